@@ -1,0 +1,90 @@
+#include "platform/base/Base64.h"
+
+#include <array>
+
+namespace engine {
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::uint8_t kInvalid = 0xFF;
+constexpr std::uint8_t kSpace = 0xFE;
+constexpr std::uint8_t kPad = 0xFD;
+
+constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
+  std::array<std::uint8_t, 256> table{};
+  for (auto& entry : table) entry = kInvalid;
+  for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+  for (char c : {' ', '\t', '\r', '\n', '\f', '\v'}) table[static_cast<unsigned char>(c)] = kSpace;
+  table['='] = kPad;
+  return table;
+}
+
+constexpr auto kDecode = MakeDecodeTable();
+
+}  // namespace
+
+std::string Base64::Encode(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const std::uint32_t v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+    out += kAlphabet[(v >> 18) & 63];
+    out += kAlphabet[(v >> 12) & 63];
+    out += kAlphabet[(v >> 6) & 63];
+    out += kAlphabet[v & 63];
+  }
+  const std::size_t rest = bytes.size() - i;
+  if (rest > 0) {
+    std::uint32_t v = bytes[i] << 16;
+    if (rest == 2) v |= bytes[i + 1] << 8;
+    out += kAlphabet[(v >> 18) & 63];
+    out += kAlphabet[(v >> 12) & 63];
+    out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::string Base64::Encode(std::string_view bytes) {
+  return Encode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
+  std::vector<std::uint8_t> out;
+  out.reserve(text.size() / 4 * 3);
+  std::uint32_t accumulator = 0;
+  int sextets = 0;
+  int padding = 0;
+  for (const char c : text) {
+    const std::uint8_t code = kDecode[static_cast<unsigned char>(c)];
+    if (code == kSpace) continue;
+    if (code == kInvalid) return std::nullopt;
+    if (code == kPad) {
+      ++padding;
+      if (padding > 2) return std::nullopt;
+      continue;
+    }
+    if (padding > 0) return std::nullopt;  // data after padding
+    accumulator = (accumulator << 6) | code;
+    if (++sextets == 4) {
+      out.push_back(static_cast<std::uint8_t>(accumulator >> 16));
+      out.push_back(static_cast<std::uint8_t>(accumulator >> 8));
+      out.push_back(static_cast<std::uint8_t>(accumulator));
+      accumulator = 0;
+      sextets = 0;
+    }
+  }
+  // A final group of 2 or 3 sextets carries 1 or 2 bytes; its padding must complete the quad.
+  if (sextets == 1) return std::nullopt;
+  if (sextets == 0 && padding != 0) return std::nullopt;
+  if (sextets > 0 && padding != 0 && sextets + padding != 4) return std::nullopt;
+  if (sextets == 2) out.push_back(static_cast<std::uint8_t>(accumulator >> 4));
+  if (sextets == 3) {
+    out.push_back(static_cast<std::uint8_t>(accumulator >> 10));
+    out.push_back(static_cast<std::uint8_t>(accumulator >> 2));
+  }
+  return out;
+}
+
+}  // namespace engine
