@@ -13,7 +13,7 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS) --target drivefield driving
 
 run: build
-	$(BUILD)/drivefield --headless --frames 500
+	$(BUILD)/drivefield --headless --frames 250
 
 test-build: deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDF_SANITIZE=ON -DDF_BENCH=OFF

@@ -1,13 +1,96 @@
-// DriveField entry point: boots the engine and runs the frame loop.
+// DriveField entry point: boots the engine and runs the frame loop on the wall clock.
+#include <charconv>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
+#include "platform/core/Stage.h"
+#include "platform/core/WallClock.h"
+#include "platform/core/World.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;
+  std::optional<double> seconds;
+  std::optional<std::string> config;
+};
+
+constexpr std::string_view kUsage =
+    "usage: drivefield [--headless] [--frames N | --seconds S] [--config FILE] [--set key=value ...]\n";
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size() && out > 0;
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--frames" && has_value) {
+      long frames = 0;
+      if (!ParseNumber(args[++i], frames)) return std::nullopt;
+      options.frames = frames;
+    } else if (arg == "--seconds" && has_value) {
+      double seconds = 0;
+      if (!ParseNumber(args[++i], seconds)) return std::nullopt;
+      options.seconds = seconds;
+    } else if (arg == "--config" && has_value) {
+      options.config = args[++i];
+    } else {
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  const auto args = engine::Settings::LoadCommandLine(argc, argv);
-  engine::Log::Info("DriveField starting");
-  std::printf("DriveField: nothing to run yet\n");
+  const auto options = ParseOptions(engine::Settings::LoadCommandLine(argc, argv));
+  if (!options) {
+    std::fputs(kUsage.data(), stderr);
+    return 2;
+  }
+  if (options->config && !engine::Settings::LoadFile(*options->config)) {
+    engine::Log::Error("cannot read the config file " + *options->config);
+    return 1;
+  }
+  if (!options->headless) {
+    // No window back end exists yet; say so rather than pretend to open one.
+    engine::Log::Warning("no display back end is built yet; running headless");
+  }
+
+  engine::World world(std::make_unique<engine::WallClock>());
+  world.Times().SetTargetFrameRate(50);
+  const auto stop = world.AddHook(engine::Stage::EndOfFrame, [&world, &options] {
+    const auto& time = world.Times();
+    const bool frames_done = options->frames && time.FrameCount() >= *options->frames;
+    const bool time_done = options->seconds && time.RealtimeSinceStartup() >= *options->seconds;
+    if (frames_done || time_done) world.RequestQuit();
+  });
+  (void)stop;
+
+  world.Run();
+
+  const auto& time = world.Times();
+  const std::string& scene = world.Scenes().ActiveSceneName();
+  char summary[160];
+  std::snprintf(summary, sizeof summary, "DriveField ran %lld frames in %.2f s headless; active scene: %s",
+                static_cast<long long>(time.FrameCount()), time.RealtimeSinceStartup(),
+                scene.empty() ? "none (no scene is registered yet)" : scene.c_str());
+  // Standard output belongs to the host bridge; the summary goes to the log.
+  engine::Log::Info(summary);
   return 0;
 }

@@ -1,0 +1,100 @@
+// Per-frame cost of the engine core's frame loop in steady state, and its heap traffic
+// (the "allocs/frame" counter must stay 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/core/World.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Counting replacements of the global allocation functions. GCC cannot tell that the
+// matching delete below is ours too and warns about a mismatch that is not there.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+using engine::Behaviour;
+using engine::Routine;
+using engine::SceneObject;
+using engine::Wait;
+using engine::World;
+
+class EmptyBehaviour final : public Behaviour {
+ protected:
+  void Update() override { benchmark::ClobberMemory(); }
+};
+
+class RoutineHost final : public Behaviour {
+ public:
+  int ticks = 0;
+};
+
+Routine Tick(RoutineHost& host) {
+  for (;;) {
+    co_await Wait::NextFrame();
+    ++host.ticks;
+  }
+}
+
+void RunFrames(benchmark::State& state, World& world) {
+  world.Step(2);  // past Start and the first compaction
+  const long before = g_allocations.load();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    world.Step();
+    ++frames;
+  }
+  state.counters["allocs/frame"] =
+      frames > 0 ? static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames) : 0.0;
+}
+
+void BM_FrameWithEmptyBehaviours(benchmark::State& state) {
+  World world;
+  const auto count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) SceneObject::Create("b").AddComponent<EmptyBehaviour>();
+  RunFrames(state, world);
+  state.counters["behaviours"] = static_cast<double>(world.BehaviourCount());
+}
+BENCHMARK(BM_FrameWithEmptyBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithRunningRoutines(benchmark::State& state) {
+  World world;
+  auto& host = SceneObject::Create("host").AddComponent<RoutineHost>();
+  const auto count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) host.StartRoutine(Tick(host));
+  RunFrames(state, world);
+  state.counters["routines"] = static_cast<double>(world.Routines().Count());
+  benchmark::DoNotOptimize(host.ticks);
+}
+BENCHMARK(BM_FrameWithRunningRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithRepeatingDelayedCalls(benchmark::State& state) {
+  World world;
+  auto& host = SceneObject::Create("host").AddComponent<RoutineHost>();
+  const auto count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) {
+    host.InvokeRepeating("tick", 0.02f, 0.02f, [&host] { ++host.ticks; });
+  }
+  RunFrames(state, world);
+  benchmark::DoNotOptimize(host.ticks);
+}
+BENCHMARK(BM_FrameWithRepeatingDelayedCalls)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

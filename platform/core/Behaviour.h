@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/core/RoutineHandle.h"
+#include "platform/core/Time.h"
+#include "platform/core/Wait.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+/// A component with an enabled flag and lifecycle hooks, called by the World:
+/// - Awake: once, when the object is first active in the hierarchy (at once when added to an
+///   already active object), whether or not the behaviour is enabled;
+/// - OnEnable: each time it becomes enabled while its object is active;
+/// - Start: once, before its first FixedUpdate or Update (frame stage 2 or 4);
+/// - FixedUpdate, Update, LateUpdate: each fixed step / frame while enabled and active;
+/// - OnDisable: each time it stops being enabled-and-active (also before destruction);
+/// - OnDestroy: once at destruction, when Awake ran.
+/// Deactivating the object disables the behaviour and stops its routines; reactivating it
+/// enables it again. Disabling only the behaviour (SetEnabled(false)) keeps routines running.
+class Behaviour : public Component {
+ public:
+  ~Behaviour() override;
+
+  [[nodiscard]] bool Enabled() const { return enabled_; }
+  /// Runs OnEnable / OnDisable at once when the object is active.
+  void SetEnabled(bool enabled);
+  /// True between OnEnable and OnDisable: enabled, object active, not destroyed.
+  [[nodiscard]] bool IsActiveAndEnabled() const { return enable_state_ && IsAlive(); }
+
+  /// Runs routine at once up to its first wait. Refused (warning, none handle) while the
+  /// object is inactive or the behaviour destroyed. The handle is none also when the
+  /// routine ended within its first run.
+  RoutineHandle StartRoutine(Routine routine);
+  /// As StartRoutine, under a name for StopRoutine(name).
+  RoutineHandle StartRoutine(std::string_view name, Routine routine);
+  void StopRoutine(std::string_view name);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+  [[nodiscard]] bool IsRoutineRunning(RoutineHandle handle) const;
+
+  /// Calls call after delay_s seconds of scaled time, in stage 6 (see DelayedCalls).
+  void Invoke(std::string name, float delay_s, std::function<void()> call);
+  /// As Invoke, then again every rate_s seconds until cancelled (rate_s <= 0: once).
+  void InvokeRepeating(std::string name, float delay_s, float rate_s, std::function<void()> call);
+  void CancelInvoke(std::string_view name);
+  void CancelInvoke();
+  [[nodiscard]] bool IsInvoking(std::string_view name) const;
+  [[nodiscard]] bool IsInvoking() const;
+
+  // Physics hooks, called by the physics module after a fixed step.
+  virtual void OnTriggerEnter(Collider& other) { (void)other; }
+  virtual void OnTriggerStay(Collider& other) { (void)other; }
+  virtual void OnTriggerExit(Collider& other) { (void)other; }
+  virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+  virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
+  virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+
+  // Application hooks (World::NotifyApplicationPause / Quit).
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
+  virtual void OnApplicationQuit() {}
+
+  [[nodiscard]] Behaviour* AsBehaviour() override { return this; }
+
+ protected:
+  Behaviour() = default;
+  /// Copies the enabled flag; lifecycle state, routines and delayed calls are not copied.
+  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class World;
+  friend class RoutineScheduler;
+  friend class DelayedCalls;
+
+  bool enabled_ = true;
+  bool awoken_ = false;
+  /// OnEnable ran and OnDisable has not since.
+  bool enable_state_ = false;
+  bool started_ = false;
+  int update_slot_ = -1;
+  int start_slot_ = -1;
+  int routine_count_ = 0;
+  int delayed_call_count_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+
+/// Source of real time for a World's frame loop. Injected so that tests step exact frames
+/// (ManualClock) while the application follows the wall clock (WallClock).
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  /// Called once at the start of each frame; returns the real seconds since the previous
+  /// frame began (for the first frame: one target frame length).
+  virtual double BeginFrame(double target_frame_s) = 0;
+  /// Real seconds since the clock started, as of the current frame.
+  [[nodiscard]] virtual double Now() const = 0;
+  /// Called after a frame; a wall clock sleeps so frames start target_frame_s apart.
+  virtual void WaitForNextFrame(double target_frame_s) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/core/CoreTestProbe.h"
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+using coretest::Journal;
+using coretest::Probe;
+using ::testing::ElementsAre;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  LifecycleTest() {
+    frame_hook_ =
+        world_.AddHook(Stage::Input, [this] { journal_.Add("frame " + std::to_string(Time::FrameCount())); });
+  }
+  Journal journal_;  // outlives the world, whose teardown still reports hooks
+  World world_;
+  HookId frame_hook_;
+};
+
+struct LifecycleCase {
+  const char* name;
+  std::function<void(Journal&)> setup;
+  std::vector<std::string> expected;
+};
+
+// Spawns a probe "n" on a new object from inside the hook that `pick` selects, once.
+Probe& Spawner(Journal& journal, Probe::Action Probe::*hook) {
+  auto& spawner = SceneObject::Create("spawner").AddComponent<Probe>(journal, "s");
+  spawner.*hook = [&journal, hook](Probe& self) {
+    SceneObject::Create("new").AddComponent<Probe>(journal, "n");
+    self.*hook = nullptr;
+  };
+  return spawner;
+}
+
+TEST_F(LifecycleTest, RecordedOrderOverTwoFrames) {
+  const std::vector<LifecycleCase> cases = {
+      {"created active",
+       [](Journal& j) { SceneObject::Create("a").AddComponent<Probe>(j, "n"); },
+       {"n.Awake", "n.OnEnable", "frame 1", "n.Start", "n.FixedUpdate", "n.Update", "n.LateUpdate", "frame 2",
+        "n.FixedUpdate", "n.Update", "n.LateUpdate"}},
+      {"created inactive, never activated",
+       [](Journal& j) {
+         auto& object = SceneObject::Create("a");
+         object.SetActive(false);
+         object.AddComponent<Probe>(j, "n");
+       },
+       {"frame 1", "frame 2"}},
+      {"disabled right after adding: enabled for a moment, never started",
+       [](Journal& j) { SceneObject::Create("a").AddComponent<Probe>(j, "n").SetEnabled(false); },
+       {"n.Awake", "n.OnEnable", "n.OnDisable", "frame 1", "frame 2"}},
+      {"created in Update: Start next frame",
+       [](Journal& j) { Spawner(j, &Probe::on_update); },
+       {"s.Awake", "s.OnEnable", "frame 1", "s.Start", "s.FixedUpdate", "s.Update", "n.Awake", "n.OnEnable",
+        "s.LateUpdate", "frame 2", "n.Start", "s.FixedUpdate", "n.FixedUpdate", "s.Update", "n.Update",
+        "s.LateUpdate", "n.LateUpdate"}},
+      {"created in FixedUpdate: Start after the fixed steps",
+       [](Journal& j) { Spawner(j, &Probe::on_fixed_update); },
+       {"s.Awake", "s.OnEnable", "frame 1", "s.Start", "s.FixedUpdate", "n.Awake", "n.OnEnable", "n.Start",
+        "s.Update", "n.Update", "s.LateUpdate", "n.LateUpdate", "frame 2", "s.FixedUpdate", "n.FixedUpdate",
+        "s.Update", "n.Update", "s.LateUpdate", "n.LateUpdate"}},
+      {"created in Start: Start in the same pass",
+       [](Journal& j) { Spawner(j, &Probe::on_start); },
+       {"s.Awake",       "s.OnEnable",    "frame 1",  "s.Start",  "n.Awake",      "n.OnEnable",   "n.Start",
+        "s.FixedUpdate", "n.FixedUpdate", "s.Update", "n.Update", "s.LateUpdate", "n.LateUpdate", "frame 2",
+        "s.FixedUpdate", "n.FixedUpdate", "s.Update", "n.Update", "s.LateUpdate", "n.LateUpdate"}},
+  };
+  for (const LifecycleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal journal;
+    World world;
+    (void)world.AddHook(Stage::Input, [&] { journal.Add("frame " + std::to_string(Time::FrameCount())); });
+    c.setup(journal);
+    world.Step(2);
+    EXPECT_EQ(journal.lines, c.expected);
+  }
+}
+
+TEST_F(LifecycleTest, ActivationAndEnableOrdering) {
+  auto& parent = SceneObject::Create("parent");
+  auto& first = parent.AddComponent<Probe>(journal_, "p1");
+  parent.AddComponent<Probe>(journal_, "p2");
+  auto& child = SceneObject::Create("child", parent.GetTransform());
+  child.AddComponent<Probe>(journal_, "c");
+  journal_.Clear();
+
+  parent.SetActive(false);
+  EXPECT_THAT(journal_.lines, ElementsAre("c.OnDisable", "p1.OnDisable", "p2.OnDisable"));
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_TRUE(child.ActiveSelf());
+  journal_.Clear();
+
+  first.SetEnabled(false);  // while inactive: no hook now, and none on reactivation
+  parent.SetActive(true);
+  EXPECT_THAT(journal_.lines, ElementsAre("p2.OnEnable", "c.OnEnable"));
+  journal_.Clear();
+
+  first.SetEnabled(true);
+  first.SetEnabled(true);
+  EXPECT_THAT(journal_.lines, ElementsAre("p1.OnEnable"));
+}
+
+TEST_F(LifecycleTest, AwakeWaitsForFirstActivationAndStartForFirstEnable) {
+  auto& object = SceneObject::Create("late");
+  object.SetActive(false);
+  auto& probe = object.AddComponent<Probe>(journal_, "n");
+  probe.SetEnabled(false);
+  world_.Step();
+  object.SetActive(true);  // Awake, but disabled: no OnEnable, no Start
+  world_.Step();
+  probe.SetEnabled(true);
+  world_.Step();
+  EXPECT_THAT(journal_.lines, ElementsAre("frame 1", "n.Awake", "frame 2", "n.OnEnable", "frame 3", "n.Start",
+                                          "n.FixedUpdate", "n.Update", "n.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DestroyRunsDisableThenDestroyChildrenFirstAtFrameEnd) {
+  auto& parent = SceneObject::Create("parent");
+  parent.AddComponent<Probe>(journal_, "p");
+  auto& child = SceneObject::Create("child", parent.GetTransform());
+  child.AddComponent<Probe>(journal_, "c");
+  auto& never_active = SceneObject::Create("never", parent.GetTransform());
+  never_active.SetActive(false);
+  never_active.AddComponent<Probe>(journal_, "x");
+  world_.Step();
+  journal_.Clear();
+
+  world_.RemoveHook(frame_hook_);
+  auto& killer = SceneObject::Create("killer").AddComponent<Probe>(journal_, "k");
+  killer.on_update = [&](Probe& self) {
+    Object::Destroy(parent);
+    self.on_update = nullptr;
+  };
+  journal_.Clear();
+  world_.Step();
+  // p and c update before the killer (creation order) and go down only at the frame's end.
+  EXPECT_THAT(journal_.lines, ElementsAre("k.Start", "p.FixedUpdate", "c.FixedUpdate", "k.FixedUpdate",
+                                          "p.Update", "c.Update", "k.Update", "k.LateUpdate", "c.OnDisable",
+                                          "p.OnDisable", "c.OnDestroy", "p.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, BehaviourAddedOrDestroyedDuringIterationIsSafe) {
+  std::vector<Ref<Probe>> probes;
+  for (int i = 0; i < 5; ++i) {
+    probes.emplace_back(&SceneObject::Create("o").AddComponent<Probe>(journal_, std::to_string(i)));
+  }
+  // 0 destroys 1 at once and 3 deferred, and adds a behaviour to 2.
+  probes[0]->on_update = [&](Probe& self) {
+    Object::DestroyImmediate(probes[1]->Owner());
+    Object::Destroy(probes[3].Get());
+    probes[2]->Owner().AddComponent<Probe>(journal_, "added");
+    self.on_update = nullptr;
+  };
+  world_.Step();
+  world_.Step();
+  EXPECT_FALSE(probes[1]);
+  EXPECT_FALSE(probes[3]);
+  int updates_of_1 = 0, updates_of_3 = 0, updates_of_added = 0;
+  for (const std::string& line : journal_.lines) {
+    updates_of_1 += line == "1.Update";
+    updates_of_3 += line == "3.Update";
+    updates_of_added += line == "added.Update";
+  }
+  EXPECT_EQ(updates_of_1, 0);
+  EXPECT_EQ(updates_of_3, 0);
+  EXPECT_EQ(updates_of_added, 1);  // started on frame 2 only
+  EXPECT_EQ(world_.BehaviourCount(), 4u);
+}
+
+TEST_F(LifecycleTest, ComponentAddedToActiveObjectAwakesAtOnce) {
+  auto& object = SceneObject::Create("o");
+  world_.Step();
+  journal_.Clear();
+  object.AddComponent<Probe>(journal_, "n");
+  EXPECT_THAT(journal_.lines, ElementsAre("n.Awake", "n.OnEnable"));
+}
+
+TEST_F(LifecycleTest, WorldDestructionTakesEverythingDown) {
+  Journal journal;
+  {
+    World world;
+    SceneObject::Create("a").AddComponent<Probe>(journal, "a");
+    auto& persistent = SceneObject::Create("p");
+    persistent.MarkPersistent();
+    persistent.AddComponent<Probe>(journal, "p");
+    world.Step();
+    journal.Clear();
+  }
+  EXPECT_THAT(journal.lines, ElementsAre("a.OnDisable", "p.OnDisable", "a.OnDestroy", "p.OnDestroy"));
+  EXPECT_EQ(&World::Current(), &world_);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+/// A half line: an origin and a unit direction (a zero direction stays zero).
+struct Ray {
+  Vector3 origin;
+  Vector3 direction;
+
+  constexpr Ray() = default;
+  /// direction is normalised.
+  Ray(const Vector3& origin_, const Vector3& direction_)
+      : origin(origin_), direction(direction_.Normalized()) {}
+
+  /// The point distance metres along the ray.
+  constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine
