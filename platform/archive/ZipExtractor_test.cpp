@@ -1,0 +1,251 @@
+#include "platform/archive/ZipExtractor.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/base/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(DF_SOURCE_DIR) / "tests/fixtures/zip";
+constexpr const char* kFixturePassword = "fixture-pw1";  // see tools/make-zip-fixtures.sh
+constexpr std::uint64_t kFixtureBytes = 23 + 54000 + 4096;
+
+struct EntrySpec {
+  std::string name;
+  std::string content;
+  unsigned unix_mode = 0;  // 0: leave the archiver's default
+};
+
+// Builds an archive with libzip, so entry names and attributes can be anything at all.
+void MakeZip(const fs::path& path, const std::vector<EntrySpec>& entries) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const EntrySpec& entry : entries) {
+    zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
+    ASSERT_NE(source, nullptr);
+    const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(index, 0) << entry.name << ": " << zip_strerror(archive);
+    if (entry.unix_mode != 0) {
+      zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                       static_cast<zip_uint32_t>(entry.unix_mode) << 16);
+    }
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::size_t CountFiles(const fs::path& folder) {
+  std::size_t count = 0;
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
+    ++count;
+  return count;
+}
+
+class ZipExtractorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("df-zip-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "out");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  ZipResult Extract(const fs::path& archive, const std::string& password = {}, ZipLimits limits = {},
+                    std::string* reason = nullptr) {
+    ZipExtractor::Progress progress;
+    return ZipExtractor::ExtractAll(archive, folder_ / "out", password, progress, limits, reason);
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(ZipExtractorTest, ExtractsPlainTraditionalAndAesArchives) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain.zip", ""}, {"pkware.zip", kFixturePassword}, {"aes.zip", kFixturePassword}};
+  for (const auto& [name, password] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(folder_ / "out");
+    ZipExtractor::Progress progress;
+    std::string reason;
+    const ZipResult result =
+        ZipExtractor::ExtractAll(kFixtures / name, folder_ / "out", password, progress, ZipLimits{}, &reason);
+    ASSERT_EQ(result, ZipResult::kSuccess) << reason;
+    EXPECT_EQ(ReadFile(folder_ / "out/a.txt"), "hello from the archive\n");
+    EXPECT_EQ(ReadFile(folder_ / "out/sub/raw.bin"), std::string(4096, 'x'));
+    const std::string long_text = ReadFile(folder_ / "out/sub/deeper/long.txt");
+    EXPECT_EQ(long_text.size(), 54000u);
+    EXPECT_EQ(long_text.substr(0, 27), "line 0001 of the long text\n");
+    EXPECT_EQ(progress.bytes_done.load(), kFixtureBytes);
+    EXPECT_EQ(progress.bytes_total.load(), kFixtureBytes);
+    EXPECT_EQ(progress.entries_done.load(), progress.entries_total.load());
+    EXPECT_EQ(ZipExtractor::TotalUncompressedSize(kFixtures / name), kFixtureBytes);
+  }
+}
+
+TEST_F(ZipExtractorTest, PasswordProblemsFailWithoutLeavingFiles) {
+  struct Case {
+    std::string archive;
+    std::string password;
+    ZipResult result;
+  };
+  const std::vector<Case> cases = {
+      {"pkware.zip", "wrong-pass", ZipResult::kWrongPassword},
+      {"aes.zip", "wrong-pass", ZipResult::kWrongPassword},
+      {"pkware.zip", "", ZipResult::kPasswordRequired},
+      {"aes.zip", "", ZipResult::kPasswordRequired},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive + " / " + c.password);
+    fs::remove_all(folder_ / "out");
+    EXPECT_EQ(Extract(kFixtures / c.archive, c.password), c.result);
+    EXPECT_FALSE(fs::exists(folder_ / "out/a.txt"));
+  }
+}
+
+TEST_F(ZipExtractorTest, DamagedArchivesFail) {
+  const std::string original = ReadFile(kFixtures / "plain.zip");
+  std::string flipped = original;
+  // Inside the deflated data of long.txt (after a.txt's header and data and two folder headers).
+  for (std::size_t i = 400; i < 440; ++i) flipped[i] = static_cast<char>(~flipped[i]);
+  std::ofstream(folder_ / "flipped.zip", std::ios::binary) << flipped;
+  std::ofstream(folder_ / "truncated.zip", std::ios::binary) << original.substr(0, original.size() / 2);
+  std::ofstream(folder_ / "garbage.zip", std::ios::binary) << "this is not an archive";
+
+  const std::vector<std::pair<std::string, ZipResult>> cases = {
+      {"flipped.zip", ZipResult::kCorrupt},
+      {"truncated.zip", ZipResult::kOpenFailed},
+      {"garbage.zip", ZipResult::kOpenFailed},
+      {"missing.zip", ZipResult::kOpenFailed},
+  };
+  for (const auto& [name, expected] : cases) {
+    SCOPED_TRACE(name);
+    std::string reason;
+    EXPECT_EQ(Extract(folder_ / name, "", {}, &reason), expected);
+    EXPECT_FALSE(reason.empty());
+  }
+  // The entry that failed its checksum is not left behind half written.
+  EXPECT_FALSE(fs::exists(folder_ / "out/sub/deeper/long.txt"));
+  EXPECT_EQ(ZipExtractor::TotalUncompressedSize(folder_ / "garbage.zip"), 0u);
+}
+
+TEST_F(ZipExtractorTest, HostileEntriesFailBeforeAnythingIsWritten) {
+  const std::vector<EntrySpec> hostile = {
+      {"../evil.txt", "x"},         {"/abs-evil.txt", "x"}, {"sub/../../evil.txt", "x"},
+      {"..\\evil.txt", "x"},        {"C:/evil.txt", "x"},   {"link", "/etc/passwd", S_IFLNK | 0777},
+      {"fifo", "", S_IFIFO | 0644},
+  };
+  for (const EntrySpec& entry : hostile) {
+    SCOPED_TRACE(entry.name);
+    fs::remove_all(folder_ / "out");
+    const fs::path archive = folder_ / "hostile.zip";
+    MakeZip(archive, {{"good.txt", "fine"}, entry});
+    std::string reason;
+    EXPECT_EQ(Extract(archive, "", {}, &reason), ZipResult::kUnsafeEntry);
+    EXPECT_NE(reason.find("entry"), std::string::npos) << reason;
+    EXPECT_FALSE(fs::exists(folder_ / "evil.txt"));
+    EXPECT_FALSE(fs::exists("/abs-evil.txt"));
+    EXPECT_FALSE(fs::exists(folder_ / "out"));  // the directory pass refused it first
+  }
+}
+
+TEST_F(ZipExtractorTest, LinkAlreadyInTheDestinationIsNotFollowed) {
+  fs::create_directories(folder_ / "elsewhere");
+  fs::create_directory_symlink(folder_ / "elsewhere", folder_ / "out/sub");
+  fs::create_symlink(folder_ / "elsewhere/target.txt", folder_ / "out/top.txt");
+  const fs::path archive = folder_ / "plain.zip";
+
+  MakeZip(archive, {{"sub/x.txt", "x"}});
+  EXPECT_EQ(Extract(archive), ZipResult::kUnsafeEntry);
+  MakeZip(archive, {{"top.txt", "x"}});
+  EXPECT_EQ(Extract(archive), ZipResult::kWriteFailed);
+  EXPECT_TRUE(fs::is_empty(folder_ / "elsewhere"));
+}
+
+TEST_F(ZipExtractorTest, LimitsStopBombsAndFloods) {
+  const fs::path bomb = folder_ / "bomb.zip";
+  MakeZip(bomb, {{"zeros.bin", std::string(20 << 20, '\0')}});
+  EXPECT_LT(fs::file_size(bomb), 100u * 1024u);
+  EXPECT_EQ(Extract(bomb, "", {.max_total_bytes = 1 << 20}), ZipResult::kLimitExceeded);
+  EXPECT_EQ(CountFiles(folder_ / "out"), 0u);
+
+  const fs::path flood = folder_ / "flood.zip";
+  MakeZip(flood, {{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}});
+  EXPECT_EQ(Extract(flood, "", {.max_entries = 3}), ZipResult::kLimitExceeded);
+  EXPECT_EQ(Extract(flood, "", {.max_entries = 4}), ZipResult::kSuccess);
+}
+
+TEST_F(ZipExtractorTest, WorkerReportsProgressUpToTheTotal) {
+  const fs::path archive = folder_ / "million.zip";
+  std::vector<EntrySpec> entries;
+  for (int i = 0; i < 10; ++i)
+    entries.push_back({"part" + std::to_string(i) + ".bin", std::string(100000, 'a' + i)});
+  MakeZip(archive, entries);
+  EXPECT_EQ(ZipExtractor::TotalUncompressedSize(archive), 1000000u);
+
+  ZipExtractor extractor;
+  EXPECT_EQ(extractor.Result(), ZipResult::kPending);
+  EXPECT_EQ(extractor.BytesDone(), 0u);
+  // A trailing separator names the same folder.
+  ASSERT_TRUE(extractor.Start(archive, (folder_ / "out").string() + "/"));
+  std::uint64_t last = 0;
+  for (int i = 0; i < 5000 && extractor.Result() == ZipResult::kPending; ++i) {
+    const std::uint64_t now = extractor.BytesDone();
+    EXPECT_GE(now, last);
+    last = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  extractor.Join();
+  EXPECT_EQ(extractor.Result(), ZipResult::kSuccess) << extractor.FailureReason();
+  EXPECT_EQ(extractor.BytesDone(), 1000000u);
+  EXPECT_EQ(extractor.EntriesDone(), 10u);
+  EXPECT_EQ(ReadFile(folder_ / "out/part3.bin"), std::string(100000, 'd'));
+  EXPECT_TRUE(extractor.FailureReason().empty());
+}
+
+TEST_F(ZipExtractorTest, FailureIsLoggedOnceOnThePollingThread) {
+  ZipExtractor extractor;
+  ASSERT_TRUE(extractor.Start(folder_ / "missing.zip", folder_ / "out"));
+  extractor.Join();
+  LogCapture capture;
+  EXPECT_EQ(extractor.Result(), ZipResult::kOpenFailed);
+  EXPECT_EQ(extractor.Result(), ZipResult::kOpenFailed);
+  EXPECT_EQ(capture.Count("Archive extraction failed"), 1);
+  EXPECT_NE(extractor.FailureReason().find("missing.zip"), std::string::npos);
+}
+
+TEST_F(ZipExtractorTest, CancelStopsAndDestructionWaits) {
+  const fs::path archive = folder_ / "big.zip";
+  MakeZip(archive, {{"zeros.bin", std::string(30 << 20, '\0')}});
+  ZipExtractor::Progress cancelled;
+  cancelled.cancel = true;
+  EXPECT_EQ(ZipExtractor::ExtractAll(archive, folder_ / "out", "", cancelled, ZipLimits{}),
+            ZipResult::kCancelled);
+  EXPECT_FALSE(fs::exists(folder_ / "out/zeros.bin"));
+  {
+    ZipExtractor running;
+    ASSERT_TRUE(running.Start(archive, folder_ / "out2"));
+  }  // must return promptly, with the worker joined
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioSource;
+class World;
+
+/// What a source started, for tests and the headless fixture ("which sounds were played").
+struct AudioPlayRecord {
+  std::string clip;           ///< The clip's name.
+  std::string source_object;  ///< Name of the source's scene object.
+  std::int64_t frame = 0;     ///< Frame count when playback was asked for.
+  bool one_shot = false;
+};
+
+/// Per-world audio state (World::Service<AudioSystem>()): the enabled sources, the listener's
+/// global pause and volume, and a bounded record of started sounds. Headless, it advances each
+/// playing source's position by the frame's unscaled time at the start of every frame
+/// (Stage::EarlyUpdate), so a non-looping clip stops by itself at its end and behaviours see
+/// that in the same frame. A device back end would mix the same sources.
+class AudioSystem {
+ public:
+  /// Made by World::Service; installs the per-frame advance.
+  explicit AudioSystem(World& world);
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  /// The current world's audio system; null when there is no world.
+  [[nodiscard]] static AudioSystem* Current();
+
+  /// Advances every enabled source by `seconds` of real time.
+  void Advance(double seconds);
+
+  [[nodiscard]] bool Paused() const { return paused_; }
+  void SetPaused(bool paused) { paused_ = paused; }
+  [[nodiscard]] float Volume() const { return volume_; }
+  void SetVolume(float volume);
+
+  /// The most recent starts, oldest first (at most kMaxRecords).
+  [[nodiscard]] const std::deque<AudioPlayRecord>& PlayRecords() const { return records_; }
+  void ClearPlayRecords() { records_.clear(); }
+  static constexpr std::size_t kMaxRecords = 1024;
+
+  /// Sources enabled and active, in the order they were enabled.
+  [[nodiscard]] const std::vector<AudioSource*>& Sources() const { return sources_; }
+
+ private:
+  friend class AudioSource;
+  void Register(AudioSource& source);
+  void Unregister(AudioSource& source);
+  void Record(const AudioSource& source, const std::string& clip, bool one_shot);
+
+  std::vector<AudioSource*> sources_;
+  std::deque<AudioPlayRecord> records_;
+  bool paused_ = false;
+  float volume_ = 1.0f;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace engine
