@@ -149,6 +149,16 @@ TEST(FrameLoopTest, ServicesLiveWithTheWorldAndLookupsByType) {
   EXPECT_EQ(b.GetComponentInParent<Probe>(false)->Label(), "a");  // inactive b is skipped
 }
 
+TEST(FrameLoopTest, RunStopsWhenQuitIsRequested) {
+  World world;
+  (void)world.AddHook(Stage::EndOfFrame, [&] {
+    if (Time::FrameCount() == 3) world.RequestQuit();
+  });
+  world.Run();
+  EXPECT_EQ(Time::FrameCount(), 3);
+  EXPECT_FALSE(world.InFrame());
+}
+
 TEST(FrameLoopTest, LayerNamesAndMasks) {
   World world;
   EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);

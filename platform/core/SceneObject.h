@@ -121,8 +121,10 @@ class SceneObject final : public Object {
   static void RecordCloner(Component& component);
   /// Instantiates component's object; returns the copy of component.
   static Component& InstantiateFor(const Component& component, Transform* parent);
-  template <class T, class Visit>
-  void VisitSubtree(bool include_inactive, Visit&& visit) const;
+  /// Depth first from this object, skipping destroyed descendants; visit returns false to
+  /// end the walk. Returns false when the walk was ended.
+  template <class Visit>
+  bool VisitSubtree(bool include_inactive, Visit&& visit) const;
 
   World* world_;
   std::string name_;
@@ -187,20 +189,23 @@ std::vector<T*> SceneObject::GetComponents() const {
   return found;
 }
 
-template <class T, class Visit>
-void SceneObject::VisitSubtree(bool include_inactive, Visit&& visit) const {
-  if (!include_inactive && !active_in_hierarchy_ && !is_template_) return;
-  if (!include_inactive && is_template_ && !active_self_) return;
-  if (!visit(*this)) return;
+template <class Visit>
+bool SceneObject::VisitSubtree(bool include_inactive, Visit&& visit) const {
+  // Templates are never active in the hierarchy; their own flags stand in for it.
+  const bool active = is_template_ ? active_self_ : active_in_hierarchy_;
+  if (!include_inactive && !active) return true;
+  if (!visit(*this)) return false;
   for (Transform* child : transform_->Children()) {
-    child->Owner().VisitSubtree<T>(include_inactive, visit);
+    const SceneObject& next = child->Owner();
+    if (next.IsAlive() && !next.VisitSubtree(include_inactive, visit)) return false;
   }
+  return true;
 }
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool include_inactive) const {
   T* found = nullptr;
-  VisitSubtree<T>(include_inactive, [&](const SceneObject& object) {
+  VisitSubtree(include_inactive, [&](const SceneObject& object) {
     if (found == nullptr) found = object.GetComponent<T>();
     return found == nullptr;
   });
@@ -210,7 +215,7 @@ T* SceneObject::GetComponentInChildren(bool include_inactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool include_inactive) const {
   std::vector<T*> found;
-  VisitSubtree<T>(include_inactive, [&](const SceneObject& object) {
+  VisitSubtree(include_inactive, [&](const SceneObject& object) {
     for (T* match : object.GetComponents<T>()) found.push_back(match);
     return true;
   });

@@ -50,7 +50,7 @@ class World {
   [[nodiscard]] static World* CurrentOrNull();
   void MakeCurrent();
 
-  /// Runs one frame.
+  /// Runs one frame (this world becomes current).
   void Step();
   /// Runs frames frames.
   void Step(int frames);
