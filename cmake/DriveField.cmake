@@ -27,8 +27,12 @@ set(DF_ALL_MODULES "" CACHE INTERNAL "")
 set(DF_PLATFORM_MODULES "" CACHE INTERNAL "")
 
 function(df_module name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  # EXCLUDE names sub-folders that are modules of their own.
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER all_sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${excluded}/")
+  endforeach()
   set(sources ${all_sources})
   set(tests ${all_sources})
   list(FILTER sources EXCLUDE REGEX "_(test|bench)\\.cpp$")

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 # Folders from the bottom up; a folder may include only itself and those before it.
 # (native/ stands alone; platform/base and platform/math sit below the rest of platform/.)
-order=(platform/base platform/math platform persistence app vehicle scene roads subject2 subject3 screens)
+order=(platform/base platform/math platform persistence app vehicle app/hud scene roads subject2 subject3 screens)
 rank() {
   local i
   for i in "${!order[@]}"; do [[ $1 == "${order[$i]}" ]] && { echo "$i"; return; }; done
@@ -15,6 +15,7 @@ layer_of() {
   case $1 in
     platform/base/*) echo platform/base ;;
     platform/math/*) echo platform/math ;;
+    app/hud/*) echo app/hud ;;
     *) echo "${1%%/*}" ;;
   esac
 }
