@@ -1,0 +1,165 @@
+#pragma once
+
+// Internal to the physics module: the Bullet side of a PhysicsWorld.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/ContactPairTracker.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+struct BodyProxy;
+
+/// What the user index of a Bullet object or shape says its user pointer is.
+enum ProxyKind : int { kNoProxy = 0, kColliderProxy = 1, kBodyProxy = 2 };
+
+/// A collider in the world. Every collider with geometry has a query object (ray casts and
+/// trigger/collision pair tracking happen in a collision world of their own, after the
+/// dynamics step, at the poses the step produced); a static solid one also has a fixed
+/// object in the dynamics world, and a solid one on a body is a child of its compound.
+struct ColliderProxy {
+  Collider* collider = nullptr;
+  PhysicsWorld* world = nullptr;
+  std::uint32_t serial = 0;
+  std::size_t slot = 0;
+  std::unique_ptr<ColliderShape> shape;
+  Vector3 built_scale;
+  std::unique_ptr<btCollisionObject> query;
+  std::unique_ptr<btCollisionObject> fixed;
+  BodyProxy* body = nullptr;
+  /// Shape frame relative to the body's object frame (position and rotation).
+  btTransform in_object = btTransform::getIdentity();
+  int child_index = -1;
+  bool trigger = false;
+};
+
+/// A rigid body in the world: a Bullet body whose frame is the principal frame (centre of
+/// mass, inertia axes) and whose shape is the compound of its solid colliders.
+struct BodyProxy {
+  Rigidbody* body = nullptr;
+  std::size_t slot = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  std::unique_ptr<btRigidBody> rigid;
+  std::vector<ColliderProxy*> colliders;
+  /// Object frame to body frame.
+  btTransform offset = btTransform::getIdentity();
+  Vector3 auto_center;
+  Vector3 auto_inertia = Vector3::kOne;
+  Quaternion auto_inertia_rotation;
+  Vector3 velocity_before_step;
+  btTransform pose_before_step = btTransform::getIdentity();
+  float damping_step_s = -1.0f;
+  bool in_dynamics = false;
+  bool warned_concave = false;
+};
+
+/// Dispatcher of the query world: decides, per pair and per step, whether the pair is
+/// tracked at all (both parties live, layers not ignored, and a body of the right kind).
+class QueryDispatcher final : public btCollisionDispatcher {
+ public:
+  QueryDispatcher(btCollisionConfiguration* config, const PhysicsWorld::Impl& impl)
+      : btCollisionDispatcher(config), impl_(impl) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  bool needsResponse(const btCollisionObject*, const btCollisionObject*) override { return false; }
+
+ private:
+  const PhysicsWorld::Impl& impl_;
+};
+
+/// Broadphase filter of the query world: pairs within one body and pairs of two static
+/// colliders never need tracking.
+class QueryPairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+/// Whether a delivery may go on: both colliders still exist (their memory; a pending
+/// destruction is fine) and a step's event was not ended by an earlier hook.
+struct DeliveryGuard {
+  std::shared_ptr<const detail::LifeState> a;
+  std::shared_ptr<const detail::LifeState> b;
+  const ContactEvent* event = nullptr;
+  [[nodiscard]] bool Ok() const { return a->exists && b->exists && (event == nullptr || event->live); }
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  // Membership (PhysicsWorld.cpp).
+  ColliderProxy& AddCollider(Collider& collider);
+  void RemoveCollider(ColliderProxy& proxy);
+  void BuildShape(ColliderProxy& proxy);
+  /// Puts the proxy's objects into the worlds, static or as a part of body.
+  void Insert(ColliderProxy& proxy, BodyProxy* body);
+  /// Takes the proxy's objects out of the worlds (the proxy stays registered).
+  void Extract(ColliderProxy& proxy);
+  BodyProxy& AddBody(Rigidbody& body);
+  void RemoveBody(BodyProxy& proxy);
+  /// Rebuilds the compound, the mass properties and the Bullet body from the colliders.
+  void RebuildBody(BodyProxy& proxy);
+  /// Follows parts that moved relative to their body, without leaving the world.
+  void RefreshBodyGeometry(BodyProxy& proxy);
+  /// Mass properties and the body frame from the solid parts (child_index >= 0).
+  void ComputeMassFrame(BodyProxy& proxy);
+  void ApplyBodySettings(BodyProxy& proxy);
+  [[nodiscard]] BodyProxy* FindBodyFor(const Collider& collider) const;
+  void WakeAllBodies();
+
+  // Stepping (PhysicsWorld.cpp).
+  void Sync();
+  void SyncBody(BodyProxy& proxy);
+  void SyncCollider(ColliderProxy& proxy);
+  void PullOutDeadColliders();
+  void AfterStep();
+  void WriteBack(BodyProxy& proxy);
+  void GatherPairs();
+  /// One party's hooks for event; tracked is the step's event (null for exits delivered
+  /// when a collider is released).
+  void Deliver(const ContactEvent& event, const ContactEvent* tracked, bool side_b);
+  void SendToObject(SceneObject& object, ContactPhase phase, Collider& other, const Collision* collision,
+                    const DeliveryGuard& guard);
+
+  [[nodiscard]] btTransform ShapePose(const Collider& collider) const;
+  [[nodiscard]] static btTransform ObjectPose(const Transform& transform);
+  [[nodiscard]] bool Tracks(const ColliderProxy& a, const ColliderProxy& b) const;
+
+  PhysicsWorld& owner;
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dynamics_dispatcher{&config};
+  btDbvtBroadphase dynamics_broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dynamics_dispatcher, &dynamics_broadphase, &solver, &config};
+
+  QueryDispatcher query_dispatcher{&config, *this};
+  btDbvtBroadphase query_broadphase;
+  btCollisionWorld queries{&query_dispatcher, &query_broadphase, &config};
+  QueryPairFilter pair_filter;
+
+  ContactPairTracker tracker;
+  std::vector<std::unique_ptr<ColliderProxy>> colliders;
+  /// Owner of colliders[i], side by side: the per-query change scan reads only these.
+  std::vector<SceneObject*> collider_owners;
+  std::vector<std::unique_ptr<BodyProxy>> bodies;
+  std::uint32_t next_serial = 1;
+  bool delivering = false;
+
+  // Scratch buffers, kept to avoid allocation per step.
+  std::vector<Transform*> changed;
+  std::vector<ContactPoint> contact_scratch;
+  std::vector<ContactPoint> flipped_scratch;
+  std::vector<ContactPair> exit_scratch;
+  std::vector<Collider*> dead_scratch;
+  std::vector<btScalar> masses;
+  btManifoldArray manifolds;
+};
+
+}  // namespace engine
