@@ -196,6 +196,7 @@ void Transform::TakeOverHierarchy(Transform& other, bool take_placement) {
 // ---- placement ------------------------------------------------------------------------
 
 void Transform::MarkDirty() {
+  ++Owner().GetWorld().transform_changes_;
   world_dirty_ = true;
   inverse_dirty_ = true;
   has_changed_ = true;

@@ -99,6 +99,9 @@ class World {
   /// Counts, for tests and benchmarks.
   [[nodiscard]] std::size_t ObjectCount() const { return objects_.size(); }
   [[nodiscard]] std::size_t BehaviourCount() const { return live_behaviours_; }
+  /// Grows whenever any transform's placement changes, so a cache of poses (physics) can
+  /// skip its scan while nothing moved.
+  [[nodiscard]] std::uint64_t TransformChangeCount() const { return transform_changes_; }
 
   /// Holds back Awake / OnEnable of objects made or activated in its scope until it ends;
   /// then the hooks run for everything, parents before children (as for a loaded scene).
@@ -191,6 +194,7 @@ class World {
   std::vector<std::size_t> service_order_;
   World* previous_ = nullptr;
   std::size_t live_behaviours_ = 0;
+  std::uint64_t transform_changes_ = 0;
   std::vector<std::pair<Stage, Hook>> pending_hooks_;
   std::uint32_t next_hook_id_ = 1;
   std::uint32_t defer_session_ = 1;

@@ -620,7 +620,11 @@ void PhysicsWorld::Impl::WakeAllBodies() {
 // ---- stepping -------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+  // Queries come in bursts (four wheel rays a step); skip the scan while nothing moved.
+  const std::uint64_t changes = world_.TransformChangeCount();
+  if (changes == synced_transform_changes_) return;
   impl_->Sync();
+  synced_transform_changes_ = world_.TransformChangeCount();
 }
 
 void PhysicsWorld::Impl::Sync() {

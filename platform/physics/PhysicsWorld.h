@@ -122,6 +122,7 @@ class PhysicsWorld {
   void BodyMassChanged(Rigidbody& body);
 
   World& world_;
+  std::uint64_t synced_transform_changes_ = ~std::uint64_t{0};
   Vector3 gravity_ = kDefaultGravity;
   std::array<std::uint32_t, 32> layer_masks_;
   bool queries_hit_triggers_ = true;
