@@ -1,3 +1,4 @@
+// bench-links: driving
 // Cost of the native vehicle model: one physics step (with the test rig's body and rays around
 // it, as the bridge would add them) and ten simulated minutes of the scripted lesson.
 #include <benchmark/benchmark.h>
