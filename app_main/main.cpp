@@ -7,11 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/framework/ApplicationScenes.h"
+#include "app/framework/ChannelMain.h"
+#include "app/hud/HudTemplates.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 #include "platform/core/Stage.h"
 #include "platform/core/WallClock.h"
 #include "platform/core/World.h"
+#include "platform/host/StdioHostBridge.h"
 
 namespace {
 
@@ -74,6 +78,9 @@ int main(int argc, char** argv) {
 
   engine::World world(std::make_unique<engine::WallClock>());
   world.Times().SetTargetFrameRate(50);
+  RegisterApplicationScenes(world, std::make_unique<engine::StdioHostBridge>());
+  HudTemplates::Register();
+  world.Scenes().LoadScene(ChannelMain::kSceneName);
   const auto stop = world.AddHook(engine::Stage::EndOfFrame, [&world, &options] {
     const auto& time = world.Times();
     const bool frames_done = options->frames && time.FrameCount() >= *options->frames;
@@ -89,7 +96,7 @@ int main(int argc, char** argv) {
   char summary[160];
   std::snprintf(summary, sizeof summary, "DriveField ran %lld frames in %.2f s headless; active scene: %s",
                 static_cast<long long>(time.FrameCount()), time.RealtimeSinceStartup(),
-                scene.empty() ? "none (no scene is registered yet)" : scene.c_str());
+                scene.empty() ? "none" : scene.c_str());
   // Standard output belongs to the host bridge; the summary goes to the log.
   engine::Log::Info(summary);
   return 0;

@@ -8,7 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libsndfile1-dev
   libglm-dev libstb-dev libcpp-httplib-dev libfreetype-dev fonts-noto-cjk
-  zip p7zip-full
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  zip p7zip-full libclang-rt-14-dev
 )
 # Optional: the C# producer of the data-file fixtures (tests skip that part without it).
 optional=(mono-mcs mono-runtime)

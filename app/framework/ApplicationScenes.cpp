@@ -1,0 +1,36 @@
+#include "app/framework/ApplicationScenes.h"
+
+#include "app/framework/ChannelMain.h"
+#include "app/framework/HostMessageChannel.h"
+#include "app/framework/StateController.h"
+#include "app/framework/UIPanelManager.h"
+#include "app/framework/standin/StandInHomeScreens.h"
+#include "app/media/ImagePreviewControlPanel.h"
+#include "app/media/VideoCenterPanel.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace {
+
+/// The home scene: the application state (kept after the first load), the panel canvas
+/// (made once and kept, so cached panels outlive scene loads) and the start-up component.
+void BuildChannelMain() {
+  engine::SceneObject::Create("StateController").AddComponent<StateController>();
+  if (engine::SceneObject::FindWithTag(UIPanelManager::kCanvasTag) == nullptr) {
+    engine::SceneObject& canvas = engine::SceneObject::Create("Canvas");
+    canvas.SetTag(UIPanelManager::kCanvasTag);
+    canvas.AddComponent<engine::Canvas>();
+    canvas.MarkPersistent();
+  }
+  engine::SceneObject::Create(ChannelMain::kSceneName).AddComponent<ChannelMain>();
+}
+
+}  // namespace
+
+void RegisterApplicationScenes(engine::World& world, std::unique_ptr<engine::HostBridge> bridge) {
+  StandInHomeScreens::RegisterTemplates();
+  VideoCenterPanel::RegisterTemplates();
+  ImagePreviewControlPanel::RegisterTemplates();
+  world.Scenes().RegisterScene(ChannelMain::kSceneName, BuildChannelMain);
+  world.Service<HostMessageChannel>().Install(std::move(bridge));
+}

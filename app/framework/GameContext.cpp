@@ -1,0 +1,30 @@
+#include "app/framework/GameContext.h"
+
+#include <utility>
+
+#include "persistence/context/RuntimeContext.h"
+
+void GameContext::AddSelectCarListener(SelectCarListener listener) {
+  if (listener) select_car_listeners_.push_back(std::move(listener));
+}
+
+void GameContext::ClearSelectCarListeners() {
+  select_car_listeners_.clear();
+}
+
+void GameContext::SetSelectCar(int vehicle_id, bool automatic) {
+  const int selcar_id = vehicle_id - kVehicleIdBase;
+  RuntimeContext::selcar_id = selcar_id;
+  VehicleID = std::to_string(vehicle_id);
+  const bool slow_speed_vehicle = vehicle_id == kSlowSpeedVehicle;
+  Automatic = automatic && !slow_speed_vehicle;
+  if (slow_speed_vehicle) {
+    SetGearsMode(automatic ? DataType::GearMode::SlowSpeed : DataType::GearMode::HighSpeed);
+  }
+  if (!automatic) {
+    EngineCfg = "manual_gear";
+  } else {
+    EngineCfg = slow_speed_vehicle ? "manual_slow" : "auto_gear";
+  }
+  for (const SelectCarListener& listener : select_car_listeners_) listener(selcar_id, Automatic);
+}

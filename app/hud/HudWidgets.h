@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+
+namespace engine {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+/// Small builders for the HUD's panel templates: point-anchored rectangles centred on the
+/// parent, images, labels and buttons.
+class HudWidgets {
+ public:
+  HudWidgets() = delete;
+
+  static engine::RectTransform& Rect(engine::RectTransform& parent, const std::string& name,
+                                     const engine::Vector2& at, const engine::Vector2& size);
+  /// The rectangle stretched over its parent.
+  static engine::RectTransform& Stretch(engine::RectTransform& rect);
+  static engine::Image& Picture(engine::RectTransform& parent, const std::string& name,
+                                const engine::Vector2& at, const engine::Vector2& size,
+                                const engine::Color& color = engine::Color::kWhite);
+  /// A label that lets pointers through.
+  static engine::Text& Label(engine::RectTransform& parent, const std::string& name, const std::string& text,
+                             const engine::Vector2& at, const engine::Vector2& size, int font_size = 28);
+  /// A button with an image and, when label is given, a child label named "Text".
+  static engine::Button& PushButton(engine::RectTransform& parent, const std::string& name,
+                                    const engine::Vector2& at, const engine::Vector2& size,
+                                    const std::string& label = {});
+  /// Lays row index of a list out from the top of its container, one row height apart.
+  static void PlaceRow(engine::RectTransform& row, int index);
+};

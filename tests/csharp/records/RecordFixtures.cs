@@ -1,0 +1,252 @@
+// Writes the scene and teaching fixtures of the C++ record tests with the .NET
+// BinaryFormatter: envelope files (Base64 body, with or without a version header).
+extern alias Current;
+extern alias Legacy;
+extern alias Mixed;
+extern alias Sparse;
+
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Runtime.Serialization.Formatters.Binary;
+using Engine;
+using NrbfTools;
+using C = Current::Plintor;
+using CS = Current::Plintor.SaveLoad;
+using L = Legacy::Plintor;
+using M = Mixed::Plintor;
+using S = Sparse::Plintor;
+using P = Plintor;
+
+static class RecordFixtures
+{
+    static string Body(object root)
+    {
+        var formatter = new BinaryFormatter { SurrogateSelector = EngineSurrogates.Create() };
+        using (var stream = new MemoryStream())
+        {
+            formatter.Serialize(stream, root);
+            return Convert.ToBase64String(stream.ToArray());
+        }
+    }
+
+    static void Write(string folder, string name, string text) { File.WriteAllText(Path.Combine(folder, name), text); }
+
+    static void WriteWithHeader(string folder, string name, long version, object root)
+    {
+        Write(folder, name, "Version = " + version + "; SaveTime = " + Body(root));
+    }
+
+    static bool[] Flags(int count) { return new bool[count]; }
+
+    // ---- teaching files ----------------------------------------------------------------
+
+    static L.TeachingData LegacyTeaching()
+    {
+        var inputs = new L.InputEvent[9];
+        inputs[0] = new L.InputEvent { enable = true, event_speech = "请启动发动机" };
+        var option = new L.DistanceOption { error_name = "距离过远", distance = 30, remind_delay = 2, remind_times = 2,
+                                            error_action = 2, score = 10, speech = "距离提醒" };
+        var state = new L.TeachingState { trigger_id = 31, remind_times = 2, error_speech = "压线了", error_name = "压线",
+                                          condition = new L.TriggerCond { distance = 30, reset_pos = 1 },
+                                          distance_options = new List<object> { option } };
+        var step = new L.TeachingStep {
+            trigger_id = 21, reset_to_step = 7, when_reset = 1, speech_prior = "请倒车入库", speech_success = "",
+            speech_failed = "倒车失败", wait_time = 1.5f, trigger_show_dis = 1, stop_notify_dis = 5, name = "倒车",
+            step_type = L.StepType.UserStep,
+            light_condition = new L.LightenCond { light_type = 4, act_score = 10, keep_time = 3, speech = "打左转灯" },
+            timer_condition = new L.TimerCond { reset_pos = 1, score = 10, speech = "" },
+            prev_condition = new L.TriggerCond(), when_condition = new L.TriggerCond { error_action = 1, reset_pos = 1 },
+            look_condition = new L.LookingCond { speech = "" },
+            detect_events = Flags(11), input_events = inputs, step_states = new List<object> { state, "not a state" },
+        };
+        var field = new L.SubjectField { enter_trigger = 11, binded_entities = new List<int> { 3, 4 },
+                                         steps = new List<object> { step } };
+        return new L.TeachingData {
+            version = 0, position_mark = 9, total_score = 100, pass_score = 90, total_time = 60,
+            subjects = new List<L.SubjectData> { new L.SubjectData { subject_type = L.SubjectType.SideParking,
+                start_speech = "侧方停车开始", start_trigger = 10, subject_fields = new List<L.SubjectField> { field } } },
+            look_conditions = new List<L.LookingCond2> { new L.LookingCond2 { start_trigger = 41, speech = "看左镜" } },
+            weather_conditions = new List<L.WeatherCond> { new L.WeatherCond { trigger = 42, speech = "" } },
+            braking_conditions = new List<L.BrakingCond> { new L.BrakingCond { trigger = 43, score = 5,
+                notify_speech = "注意刹车", failed_speech = "刹车扣分" } },
+            text_speeches = new List<L.TextSpeech> { new L.TextSpeech(200050, "文件里的文本", "file text") },
+        };
+    }
+
+    static M.TeachingData MixedTeaching()
+    {
+        var option = new M.DistanceOption { error_name = "坡道", distance = 50, speech = "坡道停车距离" };
+        var state = new M.TeachingState { trigger_id = 31, speech_id = 200011, condition = new M.TriggerCond(),
+                                          distance_options = new List<object> { option } };
+        var step = new M.TeachingStep {
+            speech_prior_id = 200010, reset_to_step = 3, stop_notify_dis = 5, name = "坡道起步",
+            prev_condition = new M.TriggerCond(), when_condition = new M.TriggerCond(),
+            detect_events = Flags(11), input_events = new M.InputEvent[9], step_states = new List<object> { state },
+        };
+        var field = new M.SubjectField { steps = new List<object> { step } };
+        return new M.TeachingData {
+            version = 0, total_score = 100, pass_score = 80,
+            subjects = new List<M.SubjectData> { new M.SubjectData { subject_type = M.SubjectType.HillStart, speech_id = 200012,
+                subject_fields = new List<M.SubjectField> { field } } },
+            text_speeches = new List<M.TextSpeech> { new M.TextSpeech(200010, "坡道起步前", "prior"),
+                                                     new M.TextSpeech(200011, "压线", "state"),
+                                                     new M.TextSpeech(200012, "坡道开始", "subject") },
+        };
+    }
+
+    static C.TeachingData CurrentTeaching()
+    {
+        var step = new C.TeachingStep {
+            mid_stop_reset = true, trigger_id = 21, reset_to_step = 3, target_gear = 3, when_reset = 1, speech_prior_id = 200010,
+            wait_time = 2, trigger_show_dis = 1, stop_notify_dis = 7.5f, name = "倒车入库",
+            step_type = C.StepType.BoxePark, light_condition = new C.LightenCond { light_type = 5, act_score = 10 },
+            timer_condition = new C.TimerCond { enable_start = true, duration = 210, reset_pos = 1, score = 10 },
+            prev_condition = new C.TriggerCond { trigger_func = C.TriggerFunc.LessThan, distance = 40 },
+            when_condition = new C.TriggerCond { trigger_part = C.TriggerPart.Body, trigger_func = C.TriggerFunc.Contain,
+                                                 error_action = 1, reset_pos = 1, distance_max = 256, error_name = "" },
+            detect_events = new[] { true, false, true, false, false, false, false, false, false, false, true },
+            input_events = new C.InputEvent[9], step_states = new List<object>(),
+        };
+        return new C.TeachingData {
+            version = 20210777, total_score = 100, pass_score = 80, total_time = 60,
+            subjects = new List<C.SubjectData> { new C.SubjectData { subject_type = C.SubjectType.Reverse, speech_id = 200012,
+                subject_fields = new List<C.SubjectField> { new C.SubjectField { steps = new List<object> { step } } } } },
+            look_conditions = new List<C.LookingCond2> { new C.LookingCond2 { start_trigger = 41, speech_id = 200013 },
+                                                         new C.LookingCond2 { start_trigger = 41, speech_id = 200014 } },
+            text_speeches = new List<C.TextSpeech> { new C.TextSpeech(200010, "倒车前", "prior") },
+        };
+    }
+
+    static S.TeachingData SparseTeaching()
+    {
+        var step = new S.TeachingStep { name = "缺成员", trigger_show_dis = 2, prev_condition = new S.TriggerCond(),
+                                        when_condition = new S.TriggerCond(), detect_events = Flags(11),
+                                        input_events = new S.InputEvent[9] };
+        return new S.TeachingData { version = 20210501,
+            subjects = new List<S.SubjectData> { new S.SubjectData {
+                subject_fields = new List<S.SubjectField> { new S.SubjectField { steps = new List<object> { step } } } } } };
+    }
+
+    // ---- scene data ----------------------------------------------------------------------
+
+    static C.GlobalData CurrentGlobal()
+    {
+        return new C.GlobalData {
+            brake_min_velo = 0.5f, brake_max_velo = 10, event_params = new float[] { 3, 7.1f, 10, 12, 5, 0.2f, 0, 2, 2, 2, 2 },
+            sky_setting = new C.SkySettings { timeLine = 11, intensity = 1.5f, fogParam = 1200, skyColor = new Color(0.5f, 0.5f, 0.5f, 1) },
+            school2_data = new C.School2Data {
+                practice_cond = new C.PracticeCond { enable_playback = true },
+                exam_condition = new C.ExamCondition { dont_score_fail = true, delay_start_exam = true, disable_timer = true,
+                                                       start_exam_event = 2, exam_end_trigger = 77 },
+                stall_score = 10, stop_score = 5, steer_angle = 75, hidden_fields = new List<int> { 107 },
+                speech_ids = new[] { new C.TextIdPair("起步", 400001) },
+            },
+            school3_data = new C.School3Data { follow_speed = 50, total_time = 10, power_time = 3, detect_events = Flags(11),
+                                               speech_ids = new[] { new C.TextIdPair("三", 400002) } },
+            ground_data = new C.GroundData { materialID = 3, bounds = new Rect(0, 0, 100, 200) },
+            design_datas = new List<C.DesignData> { new C.DesignData { type = C.DesignType.Decal, datas = new List<object> { 1, "two" } } },
+            text_speeches = new List<C.TextSpeech> { new C.TextSpeech(400001, "场景欢迎", "scene hello"),
+                                                     new C.TextSpeech(400002, "场景三", "scene three") },
+        };
+    }
+
+    static L.GlobalData LegacyGlobal()
+    {
+        return new L.GlobalData {
+            event_params = new float[11],
+            school2_data = new L.School2Data { stall_score = 7,
+                exam_condition = new L.ExamCondition { dont_score_fail = true, start_exam_event = 1 } },
+            school3_data = new L.School3Data { follow_speed = 30, detect_events = Flags(11),
+                speeches = new List<L.TextPair> { new L.TextPair("请起步", "起步标签"), new L.TextPair("", "空的") } },
+            text_speeches = new List<L.TextSpeech> { new L.TextSpeech(400010, "旧场景文本", "old scene") },
+        };
+    }
+
+    static P.LocalTransform Place(float x, float y, float z, float ry = 0, float s = 1)
+    {
+        return new P.LocalTransform { position = new Vector3(x, y, z), rotation = new Vector3(0, ry, 0), scale = new Vector3(s, s, s) };
+    }
+
+    static CS.PersistentEntity Entity(int id, long prefab, string name, int parent = 0, bool visible = true)
+    {
+        return new CS.PersistentEntity {
+            instanceId = id, instanceTag = id % 7, parentId = parent, prefabId = prefab, visible = visible, name = name,
+            heightoffset = 0.25f, transform = Place(id, 0, 2 * id),
+            bounds = new Bounds { center = new Vector3(0, 1, 0), size = new Vector3(2, 2, 2), extents = new Vector3(1, 1, 1),
+                                  min = new Vector3(-1, 0, -1), max = new Vector3(1, 2, 1) },
+            color = new Color(1, 0, 0, 1),
+            uvs_prefer = new P.UVPrefers { scalings = new P.PersistentVector2[0], offsets = new P.PersistentVector2[0] },
+        };
+    }
+
+    static CS.PersistentEntity[] BasicEntities()
+    {
+        var board = Entity(104, 504, "ABC");
+        board.text_board = true;
+        var uv = Entity(108, 507, "Fence");
+        uv.uvs_prefer = new P.UVPrefers { scalings = new[] { new P.PersistentVector2 { x = 2, y = 3 } },
+                                          offsets = new[] { new P.PersistentVector2 { x = 0.5f, y = 0 } } };
+        uv.transform = Place(5, 0, 5, 0, 2);
+        return new[] {
+            Entity(1, 1, "Car1"),                  // a car the scene provides: not built
+            Entity(11, 11, "Same11"),              // asset number equal to the id: not built
+            Entity(100, 501, "TreeA"),
+            Entity(101, 501, "TreeB", 102),        // its parent comes later in the file
+            Entity(102, 502 | (4L << 32), "Shed"), // flags in the high word
+            Entity(103, 503, "CarSign", 3),        // fixed to car 3
+            board,
+            Entity(105, 599, "Missing"),           // its asset cannot be found
+            Entity(106, 505, "Orphan", 999),       // its parent is not in the scene
+            Entity(107, 506, "Hidden", 0, false),
+            uv,
+        };
+    }
+
+    static CS.PersistentScene Scene(string version, CS.PersistentEntity[] entities, object sceneData, object roadsData = null)
+    {
+        return new CS.PersistentScene { version = version, entities = entities, scene_data = sceneData, roads_data = roadsData };
+    }
+
+    static int Main(string[] args)
+    {
+        if (args.Length != 2)
+        {
+            Console.Error.WriteLine("usage: RecordFixtures.exe <scene folder> <teaching folder>");
+            return 1;
+        }
+        string scene = args[0], teaching = args[1];
+        Directory.CreateDirectory(scene);
+        Directory.CreateDirectory(teaching);
+
+        Write(teaching, "legacy_noheader.txt", Body(LegacyTeaching()));
+        WriteWithHeader(teaching, "mixed_20210403.txt", 20210403, MixedTeaching());
+        WriteWithHeader(teaching, "current_20210501.txt", 20210501, CurrentTeaching());
+        WriteWithHeader(teaching, "sparse_20210501.txt", 20210501, SparseTeaching());
+
+        WriteWithHeader(scene, "basic.txt", 20220101, Scene("20220101", BasicEntities(), CurrentGlobal()));
+        WriteWithHeader(scene, "empty.txt", 20220101, Scene("20220101", new CS.PersistentEntity[0], CurrentGlobal()));
+        WriteWithHeader(scene, "cars_only.txt", 20220101,
+                        Scene("20220101", new[] { Entity(1, 1, "Car1"), Entity(2, 2, "Car2"), Entity(11, 11, "Same11") }, null));
+        var nested = Body(LegacyGlobal());
+        WriteWithHeader(scene, "nested_20210400.txt", 20210400,
+                        Scene("20210400", new[] { Entity(100, 501, "TreeA") }, nested, "OLD-ROAD-TEXT"));
+        Write(scene, "nested_noversion.txt", Body(Scene("abc", new[] { Entity(100, 501, "TreeA") }, nested, "")));
+        foreach (var version in new long[] { 20210425, 20210427, 20210428, 20210702 })
+        {
+            WriteWithHeader(scene, "school_" + version + ".txt", version,
+                            Scene(version.ToString(), new CS.PersistentEntity[0], CurrentGlobal()));
+        }
+        var sparse = Entity(100, 501, "Sparse");
+        sparse.only = new[] { "instanceId", "prefabId", "name", "extra" };
+        var noVersion = Scene("20220101", new[] { sparse }, null);
+        noVersion.no_version = true;
+        WriteWithHeader(scene, "sparse_entities.txt", 20220101, noVersion);
+        WriteWithHeader(scene, "roads_unregistered.txt", 20220101,
+                        Scene("20220101", new[] { Entity(100, 501, "TreeA") }, CurrentGlobal(),
+                              new Current::Pavio.DataType.RoadSystem { roads = new List<int> { 1, 2 }, label = "net" }));
+        WriteWithHeader(scene, "wrong_scene_data.txt", 20220101,
+                        Scene("20220101", new[] { Entity(100, 501, "TreeA") }, new C.TextSpeech(1, "x", "y")));
+        return 0;
+    }
+}

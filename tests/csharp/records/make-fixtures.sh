@@ -1,0 +1,19 @@
+#!/bin/sh
+# Writes the scene and teaching fixtures of the record tests again (tests/fixtures/scene and
+# tests/fixtures/teaching) with the .NET BinaryFormatter of mono. Needs mono-mcs and
+# mono-runtime. The teaching mirrors are built once per stored format (see Teaching.cs).
+set -eu
+here=$(cd "$(dirname "$0")/../../.." && pwd)
+src="$here/tests/csharp/records"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+"$here/tools/nrbf-csharp.sh" "$out" > /dev/null
+base="-r:$out/EngineCore.dll -r:$out/Plintor.dll"
+for format in CURRENT LEGACY MIXED SPARSE; do
+  mcs -nologo -target:library $base -define:$format -out:"$out/Records$format.dll" "$src/Teaching.cs" "$src/Scene.cs"
+done
+mcs -nologo $base -r:Current="$out/RecordsCURRENT.dll" -r:Legacy="$out/RecordsLEGACY.dll" \
+  -r:Mixed="$out/RecordsMIXED.dll" -r:Sparse="$out/RecordsSPARSE.dll" \
+  -out:"$out/RecordFixtures.exe" "$src/RecordFixtures.cs" "$here/tests/csharp/EngineSurrogates.cs"
+mono "$out/RecordFixtures.exe" "$here/tests/fixtures/scene" "$here/tests/fixtures/teaching"
+ls "$here/tests/fixtures/scene" "$here/tests/fixtures/teaching"
