@@ -1,6 +1,7 @@
 #include "vehicle/Setup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -170,7 +171,7 @@ TEST_F(SetupFileTest, MirrorsAreReadAndAppliedOnlyWhenTheirSectionExists) {
 }
 
 TEST_F(SetupFileTest, LoadPrefersThePackageOverrideAndAlwaysSetsTheCarUp) {
-  const auto package = std::filesystem::temp_directory_path() / "df_vehicle_setup_test";
+  const auto package = std::filesystem::temp_directory_path() / ("df_vehicle_setup_test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(package / "InputTxt" / "trainer_manual");
   std::ofstream(package / "InputTxt" / "trainer_manual" / "trainer_manual.txt") << "[engine]\nminRPM=650\n";
   VehicleContext& context = VehicleContext::Current();

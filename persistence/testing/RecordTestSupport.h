@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 // Shared helpers of the record tests: fixture files and a clean process-wide state.
 
 #include <filesystem>
@@ -64,8 +66,7 @@ class TempFolder {
  public:
   TempFolder() {
     path_ = std::filesystem::temp_directory_path() /
-            ("df-records-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-             std::to_string(++Counter()));
+            ("df-records-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
     std::filesystem::create_directories(path_);
   }
   ~TempFolder() {

@@ -5,7 +5,9 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Screen.h"
 
-void CamMatrix::RemapReferences(const engine::CloneMap& map) { map.Remap(myCamera); }
+void CamMatrix::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(myCamera);
+}
 
 void CamMatrix::Awake() {
   if (!myCamera) myCamera = GetComponent<engine::Camera>();

@@ -22,7 +22,8 @@ TEST(CamMatrix, TheRightEdgeFollowsTheAspectRatio) {
     int height;
     float right;
   };
-  for (const Case c : {Case{1920, 1080, 0.04f}, Case{2400, 1080, (2400.0f / 1080.0f) / (16.0f / 9.0f) * 0.087f - 0.047f}}) {
+  for (const Case c :
+       {Case{1920, 1080, 0.04f}, Case{2400, 1080, (2400.0f / 1080.0f) / (16.0f / 9.0f) * 0.087f - 0.047f}}) {
     engine::World world;
     engine::Screen::SetResolution(c.width, c.height);
     auto& camera = engine::SceneObject::Create("Camera").AddComponent<engine::Camera>();

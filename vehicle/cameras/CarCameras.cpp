@@ -16,7 +16,9 @@
 
 namespace {
 
-bool IsNaN(float value) { return std::isnan(value); }
+bool IsNaN(float value) {
+  return std::isnan(value);
+}
 
 bool UiSelected() {
   const engine::EventSystem* events = engine::World::Current().FindService<engine::EventSystem>();
@@ -55,7 +57,9 @@ CarCameras::CarCameras(const CarCameras& other)
 
 CarCameras::~CarCameras() = default;
 
-void CarCameras::RemapReferences(const engine::CloneMap& map) { map.Remap(target); }
+void CarCameras::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(target);
+}
 
 void CarCameras::Awake() {
   Instance = this;
@@ -207,7 +211,8 @@ void CarCameras::PlaceDriverLook() {
   engine::Vector3 position = look.Position() + engine::Vector3::kUp * height - camera.Forward() * distance;
   if (dampFixedCamera && !car_steady) {
     // The head sways against the acceleration.
-    position = position - (deltaMovement.z * look.Forward() + deltaMovement.y * look.Up() + deltaMovement.x * look.Right());
+    position = position - (deltaMovement.z * look.Forward() + deltaMovement.y * look.Up() +
+                           deltaMovement.x * look.Right());
   }
   camera.SetPosition(position);
 }
@@ -233,7 +238,8 @@ void CarCameras::ReadTouches() {
 void CarCameras::PlaceOrbit(float dt) {
   if (!UiSelected()) ReadTouches();
   engine::Transform& camera = GetTransform();
-  rotation = engine::Quaternion::Slerp(camera.Rotation(), engine::Quaternion::Euler(y, x, 0.0f), dt * mouseDamping);
+  rotation =
+      engine::Quaternion::Slerp(camera.Rotation(), engine::Quaternion::Euler(y, x, 0.0f), dt * mouseDamping);
   camera.SetRotation(rotation);
   distance = engine::Mathf::Clamp(distance, distanceMin, distanceMax);
   engine::Vector3 position = target->Position() + rotation * engine::Vector3(0.0f, 0.0f, -distance);

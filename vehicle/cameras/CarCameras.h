@@ -62,8 +62,8 @@ class CarCameras : public engine::Behaviour {
   /// Wrapped once into [-360, 360], then clamped.
   [[nodiscard]] static float ClampAngle(float angle, float min, float max);
   /// The new finger pair is farther apart than the old one.
-  [[nodiscard]] static bool isEnlargc(const engine::Vector2& oP1, const engine::Vector2& oP2, const engine::Vector2& nP1,
-                                      const engine::Vector2& nP2);
+  [[nodiscard]] static bool isEnlargc(const engine::Vector2& oP1, const engine::Vector2& oP2,
+                                      const engine::Vector2& nP1, const engine::Vector2& nP2);
 
   Cameras mycamera = Cameras::TouchMove;
   engine::Vector2 oldops1;

@@ -40,11 +40,14 @@ void CarCamerasController::Awake() {
 }
 
 void CarCamerasController::Start() {
-  if (engine::Button* button = view_switch_btn.Get()) button->OnClick().AddListener([this] { SwitchLookView(); });
+  if (engine::Button* button = view_switch_btn.Get())
+    button->OnClick().AddListener([this] { SwitchLookView(); });
   SetCamera(0, carCameras ? carCameras->mtarget.Get() : nullptr);
 }
 
-void CarCamerasController::SwitchLookView() { SetCamera(0, carCameras ? carCameras->mtarget.Get() : nullptr); }
+void CarCamerasController::SwitchLookView() {
+  SetCamera(0, carCameras ? carCameras->mtarget.Get() : nullptr);
+}
 
 void CarCamerasController::SetCamera(int index, engine::SceneObject* car) {
   CarCameras* camera = carCameras.Get();

@@ -52,7 +52,8 @@ TEST(CarCameras, TheControllerStartsInTheDriverLookAndSwitchesToTheOrbit) {
   camera.SetCameraAngle(1);
   camera.SetCameraAngle(0);
   EXPECT_EQ(camera.mycamera, CarCameras::Cameras::DriverLook);
-  for (const float offset : {camera.x, camera.y, camera.distance, camera.height, camera.yawAngle, camera.pitchAngle}) {
+  for (const float offset :
+       {camera.x, camera.y, camera.distance, camera.height, camera.yawAngle, camera.pitchAngle}) {
     EXPECT_FLOAT_EQ(offset, 0.0f);
   }
   camera.SetCameraAngle(7);  // unknown: nothing
@@ -62,7 +63,8 @@ TEST(CarCameras, TheControllerStartsInTheDriverLookAndSwitchesToTheOrbit) {
 TEST(CarCameras, ACarsDriverViewChildGivesTheDriverLook) {
   CameraRig rig;
   engine::SceneObject& seat = engine::SceneObject::Create("Seat", rig.rig.car->GetTransform());
-  engine::SceneObject& view = engine::SceneObject::Create(CarCamerasController::kDriverViewName, seat.GetTransform());
+  engine::SceneObject& view =
+      engine::SceneObject::Create(CarCamerasController::kDriverViewName, seat.GetTransform());
   rig.controller->SetCamera(0, rig.rig.car);
   EXPECT_EQ(rig.camera->target.Get(), &view.GetTransform());
   EXPECT_EQ(rig.controller->LookTarget(), &view);
@@ -180,7 +182,8 @@ TEST(CarCameras, AngleHelpers) {
     float angle;
     float wrapped;
   };
-  for (const Case c : {Case{190.0f, -170.0f}, Case{180.0f, 180.0f}, Case{-30.0f, -30.0f}, Case{725.0f, 5.0f}}) {
+  for (const Case c :
+       {Case{190.0f, -170.0f}, Case{180.0f, 180.0f}, Case{-30.0f, -30.0f}, Case{725.0f, 5.0f}}) {
     EXPECT_FLOAT_EQ(CarCameras::WrapAngle(c.angle), c.wrapped) << c.angle;
   }
   EXPECT_FLOAT_EQ(CarCameras::ClampAngle(-370.0f, -10.0f, 89.0f), -10.0f);

@@ -12,7 +12,8 @@ std::shared_ptr<engine::Mesh> FollowCar::CubeMesh() {
     auto mesh = std::make_shared<engine::Mesh>("FollowCarCube");
     std::vector<engine::Vector3> corners;
     for (int i = 0; i < 8; ++i) {
-      corners.push_back({(i & 1) != 0 ? 0.5f : -0.5f, (i & 2) != 0 ? 0.5f : -0.5f, (i & 4) != 0 ? 0.5f : -0.5f});
+      corners.push_back(
+          {(i & 1) != 0 ? 0.5f : -0.5f, (i & 2) != 0 ? 0.5f : -0.5f, (i & 4) != 0 ? 0.5f : -0.5f});
     }
     // Two triangles per face, clockwise seen from outside.
     std::vector<std::int32_t> triangles = {
@@ -33,7 +34,9 @@ std::shared_ptr<engine::Mesh> FollowCar::CubeMesh() {
   return cube;
 }
 
-bool FollowCar::Reserved() const { return Owner().Layer() == engine::LayerMask::NameToLayer(kReserveLayer); }
+bool FollowCar::Reserved() const {
+  return Owner().Layer() == engine::LayerMask::NameToLayer(kReserveLayer);
+}
 
 void FollowCar::Start() {
   if (auto* filter = GetComponent<engine::MeshFilter>(); filter != nullptr && !filter->SharedMesh()) {
@@ -41,9 +44,13 @@ void FollowCar::Start() {
   }
 }
 
-void FollowCar::OnEnable() { Invoke("Check", kDelay, [this] { Check(); }); }
+void FollowCar::OnEnable() {
+  Invoke("Check", kDelay, [this] { Check(); });
+}
 
-void FollowCar::OnDisable() { Invoke("SetNullParent", kDelay, [this] { SetNullParent(); }); }
+void FollowCar::OnDisable() {
+  Invoke("SetNullParent", kDelay, [this] { SetNullParent(); });
+}
 
 void FollowCar::Check() {
   if (Reserved()) return;

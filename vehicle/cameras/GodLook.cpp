@@ -2,4 +2,6 @@
 
 #include "platform/core/CloneMap.h"
 
-void GodLook::RemapReferences(const engine::CloneMap& map) { map.Remap(topUp); }
+void GodLook::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(topUp);
+}

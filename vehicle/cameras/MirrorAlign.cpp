@@ -3,7 +3,9 @@
 #include "platform/core/CloneMap.h"
 #include "platform/core/Transform.h"
 
-void MirrorAlign::RemapReferences(const engine::CloneMap& map) { map.Remap(Target); }
+void MirrorAlign::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(Target);
+}
 
 void MirrorAlign::OnPreRender(engine::Camera& camera) {
   (void)camera;

@@ -12,7 +12,9 @@
 
 namespace {
 
-float Yaw(const engine::Transform& node) { return node.EulerAngles().y; }
+float Yaw(const engine::Transform& node) {
+  return node.EulerAngles().y;
+}
 
 TEST(MirrorAlign, TurnsTheTargetOnlyWhileTheCameraRenders) {
   for (const float align : {0.0f, 2.1f}) {
@@ -63,8 +65,8 @@ TEST(MirrorAlign, TheSetUpPlacesTheMirrorAndGivesItTheSidesAlignment) {
   setup.UpdateMirror(true);
   EXPECT_FLOAT_EQ(turn.alignAngle, 3.5f);
   EXPECT_FLOAT_EQ(camera.FieldOfView(), 35.0f);
-  EXPECT_TRUE(engine::Vector3::Approximately(mirror.GetTransform().Position(),
-                                             rig.car->GetTransform().TransformPoint({-1.0f, 1.1f, 0.6f}), 1e-3f));
+  EXPECT_TRUE(engine::Vector3::Approximately(
+      mirror.GetTransform().Position(), rig.car->GetTransform().TransformPoint({-1.0f, 1.1f, 0.6f}), 1e-3f));
 }
 
 }  // namespace

@@ -25,11 +25,27 @@ void SetTwoCameraInfo::StoreAround(engine::Vector3& back) const {
   if (AroundCamera) back = AroundCamera->GetTransform().Position();
 }
 
-void SetTwoCameraInfo::ZxxValue() { StoreFrom(zxxAround, zxxBack); }
-void SetTwoCameraInfo::ZdxValue() { StoreFrom(zdxAround, zdxBack); }
-void SetTwoCameraInfo::XsxValue() { StoreFrom(xsxAround, xsxBack); }
-void SetTwoCameraInfo::CdxValue() { StoreFrom(cdxAround, cdxBack); }
-void SetTwoCameraInfo::ZxxBackVal() { StoreAround(zxxBack); }
-void SetTwoCameraInfo::ZdxBackVal() { StoreAround(zdxBack); }
-void SetTwoCameraInfo::XsxBackVal() { StoreAround(xsxBack); }
-void SetTwoCameraInfo::CdxBackVal() { StoreAround(cdxBack); }
+void SetTwoCameraInfo::ZxxValue() {
+  StoreFrom(zxxAround, zxxBack);
+}
+void SetTwoCameraInfo::ZdxValue() {
+  StoreFrom(zdxAround, zdxBack);
+}
+void SetTwoCameraInfo::XsxValue() {
+  StoreFrom(xsxAround, xsxBack);
+}
+void SetTwoCameraInfo::CdxValue() {
+  StoreFrom(cdxAround, cdxBack);
+}
+void SetTwoCameraInfo::ZxxBackVal() {
+  StoreAround(zxxBack);
+}
+void SetTwoCameraInfo::ZdxBackVal() {
+  StoreAround(zdxBack);
+}
+void SetTwoCameraInfo::XsxBackVal() {
+  StoreAround(xsxBack);
+}
+void SetTwoCameraInfo::CdxBackVal() {
+  StoreAround(cdxBack);
+}

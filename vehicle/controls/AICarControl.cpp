@@ -50,7 +50,9 @@ void AICarControl::RestoreStartValues() {
   curBrake = 0.0f;
 }
 
-void AICarControl::reset() { RestoreStartValues(); }
+void AICarControl::reset() {
+  RestoreStartValues();
+}
 
 void AICarControl::setAICar(const engine::Vector3& local_position, const engine::Vector3& local_euler) {
   if (engine::Transform* car = aiCar.Get()) {
@@ -62,7 +64,9 @@ engine::Vector3 AICarControl::getAIPosition() const {
   return aiCar ? aiCar->LocalPosition() : engine::Vector3::kZero;
 }
 
-float AICarControl::getSpeed() const { return drivetrain ? drivetrain->engine_inout.velo : 0.0f; }
+float AICarControl::getSpeed() const {
+  return drivetrain ? drivetrain->engine_inout.velo : 0.0f;
+}
 
 int AICarControl::PreviousIndex(int index) const {
   int previous = index - 1;
@@ -90,7 +94,8 @@ void AICarControl::Send(float throttle, float brake, float steer, float clutch) 
 
 void AICarControl::Update() {
   Drivetrain* car = drivetrain.Get();
-  if (!isUpdate || car == nullptr || !car->EngineRunning() || car->engine_inout.startEngineSucceed == 0) return;
+  if (!isUpdate || car == nullptr || !car->EngineRunning() || car->engine_inout.startEngineSucceed == 0)
+    return;
   const float bite = car->engine_inout.clutchPoint;
   if (partIndex < 0 || aiPointIndex == pointLen || !LearnerEngineOn()) {
     Send(0.0f, 1.0f, 0.0f, 1.0f);
@@ -110,7 +115,9 @@ void AICarControl::Update() {
   }
   bool waiting = false;
   if (partIndex == 0 || partIndex == 1) {
-    spaceBetween = (mainCar && aiCar) ? engine::Vector3::Distance(mainCar->LocalPosition(), aiCar->LocalPosition()) : 0.0f;
+    spaceBetween = (mainCar && aiCar)
+                       ? engine::Vector3::Distance(mainCar->LocalPosition(), aiCar->LocalPosition())
+                       : 0.0f;
     if (spaceBetween >= kBrakeDistance) {
       curClutch = 1.0f;
       curBrake = 1.0f;
@@ -184,7 +191,8 @@ void AICarControl::PutCarStraight() {
   } else {
     const engine::Vector3 earlier = PointPosition(previous);
     const engine::Vector3 back_leg = (earlier - PointPosition(PreviousIndex(previous))).Normalized();
-    learner->SetPositionAndRotation(earlier - (10.0f - covered) * back_leg, engine::Quaternion::LookRotation(back_leg));
+    learner->SetPositionAndRotation(earlier - (10.0f - covered) * back_leg,
+                                    engine::Quaternion::LookRotation(back_leg));
   }
   spaceBetween = 10.0f;
 }

@@ -33,7 +33,9 @@ struct LeadRig {
     lead->GetComponent<Setup>()->LoadSetup(false);
     engine::SceneObject& path = engine::SceneObject::Create("LeadPath");
     for (int i = 1; i <= 6; ++i) {
-      engine::SceneObject::Create("Point", path.GetTransform()).GetTransform().SetPosition({0.0f, 0.0f, 8.0f + 10.0f * i});
+      engine::SceneObject::Create("Point", path.GetTransform())
+          .GetTransform()
+          .SetPosition({0.0f, 0.0f, 8.0f + 10.0f * i});
     }
     control = stepped ? &path.AddComponent<SteppedLeadCar>() : &path.AddComponent<AICarControl>();
     if (stepped) control->SetEnabled(false);
@@ -84,7 +86,8 @@ TEST(AICarControl, KeepsItsDistanceToTheLearner) {
     bool coasting;
     float brake;
   };
-  for (const Case c : {Case{8.0f - 15.0f, true, 0.0f}, Case{8.0f - 20.0f, true, 1.0f}, Case{8.0f - 6.0f, false, 0.0f}}) {
+  for (const Case c :
+       {Case{8.0f - 15.0f, true, 0.0f}, Case{8.0f - 20.0f, true, 1.0f}, Case{8.0f - 6.0f, false, 0.0f}}) {
     rig.rig.car->GetTransform().SetPosition({0.0f, 0.08f, c.learner_z});
     rig.Running(0.6f);
     rig.Step();
@@ -125,9 +128,11 @@ TEST(AICarControl, SteersOnlyPastTheDeadBand) {
     float steer;
   };
   const float theta = std::atan(0.06f / 10.0f);
-  for (const Case c : {Case{0.04f, 0.0f}, Case{0.06f, (1.0f - std::cos(theta)) * 5.5f}, Case{-0.06f, -(1.0f - std::cos(theta)) * 5.5f}}) {
+  for (const Case c : {Case{0.04f, 0.0f}, Case{0.06f, (1.0f - std::cos(theta)) * 5.5f},
+                       Case{-0.06f, -(1.0f - std::cos(theta)) * 5.5f}}) {
     LeadRig rig(true);
-    rig.control->GetTransform().GetChild(0)->SetPosition(rig.lead->GetTransform().TransformPoint({c.offset, 0.0f, 10.0f}));
+    rig.control->GetTransform().GetChild(0)->SetPosition(
+        rig.lead->GetTransform().TransformPoint({c.offset, 0.0f, 10.0f}));
     rig.control->InstallConfig(&rig.rig.car->GetTransform(), &rig.lead->GetTransform());
     rig.rig.facade->SetStateEngine(true);
     rig.Running(0.6f);
@@ -167,7 +172,8 @@ TEST(AICarControl, PutCarStraightPlacesTheLearnerTenMetresBehind) {
     rig.lead->GetTransform().SetPosition({0.0f, 0.08f, c.lead_z});
     rig.control->PutCarStraight();
     EXPECT_NEAR(rig.rig.car->GetTransform().Position().z, c.lead_z - 10.0f, 1e-3f) << c.lead_z;
-    EXPECT_TRUE(engine::Vector3::Approximately(rig.rig.car->GetTransform().Forward(), engine::Vector3::kForward, 1e-4f));
+    EXPECT_TRUE(engine::Vector3::Approximately(rig.rig.car->GetTransform().Forward(),
+                                               engine::Vector3::kForward, 1e-4f));
     EXPECT_FLOAT_EQ(rig.control->spaceBetween, 10.0f);
   }
 }

@@ -9,8 +9,8 @@ void AISingleTransmit::Awake() {
   if (!Instance) Instance = this;
 }
 
-void AISingleTransmit::TransmitCarInput(float throttle, float brake, float steer, bool handbrake, float clutch,
-                                        int gear) {
+void AISingleTransmit::TransmitCarInput(float throttle, float brake, float steer, bool handbrake,
+                                        float clutch, int gear) {
   if (!m_AIController) {
     const CarStateInfo* facade = CarStateInfo::Instance.Get();
     const engine::SceneObject* car = facade != nullptr ? facade->SelectCar.Get() : nullptr;

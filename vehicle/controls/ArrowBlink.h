@@ -15,7 +15,9 @@ class ArrowBlink {
 
   static void Start(engine::CanvasGroup* view) {
     if (view == nullptr) return;
-    engine::Tweens::Fade(*view, 0.0f, kFadeSeconds).SetEase(engine::Ease::InOutExpo).SetLoops(-1, engine::LoopType::Yoyo);
+    engine::Tweens::Fade(*view, 0.0f, kFadeSeconds)
+        .SetEase(engine::Ease::InOutExpo)
+        .SetLoops(-1, engine::LoopType::Yoyo);
   }
 
   /// Ends the blinking where it stands. An endless blink has no end to jump to: jumping

@@ -2,7 +2,8 @@
 
 #include "platform/audio/AudioSource.h"
 
-ButtonAudioPlayer::ButtonAudioPlayer(bool use, engine::AudioSource* source, std::shared_ptr<engine::AudioClip> down,
+ButtonAudioPlayer::ButtonAudioPlayer(bool use, engine::AudioSource* source,
+                                     std::shared_ptr<engine::AudioClip> down,
                                      std::shared_ptr<engine::AudioClip> up)
     : useAudioPlayer(use), audioSource(source), downAudioClip(std::move(down)), upAudioClip(std::move(up)) {}
 

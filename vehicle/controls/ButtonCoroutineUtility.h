@@ -11,7 +11,8 @@ class ButtonCoroutineUtility {
 
   /// Stops the routine in slot (when there is one), starts routine on runner and keeps it
   /// in slot.
-  static void ResetCoroutine(engine::RoutineHandle& slot, engine::Behaviour& runner, engine::Routine routine) {
+  static void ResetCoroutine(engine::RoutineHandle& slot, engine::Behaviour& runner,
+                             engine::Routine routine) {
     if (!slot.IsNone()) runner.StopRoutine(slot);
     slot = runner.StartRoutine(std::move(routine));
   }

@@ -5,8 +5,10 @@
 #include "platform/ui/RectTransform.h"
 #include "vehicle/controls/ButtonCoroutineUtility.h"
 
-ButtonScaleAnimationPlayer::ButtonScaleAnimationPlayer(engine::Behaviour& owner_component, engine::RectTransform* rect,
-                                                       bool use, const engine::Vector2& scale_on_click, float duration_s)
+ButtonScaleAnimationPlayer::ButtonScaleAnimationPlayer(engine::Behaviour& owner_component,
+                                                       engine::RectTransform* rect, bool use,
+                                                       const engine::Vector2& scale_on_click,
+                                                       float duration_s)
     : owner(owner_component),
       useScaleAnimationOnClick(use),
       rectTransform(rect),

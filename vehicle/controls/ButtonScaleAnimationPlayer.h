@@ -16,8 +16,8 @@ class RectTransform;
 /// the scale reached.
 class ButtonScaleAnimationPlayer {
  public:
-  ButtonScaleAnimationPlayer(engine::Behaviour& owner, engine::RectTransform* rect, bool use, const engine::Vector2& scale_on_click,
-                             float duration_s);
+  ButtonScaleAnimationPlayer(engine::Behaviour& owner, engine::RectTransform* rect, bool use,
+                             const engine::Vector2& scale_on_click, float duration_s);
 
   void PlayScaleAnimation(ButtonType type);
 

@@ -63,8 +63,8 @@ class ControlsRig {
 
   /// A point-anchored rectangle with an image that catches pointers, centred at centre
   /// (canvas-centre relative) under parent (the canvas when null).
-  engine::RectTransform& AddImage(const std::string& name, const engine::Vector2& centre, const engine::Vector2& size,
-                                  engine::RectTransform* parent = nullptr) {
+  engine::RectTransform& AddImage(const std::string& name, const engine::Vector2& centre,
+                                  const engine::Vector2& size, engine::RectTransform* parent = nullptr) {
     engine::SceneObject& object = engine::SceneObject::Create(name, parent != nullptr ? *parent : *canvas);
     engine::RectTransform& rect = engine::RectTransform::Ensure(object);
     rect.SetSizeDelta(size);

@@ -74,12 +74,17 @@ engine::SceneObject* DropdownBase::CreateDropdownList() {
   engine::SceneObject& list = engine::SceneObject::Create("Dropdown List", *parent);
   engine::RectTransform& rect = engine::RectTransform::Ensure(list);
   const engine::RectTransform& own = engine::RectTransform::Ensure(Owner());
-  rect.SetPosition(own.Position());
-  rect.SetSizeDelta({own.SizeDelta().x, kItemHeight * static_cast<float>(options.size())});
+  const float height = kItemHeight * static_cast<float>(options.size());
+  rect.SetSizeDelta({own.SizeDelta().x, height});
+  // Hangs below the dropdown: its top edge at the dropdown's bottom edge.
+  const engine::Vector3 bottom = own.TransformPoint({0.0f, own.GetRect().y, 0.0f});
+  rect.SetPosition(bottom - engine::Vector3(0.0f, height / 2.0f, 0.0f));
   return &list;
 }
 
-void DropdownBase::DestroyDropdownList(engine::SceneObject& list) { engine::Object::Destroy(list); }
+void DropdownBase::DestroyDropdownList(engine::SceneObject& list) {
+  engine::Object::Destroy(list);
+}
 
 engine::SceneObject* DropdownBase::CreateBlocker() {
   engine::Transform* parent = PopupParent(Owner());
@@ -91,19 +96,23 @@ engine::SceneObject* DropdownBase::CreateBlocker() {
   rect.SetAnchoredPosition({0.0f, 0.0f});
   auto& image = blocker.AddComponent<engine::Image>();
   image.SetColor({0.0f, 0.0f, 0.0f, 0.0f});
-  blocker.AddComponent<engine::EventTrigger>().AddListener(engine::EventTriggerType::PointerDown,
-                                                           [this](engine::BaseEventData& event) { OnBlockerPress(event); });
+  blocker.AddComponent<engine::EventTrigger>().AddListener(
+      engine::EventTriggerType::PointerDown, [this](engine::BaseEventData& event) { OnBlockerPress(event); });
   return &blocker;
 }
 
-void DropdownBase::DestroyBlocker(engine::SceneObject& blocker) { engine::Object::Destroy(blocker); }
+void DropdownBase::DestroyBlocker(engine::SceneObject& blocker) {
+  engine::Object::Destroy(blocker);
+}
 
 MenuToggle* DropdownBase::CreateItem(engine::SceneObject& list, int index) {
-  engine::SceneObject& item = engine::SceneObject::Create("Item " + std::to_string(index), list.GetTransform());
+  engine::SceneObject& item =
+      engine::SceneObject::Create("Item " + std::to_string(index), list.GetTransform());
   engine::RectTransform& rect = engine::RectTransform::Ensure(item);
   const engine::RectTransform& list_rect = engine::RectTransform::Ensure(list);
   rect.SetSizeDelta({list_rect.SizeDelta().x, kItemHeight});
-  rect.SetAnchoredPosition({0.0f, -kItemHeight * (static_cast<float>(index) + 0.5f)});
+  rect.SetAnchoredPosition(
+      {0.0f, list_rect.SizeDelta().y / 2.0f - kItemHeight * (static_cast<float>(index) + 0.5f)});
   item.AddComponent<engine::Image>();
   engine::SceneObject& label = engine::SceneObject::Create("Item Label", item.GetTransform());
   label.AddComponent<engine::Text>().SetText(options[static_cast<std::size_t>(index)]);
@@ -111,7 +120,9 @@ MenuToggle* DropdownBase::CreateItem(engine::SceneObject& list, int index) {
   return &item.AddComponent<MenuToggle>();
 }
 
-void DropdownBase::DestroyItem(MenuToggle& item) { item.OnValueChanged().RemoveAllListeners(); }
+void DropdownBase::DestroyItem(MenuToggle& item) {
+  item.OnValueChanged().RemoveAllListeners();
+}
 
 void DropdownBase::OnBlockerPress(engine::BaseEventData& event) {
   (void)event;

@@ -15,7 +15,9 @@ EffectsButton::EffectsButton(const EffectsButton& other)
       downAudioClip(other.downAudioClip),
       upAudioClip(other.upAudioClip) {}
 
-void EffectsButton::RemapReferences(const engine::CloneMap& map) { map.Remap(audioSource); }
+void EffectsButton::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(audioSource);
+}
 
 void EffectsButton::Awake() {
   engine::RectTransform& rect = engine::RectTransform::Ensure(Owner());
@@ -24,7 +26,9 @@ void EffectsButton::Awake() {
       ButtonAudioPlayer(useAudioPlayer, audioSource.Get(), downAudioClip, upAudioClip));
 }
 
-void EffectsButton::OnEnable() { GetTransform().SetLocalScale(engine::Vector3::kOne); }
+void EffectsButton::OnEnable() {
+  GetTransform().SetLocalScale(engine::Vector3::kOne);
+}
 
 void EffectsButton::OnPointerDown(engine::PointerEventData& event) {
   (void)event;

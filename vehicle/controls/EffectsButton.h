@@ -15,7 +15,9 @@ class AudioSource;
 
 /// A press effect for a button: while held the button's scale grows by scaleOnClick (a
 /// negative value shrinks it), and a sound plays on press and on release.
-class EffectsButton : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class EffectsButton : public engine::Behaviour,
+                      public engine::IPointerDownHandler,
+                      public engine::IPointerUpHandler {
  public:
   EffectsButton() = default;
   /// Copies the settings; the copy builds its own players when it wakes.

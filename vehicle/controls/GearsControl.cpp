@@ -59,7 +59,8 @@ void GearsControl::Awake() {
   for (const auto& button : m_GearButtons) {
     UIButton* live = button.Get();
     m_GearRects.emplace_back(live != nullptr ? &engine::RectTransform::Ensure(live->Owner()) : nullptr);
-    if (m_AutoGear) m_GearTexts.emplace_back(live != nullptr ? live->GetComponentInChildren<engine::Text>() : nullptr);
+    if (m_AutoGear)
+      m_GearTexts.emplace_back(live != nullptr ? live->GetComponentInChildren<engine::Text>() : nullptr);
   }
   current_gear = m_InitValue;
   if (m_AutoGear && !m_GearButtons.empty()) current_gear = kAutoN;

@@ -14,33 +14,37 @@ namespace {
 
 // Manual layout: R, neutral, then gears 1 to 5; third and fourth straight above and below
 // neutral, the neutral lane at y 0.
-const std::vector<Vector2> kManualSlots{{-120, -50}, {0, 0}, {-60, 50}, {-60, -50}, {0, 50}, {0, -50}, {60, 50}};
+const std::vector<Vector2> kManualSlots{{-120, -50}, {0, 0},   {-60, 50}, {-60, -50},
+                                        {0, 50},     {0, -50}, {60, 50}};
 // Automatic letters P R N D from the top.
 const std::vector<Vector2> kAutoSlots{{0, 90}, {0, 30}, {0, -30}, {0, -90}};
 
 GearsControl& AddLever(ControlsRig& rig, bool automatic, bool delay_set = false, int init_value = 1) {
-  return rig.AddControl<GearsControl>(automatic ? "AutolGear" : "ManualGearx", {0, 0}, {300, 300},
-                                      [&](GearsControl& lever, engine::RectTransform& rect) {
-                                        lever.m_AutoGear = automatic;
-                                        lever.m_DelaySet = delay_set;
-                                        lever.m_InitValue = init_value;
-                                        for (const Vector2& slot : automatic ? kAutoSlots : kManualSlots) {
-                                          engine::RectTransform& button = rig.AddImage("Slot", slot, {30, 30}, &rect);
-                                          lever.m_GearButtons.emplace_back(&button.Owner().AddComponent<UIButton>());
-                                          if (automatic) {
-                                            engine::SceneObject& label = engine::SceneObject::Create("Label", button);
-                                            label.AddComponent<engine::Text>();
-                                          }
-                                        }
-                                        lever.m_GearHandle = &rig.AddImage("Handle", {0, 0}, {20, 20}, &rect);
-                                        if (!automatic) {
-                                          engine::SceneObject& label = engine::SceneObject::Create("Label", *lever.m_GearHandle);
-                                          label.AddComponent<engine::Text>();
-                                        }
-                                      });
+  return rig.AddControl<GearsControl>(
+      automatic ? "AutolGear" : "ManualGearx", {0, 0}, {300, 300},
+      [&](GearsControl& lever, engine::RectTransform& rect) {
+        lever.m_AutoGear = automatic;
+        lever.m_DelaySet = delay_set;
+        lever.m_InitValue = init_value;
+        for (const Vector2& slot : automatic ? kAutoSlots : kManualSlots) {
+          engine::RectTransform& button = rig.AddImage("Slot", slot, {30, 30}, &rect);
+          lever.m_GearButtons.emplace_back(&button.Owner().AddComponent<UIButton>());
+          if (automatic) {
+            engine::SceneObject& label = engine::SceneObject::Create("Label", button);
+            label.AddComponent<engine::Text>();
+          }
+        }
+        lever.m_GearHandle = &rig.AddImage("Handle", {0, 0}, {20, 20}, &rect);
+        if (!automatic) {
+          engine::SceneObject& label = engine::SceneObject::Create("Label", *lever.m_GearHandle);
+          label.AddComponent<engine::Text>();
+        }
+      });
 }
 
-Vector2 HandleAt(const GearsControl& lever) { return lever.m_GearHandle->AnchoredPosition(); }
+Vector2 HandleAt(const GearsControl& lever) {
+  return lever.m_GearHandle->AnchoredPosition();
+}
 
 TEST(GearsControl, NeutralToFirstSlidesAlongTheLaneThenUpIntoTheSlot) {
   ControlsRig rig;

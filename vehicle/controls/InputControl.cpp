@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/framework/EventTriggerListener.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Wait.h"
-#include "platform/ui/EventTrigger.h"
 #include "platform/ui/PointerEventData.h"
 
 InputControl::InputControl() = default;
@@ -22,10 +22,8 @@ InputControl::InputControl(const InputControl& other)
 void InputControl::Awake() {
   engine::Button::Awake();
   SetTransition(Transition::None);
-  auto* listener = GetComponent<engine::EventTrigger>();
-  if (listener == nullptr) listener = &Owner().AddComponent<engine::EventTrigger>();
-  listener->AddListener(engine::EventTriggerType::EndDrag,
-                        [this](engine::BaseEventData& event) { OnEndDragOutside(event); });
+  EventTriggerListener::Get(Owner()).onEndDrag =
+      [this](engine::SceneObject&, engine::PointerEventData& event) { OnEndDragOutside(event); };
   m_IncreaseSpeed = std::max(m_IncreaseSpeed, kMinRampSpeed);
   m_DecreaseSpeed = std::max(m_DecreaseSpeed, kMinRampSpeed);
 }
@@ -42,18 +40,26 @@ void InputControl::StateToNormal(bool force) {
   InstantClearState();
 }
 
-void InputControl::SetStateNormal() { DoStateTransition(SelectionState::Normal, true); }
+void InputControl::SetStateNormal() {
+  DoStateTransition(SelectionState::Normal, true);
+}
 
-void InputControl::SetStateSelect() { DoStateTransition(SelectionState::Highlighted, true); }
+void InputControl::SetStateSelect() {
+  DoStateTransition(SelectionState::Highlighted, true);
+}
 
 void InputControl::DoStateTransition(SelectionState state, bool instant) {
   look_ = state;
   engine::Button::DoStateTransition(state, instant);
 }
 
-void InputControl::OnPointerDown(engine::PointerEventData& event) { PressAsControl(event); }
+void InputControl::OnPointerDown(engine::PointerEventData& event) {
+  PressAsControl(event);
+}
 
-void InputControl::OnPointerUp(engine::PointerEventData& event) { ReleaseAsControl(event); }
+void InputControl::OnPointerUp(engine::PointerEventData& event) {
+  ReleaseAsControl(event);
+}
 
 void InputControl::PressAsControl(engine::PointerEventData& event) {
   Select();
@@ -104,9 +110,8 @@ engine::Routine InputControl::RampDown() {
   }
 }
 
-void InputControl::OnEndDragOutside(engine::BaseEventData& event) {
-  const auto* pointer = dynamic_cast<const engine::PointerEventData*>(&event);
-  const engine::SceneObject* over = pointer != nullptr ? pointer->pointer_current_raycast.object.Get() : nullptr;
+void InputControl::OnEndDragOutside(const engine::PointerEventData& event) {
+  const engine::SceneObject* over = event.pointer_current_raycast.object.Get();
   if (over != nullptr && over->GetTransform().IsChildOf(GetTransform())) return;
   InstantClearState();
 }

@@ -4,10 +4,6 @@
 #include "platform/ui/Button.h"
 #include "vehicle/InputValueSource.h"
 
-namespace engine {
-class BaseEventData;
-}
-
 /// Base of the on-screen driving controls: a pressable widget that turns touches into a
 /// pressed flag, a value from 0 up and a triggered flag, read by the named input table. A
 /// press sets the value to 1, or ramps it up at m_IncreaseSpeed per second (triggered once
@@ -63,7 +59,7 @@ class InputControl : public engine::Button, public InputValueSource {
  private:
   engine::Routine RampUp();
   engine::Routine RampDown();
-  void OnEndDragOutside(engine::BaseEventData& event);
+  void OnEndDragOutside(const engine::PointerEventData& event);
 
   SelectionState look_ = SelectionState::Normal;
 };

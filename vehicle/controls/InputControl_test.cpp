@@ -18,9 +18,8 @@ const Vector2 kAt{300.0f, 0.0f};
 
 TEST(InputControl, SmoothRampSetsTriggeredPastAQuarterAndKeepsItOnRelease) {
   ControlsRig rig;
-  auto& control = rig.AddControl<InputControl>("Control", kAt, {100, 100}, [](InputControl& c, engine::RectTransform&) {
-    c.m_SmoothValue = true;
-  });
+  auto& control = rig.AddControl<InputControl>(
+      "Control", kAt, {100, 100}, [](InputControl& c, engine::RectTransform&) { c.m_SmoothValue = true; });
   rig.Down(ControlsRig::OnScreen(kAt));  // the ramp's first step runs with the press
   rig.Frames(9);
   EXPECT_NEAR(control.Value(), 0.2f, 1e-4f);
@@ -42,11 +41,12 @@ TEST(InputControl, SmoothRampSetsTriggeredPastAQuarterAndKeepsItOnRelease) {
 
 TEST(InputControl, RampRatesHaveAFloor) {
   ControlsRig rig;
-  auto& control = rig.AddControl<InputControl>("Control", kAt, {100, 100}, [](InputControl& c, engine::RectTransform&) {
-    c.m_SmoothValue = true;
-    c.m_IncreaseSpeed = 0.001f;
-    c.m_DecreaseSpeed = -5.0f;
-  });
+  auto& control =
+      rig.AddControl<InputControl>("Control", kAt, {100, 100}, [](InputControl& c, engine::RectTransform&) {
+        c.m_SmoothValue = true;
+        c.m_IncreaseSpeed = 0.001f;
+        c.m_DecreaseSpeed = -5.0f;
+      });
   EXPECT_FLOAT_EQ(control.m_IncreaseSpeed, 0.01f);
   EXPECT_FLOAT_EQ(control.m_DecreaseSpeed, 0.01f);
   rig.Down(ControlsRig::OnScreen(kAt));
@@ -85,23 +85,24 @@ TEST(UIButton, NonForcedNormalKeepsTheHighlightAndAClickSetsTheValue) {
 
 struct PedalRig {
   explicit PedalRig(std::uint8_t gear_type) : rig(false, gear_type) {
-    slider = &rig.AddControl<SliderControl>("ClutchSlider", {-600, 0}, {60, 300},
-                                            [this](SliderControl& s, engine::RectTransform& bar) {
-                                              s.m_SliderBar = &bar;
-                                              s.m_SliderHandle = &rig.AddImage("Handle", {0, 250}, {60, 40}, &bar);
-                                              s.m_MinHeight = 0.0f;
-                                              s.m_MaxHeight = 250.0f;
-                                            });
+    slider = &rig.AddControl<SliderControl>(
+        "ClutchSlider", {-600, 0}, {60, 300}, [this](SliderControl& s, engine::RectTransform& bar) {
+          s.m_SliderBar = &bar;
+          s.m_SliderHandle = &rig.AddImage("Handle", {0, 250}, {60, 40}, &bar);
+          s.m_MinHeight = 0.0f;
+          s.m_MaxHeight = 250.0f;
+        });
     handbrake = &rig.AddControl<ToggleControl>("Handbrake", {-300, 0}, {80, 80});
     rig.panel->clutch = slider;
     rig.panel->handbrake = handbrake;
   }
   PedalControl& Pedal(const char* name, bool smooth = false) {
-    return rig.AddControl<PedalControl>(name, kAt, {100, 200}, [smooth](PedalControl& p, engine::RectTransform&) {
-      p.m_SmoothValue = smooth;
-      p.m_ShrinkSize = 180.0f;
-      p.m_PositionY = -10.0f;
-    });
+    return rig.AddControl<PedalControl>(name, kAt, {100, 200},
+                                        [smooth](PedalControl& p, engine::RectTransform&) {
+                                          p.m_SmoothValue = smooth;
+                                          p.m_ShrinkSize = 180.0f;
+                                          p.m_PositionY = -10.0f;
+                                        });
   }
 
   ControlsRig rig;
@@ -153,7 +154,8 @@ TEST(PedalControl, ThrottleReleasesTheHandbrakeAndTheClutch) {
   EXPECT_FLOAT_EQ(throttle.Value(), 1.0f);
   EXPECT_NEAR(pedals.slider->m_SliderHandle->AnchoredPosition().y, 240.0f, 1e-3f);
   pedals.rig.Frames(30);
-  EXPECT_NEAR(pedals.slider->m_SliderHandle->AnchoredPosition().y, 100.0f, 1e-3f);  // the release stops at 100
+  EXPECT_NEAR(pedals.slider->m_SliderHandle->AnchoredPosition().y, 100.0f,
+              1e-3f);  // the release stops at 100
   EXPECT_NEAR(pedals.slider->Value(), 0.4f, 1e-5f);
 }
 
@@ -172,11 +174,13 @@ TEST(PedalControl, ThrottleMovesTheAutomaticLeverFromParkOrNeutralToDrive) {
     int from;
     int expected;
   };
-  for (const Case c : {Case{GearsControl::kAutoN, GearsControl::kAutoD}, Case{GearsControl::kAutoP, GearsControl::kAutoD},
-                       Case{GearsControl::kAutoR, GearsControl::kAutoR}}) {
+  for (const Case c :
+       {Case{GearsControl::kAutoN, GearsControl::kAutoD}, Case{GearsControl::kAutoP, GearsControl::kAutoD},
+        Case{GearsControl::kAutoR, GearsControl::kAutoR}}) {
     PedalRig pedals(0);
-    auto& lever = pedals.rig.AddControl<GearsControl>("AutolGear", {600, 0}, {80, 300},
-                                                      [](GearsControl& g, engine::RectTransform&) { g.m_AutoGear = true; });
+    auto& lever = pedals.rig.AddControl<GearsControl>(
+        "AutolGear", {600, 0}, {80, 300},
+        [](GearsControl& g, engine::RectTransform&) { g.m_AutoGear = true; });
     pedals.rig.panel->lever = &lever;
     PedalControl& throttle = pedals.Pedal("Throttle");
     (void)throttle;
@@ -197,8 +201,8 @@ TEST(SliderControl, TheHalfClutchBandReadsAsItsLowerEdge) {
     float fraction;
     float value;
   };
-  for (const Case c : {Case{0.5f, 0.5f}, Case{0.7f, 0.675f}, Case{0.85f, 0.675f}, Case{0.9f, 0.9f}, Case{1.0f, 1.0f},
-                       Case{1.3f, 1.0f}, Case{-0.2f, 0.0f}}) {
+  for (const Case c : {Case{0.5f, 0.5f}, Case{0.7f, 0.675f}, Case{0.85f, 0.675f}, Case{0.9f, 0.9f},
+                       Case{1.0f, 1.0f}, Case{1.3f, 1.0f}, Case{-0.2f, 0.0f}}) {
     slider.SetValueAI(c.fraction * 250.0f);
     EXPECT_NEAR(slider.Value(), c.value, 1e-5f) << c.fraction;
   }
@@ -212,7 +216,8 @@ TEST(SliderControl, DraggingDownInsideTheTopTenthAsksForTheGearEveryStep) {
   SliderControl& slider = *pedals.slider;
   const Vector2 handle = ControlsRig::OnScreen({-600, 250});
   pedals.rig.Down(handle);
-  for (float dy : {-12.0f, -18.0f, -22.0f}) pedals.rig.Move(handle + Vector2(0, dy));  // fractions 0.952, 0.928, 0.912
+  for (float dy : {-12.0f, -18.0f, -22.0f})
+    pedals.rig.Move(handle + Vector2(0, dy));  // fractions 0.952, 0.928, 0.912
   EXPECT_EQ(pedals.rig.panel->advance_requests, 3);
   pedals.rig.Move(handle + Vector2(0, -60));  // leaves the top tenth
   EXPECT_EQ(pedals.rig.panel->advance_requests, 3);
@@ -240,11 +245,12 @@ TEST(SliderControl, ThePressMotionCountsPastTheTopWithoutMovingTheHandle) {
 
 TEST(ToggleControl, StartsPulledAndAClickReleasesIt) {
   PedalRig pedals(1);
-  auto& scaled = pedals.rig.AddControl<ToggleControl>("Scaled", kAt, {80, 80}, [](ToggleControl& t, engine::RectTransform&) {
-    t.m_ToggleType = ToggleType::ScaleImage;
-    t.m_OnScale = 1.2f;
-    t.m_OffScale = 0.8f;
-  });
+  auto& scaled = pedals.rig.AddControl<ToggleControl>("Scaled", kAt, {80, 80},
+                                                      [](ToggleControl& t, engine::RectTransform&) {
+                                                        t.m_ToggleType = ToggleType::ScaleImage;
+                                                        t.m_OnScale = 1.2f;
+                                                        t.m_OffScale = 0.8f;
+                                                      });
   EXPECT_TRUE(scaled.GetIsState());
   EXPECT_FLOAT_EQ(scaled.Value(), 1.0f);
   EXPECT_FLOAT_EQ(scaled.this_rect->LocalScale().x, 1.2f);

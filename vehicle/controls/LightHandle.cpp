@@ -55,9 +55,13 @@ void LightHandle::Tilt(float angle_deg) {
   engine::Tweens::LocalRotate(*handle, {0.0f, 0.0f, angle_deg}, kTiltSeconds);
 }
 
-void LightHandle::OnSelectRightLight() { SelectSide(true); }
+void LightHandle::OnSelectRightLight() {
+  SelectSide(true);
+}
 
-void LightHandle::OnSelectLeftLight() { SelectSide(false); }
+void LightHandle::OnSelectLeftLight() {
+  SelectSide(false);
+}
 
 void LightHandle::SelectSide(bool right) {
   if (right ? !isOffR : !isOffL) return;

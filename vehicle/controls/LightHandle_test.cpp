@@ -18,18 +18,21 @@ namespace {
 
 struct StalkRig {
   StalkRig() : rig(true) {
-    stalk = &rig.AddControl<LightHandle>("Stalk", {0, 0}, {60, 120}, [this](LightHandle& s, engine::RectTransform&) {
-      s.m_LeftLightBtn = &rig.AddControl<UIButton>("Left", {-200, 0}, {60, 60});
-      s.m_RightLightBtn = &rig.AddControl<UIButton>("Right", {200, 0}, {60, 60});
-      s.m_ResetLightBtn = &rig.AddControl<UIButton>("Off", {0, -200}, {60, 60});
-      for (auto* arrow : {&s.lightL, &s.lightR}) {
-        engine::RectTransform& rect = rig.AddImage("Arrow", {0, 300}, {40, 40});
-        rect.Owner().AddComponent<engine::CanvasGroup>();
-        *arrow = rect.Owner().GetComponent<engine::Image>();
-      }
-    });
+    stalk = &rig.AddControl<LightHandle>(
+        "Stalk", {0, 0}, {60, 120}, [this](LightHandle& s, engine::RectTransform&) {
+          s.m_LeftLightBtn = &rig.AddControl<UIButton>("Left", {-200, 0}, {60, 60});
+          s.m_RightLightBtn = &rig.AddControl<UIButton>("Right", {200, 0}, {60, 60});
+          s.m_ResetLightBtn = &rig.AddControl<UIButton>("Off", {0, -200}, {60, 60});
+          for (auto* arrow : {&s.lightL, &s.lightR}) {
+            engine::RectTransform& rect = rig.AddImage("Arrow", {0, 300}, {40, 40});
+            rect.Owner().AddComponent<engine::CanvasGroup>();
+            *arrow = rect.Owner().GetComponent<engine::Image>();
+          }
+        });
   }
-  [[nodiscard]] float Tilt() const { return engine::Mathf::DeltaAngle(0.0f, stalk->m_LightHandle->LocalEulerAngles().z); }
+  [[nodiscard]] float Tilt() const {
+    return engine::Mathf::DeltaAngle(0.0f, stalk->m_LightHandle->LocalEulerAngles().z);
+  }
   LightsInput& Lamps() { return rig.cars.player->lightsInput; }
 
   ControlsRig rig;
@@ -100,13 +103,15 @@ TEST(LightHandle, ResetCentresTheHandleAndClearsBothInputs) {
 TEST(TurnLightControl, TheHandleJumpsAndTheArrowsAreFoundByName) {
   ControlsRig rig(true);
   TurnLightControl* control = nullptr;
-  control = &rig.AddControl<TurnLightControl>("Stalk", {0, 0}, {60, 120}, [&rig](TurnLightControl& s, engine::RectTransform& rect) {
-    s.m_LeftLightBtn = &rig.AddControl<UIButton>("Left", {-200, 0}, {60, 60});
-    s.m_RightLightBtn = &rig.AddControl<UIButton>("Right", {200, 0}, {60, 60});
-    s.m_ResetLightBtn = &rig.AddControl<UIButton>("Off", {0, -200}, {60, 60});
-    s.m_LightHandle = &rig.AddImage("Handle", {0, 0}, {20, 80}, &rect);
-    for (const char* name : {"LightL", "LightR"}) rig.AddImage(name, {0, 60}, {20, 20}, &rect).Owner().AddComponent<engine::CanvasGroup>();
-  });
+  control = &rig.AddControl<TurnLightControl>(
+      "Stalk", {0, 0}, {60, 120}, [&rig](TurnLightControl& s, engine::RectTransform& rect) {
+        s.m_LeftLightBtn = &rig.AddControl<UIButton>("Left", {-200, 0}, {60, 60});
+        s.m_RightLightBtn = &rig.AddControl<UIButton>("Right", {200, 0}, {60, 60});
+        s.m_ResetLightBtn = &rig.AddControl<UIButton>("Off", {0, -200}, {60, 60});
+        s.m_LightHandle = &rig.AddImage("Handle", {0, 0}, {20, 80}, &rect);
+        for (const char* name : {"LightL", "LightR"})
+          rig.AddImage(name, {0, 60}, {20, 20}, &rect).Owner().AddComponent<engine::CanvasGroup>();
+      });
   ASSERT_TRUE(control->lightL);
   ASSERT_TRUE(control->lightRView);
   control->OnSelectRightLight();
@@ -121,14 +126,18 @@ TEST(TurnLightControl, TheHandleJumpsAndTheArrowsAreFoundByName) {
 TEST(LightKnobControl, TurnsOncePerNewPosition) {
   ControlsRig rig;
   std::vector<UIButton*> buttons;
-  auto& knob = rig.AddControl<LightKnobControl>("Knob", {0, 0}, {100, 100}, [&](LightKnobControl& k, engine::RectTransform& rect) {
-    for (int i = 0; i < 3; ++i) {
-      buttons.push_back(&rig.AddControl<UIButton>("Position", {-100.0f + 100.0f * static_cast<float>(i), 200}, {40, 40}));
-      k.m_LightButtons.emplace_back(buttons.back());
-    }
-    k.m_KnobHandle = &rig.AddImage("KnobPicture", {0, 0}, {80, 80}, &rect);
-  });
-  const auto angle = [&knob] { return engine::Mathf::DeltaAngle(0.0f, knob.m_KnobHandle->LocalEulerAngles().z); };
+  auto& knob = rig.AddControl<LightKnobControl>(
+      "Knob", {0, 0}, {100, 100}, [&](LightKnobControl& k, engine::RectTransform& rect) {
+        for (int i = 0; i < 3; ++i) {
+          buttons.push_back(&rig.AddControl<UIButton>(
+              "Position", {-100.0f + 100.0f * static_cast<float>(i), 200}, {40, 40}));
+          k.m_LightButtons.emplace_back(buttons.back());
+        }
+        k.m_KnobHandle = &rig.AddImage("KnobPicture", {0, 0}, {80, 80}, &rect);
+      });
+  const auto angle = [&knob] {
+    return engine::Mathf::DeltaAngle(0.0f, knob.m_KnobHandle->LocalEulerAngles().z);
+  };
   rig.Tap(ControlsRig::OnScreen({0, 200}));
   EXPECT_NEAR(angle(), -30.0f, 1e-3f);
   EXPECT_EQ(knob.last_select_btn.Get(), buttons[1]);

@@ -46,7 +46,9 @@ void PedalControl::RemapReferences(const engine::CloneMap& map) {
   map.Remap(this_rect);
 }
 
-bool PedalControl::IsBrake() const { return Owner().Name() == kBrakeName; }
+bool PedalControl::IsBrake() const {
+  return Owner().Name() == kBrakeName;
+}
 
 void PedalControl::OnPointerDown(engine::PointerEventData& event) {
   Select();
@@ -73,9 +75,9 @@ void PedalControl::PressThrottle() {
     handbrake->SetIsState();
   }
   GearsControl* lever = panel->AutoLever();
-  const bool lever_in_park_or_neutral = lever != nullptr && lever->Owner().ActiveInHierarchy() &&
-                                        (lever->GetGears() == GearsControl::kAutoP ||
-                                         lever->GetGears() == GearsControl::kAutoN);
+  const bool lever_in_park_or_neutral =
+      lever != nullptr && lever->Owner().ActiveInHierarchy() &&
+      (lever->GetGears() == GearsControl::kAutoP || lever->GetGears() == GearsControl::kAutoN);
   if (lever_in_park_or_neutral) {
     lever->OnAutoGearClick(GearsControl::kAutoD);
   } else if (ClutchValue() != 0.0f) {

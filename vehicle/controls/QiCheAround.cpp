@@ -18,7 +18,8 @@ engine::Vector3 SlerpPosition(const engine::Vector3& from, const engine::Vector3
   if (from_length < 1e-6f || to_length < 1e-6f) return engine::Vector3::Lerp(from, to, t);
   const engine::Vector3 from_direction = from / from_length;
   const engine::Quaternion turn = engine::Quaternion::FromToRotation(from_direction, to / to_length);
-  const engine::Vector3 direction = engine::Quaternion::Slerp(engine::Quaternion::kIdentity, turn, t) * from_direction;
+  const engine::Vector3 direction =
+      engine::Quaternion::Slerp(engine::Quaternion::kIdentity, turn, t) * from_direction;
   return direction * engine::Mathf::Lerp(from_length, to_length, t);
 }
 
@@ -34,13 +35,16 @@ void QiCheAround::Awake() {
   if (!instance) instance = this;
 }
 
-engine::Transform* QiCheAround::CameraChild() const { return GetTransform().GetChild(0); }
+engine::Transform* QiCheAround::CameraChild() const {
+  return GetTransform().GetChild(0);
+}
 
 void QiCheAround::Start() {
   y = initY;
   if (const engine::Transform* camera = CameraChild()) chdDis = camera->LocalPosition().z;
   eulerAngle = {-y, x, 0.0f};
-  if (const StateController* state = StateController::Instance(); state != nullptr && state->CurrentStateStudyHelp()) {
+  if (const StateController* state = StateController::Instance();
+      state != nullptr && state->CurrentStateStudyHelp()) {
     isLock2 = true;
   }
 }
@@ -51,8 +55,8 @@ void QiCheAround::isShow(bool isOn) {
   if (Circle) Circle->Owner().SetActive(!isOn);
 }
 
-bool QiCheAround::isEnlargc(const engine::Vector2& oP1, const engine::Vector2& oP2, const engine::Vector2& nP1,
-                            const engine::Vector2& nP2) {
+bool QiCheAround::isEnlargc(const engine::Vector2& oP1, const engine::Vector2& oP2,
+                            const engine::Vector2& nP1, const engine::Vector2& nP2) {
   return engine::Vector2::Distance(nP1, nP2) > engine::Vector2::Distance(oP1, oP2);
 }
 
@@ -99,7 +103,7 @@ void QiCheAround::Update() {
     camera->SetLocalPosition(SlerpPosition(camera->LocalPosition(), {0.0f, 0.0f, chdDis}, 0.3f));
   }
   if (engine::Transform* circle = Circle.Get()) {
-    circle->SetLocalRotation(engine::Quaternion::Slerp(circle->LocalRotation(),
-                                                       engine::Quaternion::Euler(0.0f, targetX, 0.0f), SliderFloat));
+    circle->SetLocalRotation(engine::Quaternion::Slerp(
+        circle->LocalRotation(), engine::Quaternion::Euler(0.0f, targetX, 0.0f), SliderFloat));
   }
 }

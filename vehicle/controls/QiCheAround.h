@@ -30,8 +30,8 @@ class QiCheAround : public engine::Behaviour {
   void isShow(bool isOn);
   void OffisLock2(bool isOn) { isLock2 = isOn; }
   /// The new finger pair is farther apart than the old one.
-  [[nodiscard]] static bool isEnlargc(const engine::Vector2& oP1, const engine::Vector2& oP2, const engine::Vector2& nP1,
-                                      const engine::Vector2& nP2);
+  [[nodiscard]] static bool isEnlargc(const engine::Vector2& oP1, const engine::Vector2& oP2,
+                                      const engine::Vector2& nP1, const engine::Vector2& nP2);
   /// Keeps pitch and camera distance within their limits.
   void GentleTransition();
 

@@ -1,10 +1,10 @@
 #include "vehicle/controls/SliderControl.h"
 
+#include "app/framework/EventTriggerListener.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Wait.h"
 #include "platform/math/Mathf.h"
-#include "platform/ui/EventTrigger.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
@@ -20,12 +20,9 @@ SliderControl::SliderControl(const SliderControl& other)
 void SliderControl::Awake() {
   InputControl::Awake();
   if (engine::RectTransform* handle = m_SliderHandle.Get()) {
-    auto* listener = handle->Owner().GetComponent<engine::EventTrigger>();
-    if (listener == nullptr) listener = &handle->Owner().AddComponent<engine::EventTrigger>();
-    listener->AddListener(engine::EventTriggerType::PointerDown,
-                          [this](engine::BaseEventData& event) { OnHandleDown(event); });
-    listener->AddListener(engine::EventTriggerType::Drag,
-                          [this](engine::BaseEventData& event) { OnHandleDrag(event); });
+    EventTriggerListener& listener = EventTriggerListener::Get(handle->Owner());
+    listener.onDown = [this](engine::SceneObject&, engine::PointerEventData& event) { OnHandleDown(event); };
+    listener.onDrag = [this](engine::SceneObject&, engine::PointerEventData& event) { OnHandleDrag(event); };
   }
   oldValue = 1.0f;
   m_SmoothValue = false;
@@ -39,17 +36,17 @@ void SliderControl::RemapReferences(const engine::CloneMap& map) {
   map.Remap(m_SliderHandle);
 }
 
-bool SliderControl::PointerOnTrack(const engine::BaseEventData& event, float& local_y) const {
-  const auto* pointer = dynamic_cast<const engine::PointerEventData*>(&event);
+bool SliderControl::PointerOnTrack(const engine::PointerEventData& event, float& local_y) const {
   const engine::RectTransform* bar = m_SliderBar.Get();
-  if (pointer == nullptr || bar == nullptr) return false;
+  if (bar == nullptr) return false;
   engine::Vector2 local;
-  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*bar, pointer->position, local)) return false;
+  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*bar, event.position, local))
+    return false;
   local_y = local.y;
   return true;
 }
 
-void SliderControl::OnHandleDown(engine::BaseEventData& event) {
+void SliderControl::OnHandleDown(const engine::PointerEventData& event) {
   Select();
   float local_y = 0.0f;
   if (PointerOnTrack(event, local_y) && m_SliderHandle) {
@@ -57,7 +54,7 @@ void SliderControl::OnHandleDown(engine::BaseEventData& event) {
   }
 }
 
-void SliderControl::OnHandleDrag(engine::BaseEventData& event) {
+void SliderControl::OnHandleDrag(const engine::PointerEventData& event) {
   float local_y = 0.0f;
   if (PointerOnTrack(event, local_y)) SetValueAI(local_y - press_offset);
 }
@@ -76,7 +73,9 @@ void SliderControl::SetValueAI(float y) {
   SetValue(t - tempValue);
 }
 
-void SliderControl::SetDefaultViewDrag() { SetValueAI(m_MaxHeight); }
+void SliderControl::SetDefaultViewDrag() {
+  SetValueAI(m_MaxHeight);
+}
 
 void SliderControl::SetViewDragAI(bool isStrat) {
   // Two motions at once would push the handle both ways.

@@ -54,10 +54,10 @@ class SliderControl : public InputControl {
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
-  void OnHandleDown(engine::BaseEventData& event);
-  void OnHandleDrag(engine::BaseEventData& event);
+  void OnHandleDown(const engine::PointerEventData& event);
+  void OnHandleDrag(const engine::PointerEventData& event);
   /// The pointer of event in the track's local space; false when it cannot be converted.
-  [[nodiscard]] bool PointerOnTrack(const engine::BaseEventData& event, float& local_y) const;
+  [[nodiscard]] bool PointerOnTrack(const engine::PointerEventData& event, float& local_y) const;
   engine::Routine ViewDragAI(bool isStrat);
 
   engine::RoutineHandle drag_motion_;

@@ -63,9 +63,11 @@ void SteerControl::Awake() {
   }
   auto* trigger = GetComponent<engine::EventTrigger>();
   if (trigger == nullptr) trigger = &Owner().AddComponent<engine::EventTrigger>();
-  trigger->AddListener(engine::EventTriggerType::PointerDown, [this](engine::BaseEventData& e) { BeganEvent(e); });
+  trigger->AddListener(engine::EventTriggerType::PointerDown,
+                       [this](engine::BaseEventData& e) { BeganEvent(e); });
   trigger->AddListener(engine::EventTriggerType::Drag, [this](engine::BaseEventData& e) { DragEvent(e); });
-  trigger->AddListener(engine::EventTriggerType::PointerUp, [this](engine::BaseEventData& e) { EndedEvent(e); });
+  trigger->AddListener(engine::EventTriggerType::PointerUp,
+                       [this](engine::BaseEventData& e) { EndedEvent(e); });
   for (std::size_t i = 0; i < m_SteerButtons.size(); ++i) {
     if (UIButton* button = m_SteerButtons[i].Get()) {
       const int index = static_cast<int>(i);
@@ -86,7 +88,9 @@ void SteerControl::StopTurn() {
   reset_coroutine = {};
 }
 
-void SteerControl::StartTurn(float target) { reset_coroutine = StartRoutine(SteerToAngle(target)); }
+void SteerControl::StartTurn(float target) {
+  reset_coroutine = StartRoutine(SteerToAngle(target));
+}
 
 void SteerControl::ReadyToSteer(float angle) {
   last_angle = angle;
@@ -163,7 +167,8 @@ void SteerControl::DragEvent(engine::BaseEventData& event) {
 void SteerControl::ShowAngle() {
   SetValue(input_angle / kMaxAngle);
   if (isScaleplateView) UpdateSteerBtn();
-  if (engine::RectTransform* wheel = this_rect.Get()) wheel->SetLocalEulerAngles({0.0f, 0.0f, -WrapTo360(input_angle)});
+  if (engine::RectTransform* wheel = this_rect.Get())
+    wheel->SetLocalEulerAngles({0.0f, 0.0f, -WrapTo360(input_angle)});
 }
 
 void SteerControl::ResetIndicators() {

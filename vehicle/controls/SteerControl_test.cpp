@@ -27,7 +27,8 @@ Vector2 OnCircle(float angle_deg, float radius = 100.0f) {
 
 struct WheelRig {
   explicit WheelRig(bool with_car = false) : rig(with_car) {
-    wheel = &rig.AddControl<SteerControl>("SteerWheel", {0, 0}, {420, 420}, [this](SteerControl& s, engine::RectTransform&) {
+    wheel = &rig.AddControl<
+        SteerControl>("SteerWheel", {0, 0}, {420, 420}, [this](SteerControl& s, engine::RectTransform&) {
       for (int i = 0; i < 7; ++i) {
         const float angle = 90.0f - 30.0f * static_cast<float>(i);
         auto& button = rig.AddControl<UIButton>("Mark" + std::to_string(i), OnCircleLocal(angle), {30, 30});
@@ -57,7 +58,8 @@ TEST(SteerControl, OnlyATouchInsideTheGrabRadiusSteers) {
     Vector2 offset;
     bool steers;
   };
-  for (const Case c : {Case{{200, 15}, true}, Case{{200, 25}, false}, Case{{0, 0}, true}, Case{{-150, 140}, false}}) {
+  for (const Case c :
+       {Case{{200, 15}, true}, Case{{200, 25}, false}, Case{{0, 0}, true}, Case{{-150, 140}, false}}) {
     WheelRig rig;
     rig.rig.Down(kCentre + c.offset);
     EXPECT_EQ(rig.wheel->enable_steer, c.steers) << c.offset.x << "," << c.offset.y;

@@ -55,12 +55,17 @@ void TurnLightControl::Awake() {
 }
 
 void TurnLightControl::Tilt(float angle_deg) {
-  if (engine::RectTransform* handle = m_LightHandle.Get()) handle->SetLocalEulerAngles({0.0f, 0.0f, angle_deg});
+  if (engine::RectTransform* handle = m_LightHandle.Get())
+    handle->SetLocalEulerAngles({0.0f, 0.0f, angle_deg});
 }
 
-void TurnLightControl::OnSelectRightLight() { SelectSide(true); }
+void TurnLightControl::OnSelectRightLight() {
+  SelectSide(true);
+}
 
-void TurnLightControl::OnSelectLeftLight() { SelectSide(false); }
+void TurnLightControl::OnSelectLeftLight() {
+  SelectSide(false);
+}
 
 void TurnLightControl::SelectSide(bool right) {
   if (right ? !isOffR : !isOffL) return;

@@ -1,14 +1,14 @@
 #include "vehicle/controls/UIDropdown.h"
 
+#include "app/framework/EventTriggerListener.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PointerEventData.h"
 
 void UIDropdown::Awake() {
   DropdownBase::Awake();
-  auto* listener = GetComponent<engine::EventTrigger>();
-  if (listener == nullptr) listener = &Owner().AddComponent<engine::EventTrigger>();
-  listener->AddListener(engine::EventTriggerType::EndDrag, [this](engine::BaseEventData& e) { OnEndDragOutside(e); });
+  EventTriggerListener::Get(Owner()).onEndDrag =
+      [this](engine::SceneObject&, engine::PointerEventData& event) { OnEndDragOutside(event); };
 }
 
 void UIDropdown::OnPointerClick(engine::PointerEventData& event) {
@@ -68,10 +68,9 @@ void UIDropdown::OnPointerExit(engine::PointerEventData& event) {
   ShowLook(SelectionState::Normal);
 }
 
-void UIDropdown::OnEndDragOutside(engine::BaseEventData& event) {
+void UIDropdown::OnEndDragOutside(const engine::PointerEventData& event) {
   if (!IsInteractable()) return;
-  const auto* pointer = dynamic_cast<const engine::PointerEventData*>(&event);
-  const engine::SceneObject* over = pointer != nullptr ? pointer->pointer_current_raycast.object.Get() : nullptr;
+  const engine::SceneObject* over = event.pointer_current_raycast.object.Get();
   if (over != nullptr && over->GetTransform().IsChildOf(GetTransform())) return;
   ShowLook(SelectionState::Normal);
 }

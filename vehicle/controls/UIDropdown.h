@@ -29,5 +29,5 @@ class UIDropdown : public DropdownBase {
   void OnBlockerPress(engine::BaseEventData& event) override;
 
  private:
-  void OnEndDragOutside(engine::BaseEventData& event);
+  void OnEndDragOutside(const engine::PointerEventData& event);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/framework/EventTriggerListener.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PointerEventData.h"
@@ -22,9 +23,8 @@ UISimpleMenu::UISimpleMenu(const UISimpleMenu& other) : DropdownBase(other) {}
 
 void UISimpleMenu::Awake() {
   DropdownBase::Awake();
-  auto* listener = GetComponent<engine::EventTrigger>();
-  if (listener == nullptr) listener = &Owner().AddComponent<engine::EventTrigger>();
-  listener->AddListener(engine::EventTriggerType::EndDrag, [this](engine::BaseEventData& e) { OnEndDragOutside(e); });
+  EventTriggerListener::Get(Owner()).onEndDrag =
+      [this](engine::SceneObject&, engine::PointerEventData& event) { OnEndDragOutside(event); };
 }
 
 void UISimpleMenu::OnPointerClick(engine::PointerEventData& event) {
@@ -49,8 +49,8 @@ engine::SceneObject* UISimpleMenu::CreateDropdownList() {
   popup = list;
   wait_show = false;
   if (list != nullptr) {
-    list->AddComponent<engine::EventTrigger>().AddListener(engine::EventTriggerType::PointerExit,
-                                                           [this](engine::BaseEventData&) { OnLeavePopList(); });
+    list->AddComponent<engine::EventTrigger>().AddListener(
+        engine::EventTriggerType::PointerExit, [this](engine::BaseEventData&) { OnLeavePopList(); });
   }
   return list;
 }
@@ -64,12 +64,15 @@ MenuToggle* UISimpleMenu::CreateItem(engine::SceneObject& list, int index) {
 }
 
 void UISimpleMenu::OnItemSelect(const MenuToggle& item) {
-  const auto found = std::find_if(menu_items.begin(), menu_items.end(),
-                                  [&item](const engine::Ref<MenuToggle>& entry) { return entry.Get() == &item; });
+  const auto found =
+      std::find_if(menu_items.begin(), menu_items.end(),
+                   [&item](const engine::Ref<MenuToggle>& entry) { return entry.Get() == &item; });
   if (found != menu_items.end()) select_index = static_cast<int>(found - menu_items.begin());
 }
 
-void UISimpleMenu::DestroyItem(MenuToggle& item) { item.OnValueChanged().RemoveAllListeners(); }
+void UISimpleMenu::DestroyItem(MenuToggle& item) {
+  item.OnValueChanged().RemoveAllListeners();
+}
 
 engine::SceneObject* UISimpleMenu::CreateBlocker() {
   if (value >= 0 && value < static_cast<int>(menu_items.size())) {
@@ -115,10 +118,9 @@ void UISimpleMenu::OnPointerExit(engine::PointerEventData& event) {
   ShowLook(SelectionState::Normal);
 }
 
-void UISimpleMenu::OnEndDragOutside(engine::BaseEventData& event) {
+void UISimpleMenu::OnEndDragOutside(const engine::PointerEventData& event) {
   if (!IsInteractable()) return;
-  const auto* pointer = dynamic_cast<const engine::PointerEventData*>(&event);
-  const engine::SceneObject* over = pointer != nullptr ? pointer->pointer_current_raycast.object.Get() : nullptr;
+  const engine::SceneObject* over = event.pointer_current_raycast.object.Get();
   if (over != nullptr && over->GetTransform().IsChildOf(GetTransform())) return;
   ShowLook(SelectionState::Normal);
 }

@@ -40,5 +40,5 @@ class UISimpleMenu : public DropdownBase {
 
  private:
   void OnItemSelect(const MenuToggle& item);
-  void OnEndDragOutside(engine::BaseEventData& event);
+  void OnEndDragOutside(const engine::PointerEventData& event);
 };

@@ -24,8 +24,8 @@ struct PanelRig {
       child.AddComponent<engine::LensFlare>();
     }
     panel = &root.AddComponent<LightControl>();
-    for (auto* material : {&panel->turnLeftLight, &panel->turnRightLight, &panel->nearLightSign, &panel->farLightSign,
-                           &panel->outlineLightSign}) {
+    for (auto* material : {&panel->turnLeftLight, &panel->turnRightLight, &panel->nearLightSign,
+                           &panel->farLightSign, &panel->outlineLightSign}) {
       *material = std::make_shared<engine::Material>();
     }
     world.Step();
@@ -54,8 +54,9 @@ TEST(LightControl, MainLightStatusesSetSourcesFlaresAndTellTales) {
   };
   const engine::Color32 black{0, 0, 0, 255};
   const engine::Color32 white{255, 255, 255, 255};
-  for (const Case& c : {Case{2, 1.0f, true, true, 1.0f, white, {160, 160, 255, 255}}, Case{1, 0.5f, true, false, 1.0f, white, black},
-                        Case{0, 0.0f, false, false, -1.0f, black, black}}) {
+  for (const Case& c :
+       {Case{2, 1.0f, true, true, 1.0f, white, {160, 160, 255, 255}},
+        Case{1, 0.5f, true, false, 1.0f, white, black}, Case{0, 0.0f, false, false, -1.0f, black, black}}) {
     panel.setMainLight(c.status);
     EXPECT_FLOAT_EQ(panel.leftNearLF->Brightness(), c.flare) << c.status;
     EXPECT_FLOAT_EQ(panel.rightFarLF->Brightness(), c.flare) << c.status;
@@ -94,9 +95,9 @@ TEST(LightControl, AFlashRisesThenFallsAtHalfItsRound) {
   EXPECT_NEAR(flash(), 0.4f, 1e-4f);  // 0.02 of the 0.05 s rise
   rig.world.Step(2);
   EXPECT_FLOAT_EQ(flash(), 1.0f);  // the frame that passed 0.05 s
-  rig.world.Step(13);               // 0.32 s
+  rig.world.Step(13);              // 0.32 s
   EXPECT_FLOAT_EQ(flash(), 1.0f);
-  rig.world.Step(2);                // 0.36 s: 0.035 s into the fall
+  rig.world.Step(2);  // 0.36 s: 0.035 s into the fall
   EXPECT_NEAR(flash(), 0.3f, 1e-3f);
   rig.world.Step(1);
   EXPECT_FLOAT_EQ(flash(), 0.0f);
@@ -135,7 +136,8 @@ TEST(LightsInstance, ShowsEachLampLitOrUnlit) {
   auto& lamps = model.AddComponent<LightsInstance>();
   for (const bool on : {true, false}) {
     LightsInstance::LightsState state;
-    state.renderer = &engine::SceneObject::Create("Lamp", model.GetTransform()).AddComponent<engine::MeshRenderer>();
+    state.renderer =
+        &engine::SceneObject::Create("Lamp", model.GetTransform()).AddComponent<engine::MeshRenderer>();
     state.isOn = on;
     state.uvOn = {1, 2, 3, 4};
     state.uvOff = {5, 6, 7, 8};

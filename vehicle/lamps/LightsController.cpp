@@ -115,7 +115,9 @@ void LightsController::OnDisable() {
   OnDisabled();
 }
 
-void LightsController::OnApplicationQuit() { OnDisabled(); }
+void LightsController::OnApplicationQuit() {
+  OnDisabled();
+}
 
 void LightsController::NotifyAxisReset() {
   CancelInvoke(kRunUpdate);
@@ -124,7 +126,9 @@ void LightsController::NotifyAxisReset() {
   OnEnable();
 }
 
-void LightsController::RunUpdate() { UpdateLights(drivetrain && drivetrain->controller != Controller::axis); }
+void LightsController::RunUpdate() {
+  UpdateLights(drivetrain && drivetrain->controller != Controller::axis);
+}
 
 // ---- audio ----------------------------------------------------------------------------
 
@@ -135,7 +139,8 @@ void LightsController::CreateAudios() {
   safetyBeltOffSource = CreateAudioSource(safetyBeltOffClip, false, false, here);
   safeCautionSource = CreateAudioSource(safeCautionClip, true, false, here);
   handBrakeUpSource = CreateAudioSource(handBrakeUpClip, false, false, here);
-  handBrakeDownSource = handBrakeDownClip ? CreateAudioSource(handBrakeDownClip, false, false, here) : nullptr;
+  handBrakeDownSource =
+      handBrakeDownClip ? CreateAudioSource(handBrakeDownClip, false, false, here) : nullptr;
 }
 
 engine::AudioSource* LightsController::CreateAudioSource(Clip clip, bool loop, bool playImmediately,
@@ -197,7 +202,9 @@ void LightsController::CopyStateFrom(CarLamps& previous) {
   copy(other->nearLightRight, nearLightRight);
 }
 
-bool LightsController::UnderPlayerControl() const { return drivetrain && drivetrain->controller == Controller::axis; }
+bool LightsController::UnderPlayerControl() const {
+  return drivetrain && drivetrain->controller == Controller::axis;
+}
 
 bool LightsController::FollowInput(bool input, bool& state) const {
   if (input == state) return false;
@@ -205,7 +212,9 @@ bool LightsController::FollowInput(bool input, bool& state) const {
   return true;
 }
 
-float LightsController::Pulse() const { return engine::Mathf::PingPong(engine::Time::ScaledTime() * flashHz, 1.0f); }
+float LightsController::Pulse() const {
+  return engine::Mathf::PingPong(engine::Time::ScaledTime() * flashHz, 1.0f);
+}
 
 void LightsController::UpdatePulses() {
   if (doubleFlashLightsOn || turnLeftLightsOn || turnRightLightsOn) {

@@ -63,7 +63,7 @@ class LightsController : public engine::Behaviour, public CarLamps, public LampS
   /// Creates the six audio sources (the handbrake-released one only with its clip).
   void CreateAudios();
   /// A child "audioLights" at local_position with a fully spatial source of clip; a looping
-  /// source starts at volume 0. Null when the object is inactive.
+  /// source starts at volume 0.
   engine::AudioSource* CreateAudioSource(Clip clip, bool loop, bool playImmediately,
                                          const engine::Vector3& local_position);
   /// Switches each headlamp light source off.

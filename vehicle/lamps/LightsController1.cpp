@@ -21,7 +21,8 @@ bool LightsController1::IsOn(int index) const {
 
 void LightsController1::Set(std::initializer_list<int> entries, bool on) {
   for (const int index : entries) {
-    if (index >= 0 && index < static_cast<int>(lights_states.size())) lights_states[static_cast<std::size_t>(index)].isOn = on;
+    if (index >= 0 && index < static_cast<int>(lights_states.size()))
+      lights_states[static_cast<std::size_t>(index)].isOn = on;
   }
 }
 
@@ -60,10 +61,12 @@ void LightsController1::UpdateLights(bool isAI) {
       if (!doubleFlashLightsOn) StopSound(turnLightsSource.Get());
     }
     UpdatePulses();
-    if (UpdateHighBeamState() && UnderPlayerControl()) Set({kHighBeamSign, kHighBeam0, kHighBeam1}, farLightsOn);
+    if (UpdateHighBeamState() && UnderPlayerControl())
+      Set({kHighBeamSign, kHighBeam0, kHighBeam1}, farLightsOn);
     Set({kReverse0, kReverse1}, drivetrain->engine_inout.gear == 0);
     bool resynced = false;
-    if (UpdateLowBeamState(resynced) && UnderPlayerControl()) Set({kLowBeamSign, kLowBeam0, kLowBeam1}, nearLightsOn);
+    if (UpdateLowBeamState(resynced) && UnderPlayerControl())
+      Set({kLowBeamSign, kLowBeam0, kLowBeam1}, nearLightsOn);
     Set({kBrake0, kBrake1}, holder->brakeKey);
     if (!isAI) UpdatePlayerOnlyLamps();
   }
@@ -87,7 +90,8 @@ void LightsController1::UpdatePlayerOnlyLamps() {
     }
   }
   Set({kHandbrakeSign}, handbrakeLightsOn);
-  if (FollowInput(in.fogLightsInput, fogLightsOn)) Set({kFogSign, kFog0, kFog0 + 1, kFog0 + 2, kFog3}, fogLightsOn);
+  if (FollowInput(in.fogLightsInput, fogLightsOn))
+    Set({kFogSign, kFog0, kFog0 + 1, kFog0 + 2, kFog3}, fogLightsOn);
   Set({kEnginePower0, kEnginePower1}, drivetrain->engine_inout.enginePowerOn != 0);
   if (FollowInput(in.beltSafeInput, belt_safety)) {
     if (belt_safety) {

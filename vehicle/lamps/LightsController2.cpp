@@ -20,7 +20,8 @@ bool LightsController2::IsOn(int index) const {
 
 void LightsController2::Set(std::initializer_list<int> entries, bool on) {
   for (const int index : entries) {
-    if (index >= 0 && index < static_cast<int>(lights_mask.size())) lights_mask[static_cast<std::size_t>(index)].light_on = on;
+    if (index >= 0 && index < static_cast<int>(lights_mask.size()))
+      lights_mask[static_cast<std::size_t>(index)].light_on = on;
   }
 }
 
@@ -104,7 +105,8 @@ void LightsController2::UpdatePlayerOnlyLamps() {
     PlayOnce((belt_safety ? safetyBeltOnSource : safetyBeltOffSource).Get(), safetyBeltOffVolume);
   }
   Set({kBeltSign}, !belt_safety);
-  if (FollowInput(in.outlineLightInput, outlineLightOn)) Set({kClearance0, kClearance1, kClearanceSign}, outlineLightOn);
+  if (FollowInput(in.outlineLightInput, outlineLightOn))
+    Set({kClearance0, kClearance1, kClearanceSign}, outlineLightOn);
 }
 
 void LightsController2::RenderLights() {

@@ -18,7 +18,8 @@ using vehicle_testing::CarTestRig;
 namespace {
 
 std::shared_ptr<engine::AudioClip> Clip(const char* name, float seconds = 0.1f) {
-  return engine::AudioClip::Create(name, 1, 1000, std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.1f));
+  return engine::AudioClip::Create(name, 1, 1000,
+                                   std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.1f));
 }
 
 /// The training car with a lamp controller T on an inactive child, configured, then
@@ -30,7 +31,8 @@ struct LampRig {
     engine::SceneObject& object = engine::SceneObject::Create("Lamps", rig.car->GetTransform());
     object.SetActive(false);
     lamps = &object.AddComponent<T>();
-    for (auto* light : {&lamps->farLightLeft, &lamps->farLightRight, &lamps->nearLightLeft, &lamps->nearLightRight}) {
+    for (auto* light :
+         {&lamps->farLightLeft, &lamps->farLightRight, &lamps->nearLightLeft, &lamps->nearLightRight}) {
       *light = &engine::SceneObject::Create("Light", object.GetTransform()).AddComponent<engine::Light>();
     }
     lamps->turnLightsClip = Clip("tick");
