@@ -29,7 +29,7 @@ class World;
 /// Instantiate. Objects marked persistent survive scene loads.
 class SceneObject final : public Object {
  public:
-  static constexpr const char* kDefaultName = "GameObject";
+  static constexpr const char* kDefaultName = "Object";
   static constexpr const char* kUntagged = "Untagged";
 
   /// New active object at the root of the current World's scene.

@@ -63,10 +63,10 @@ EventSystem& EventSystem::Current() {
 
 // ---- selection ----------------------------------------------------------------------------
 
-void EventSystem::SetSelectedGameObject(SceneObject* object) {
+void EventSystem::SetSelectedObject(SceneObject* object) {
   if (selecting_) {
     Log::Error(
-        "EventSystem: SetSelectedGameObject was called from a select or deselect handler; "
+        "EventSystem: SetSelectedObject was called from a select or deselect handler; "
         "select from elsewhere (for example a delayed call)");
     return;
   }
@@ -120,7 +120,7 @@ const PointerEventData* EventSystem::FindPointer(int pointer_id) const {
   return found == pointers_.end() ? nullptr : found->second.get();
 }
 
-bool EventSystem::IsPointerOverGameObject(int pointer_id) const {
+bool EventSystem::IsPointerOverObject(int pointer_id) const {
   const PointerEventData* pointer = FindPointer(pointer_id);
   return pointer != nullptr && static_cast<bool>(pointer->pointer_enter);
 }
@@ -335,7 +335,7 @@ void EventSystem::HandleEnterExit(PointerEventData& pointer, SceneObject* new_en
 
 void EventSystem::DeselectIfSelectionChanged(SceneObject* hit) {
   SceneObject* select_handler = ExecuteEvents::GetEventHandler<ISelectHandler>(hit);
-  if (select_handler != selected_.Get()) SetSelectedGameObject(nullptr);
+  if (select_handler != selected_.Get()) SetSelectedObject(nullptr);
 }
 
 }  // namespace engine

@@ -42,10 +42,10 @@ class EventSystem {
   [[nodiscard]] static EventSystem& Current();
 
   /// The selected object; null when none or destroyed.
-  [[nodiscard]] SceneObject* CurrentSelectedGameObject() const { return selected_.Get(); }
+  [[nodiscard]] SceneObject* CurrentSelectedObject() const { return selected_.Get(); }
   /// Sends deselect to the old object and select to the new one (null clears). A call
   /// from inside a select or deselect handler is refused with an error log.
-  void SetSelectedGameObject(SceneObject* object);
+  void SetSelectedObject(SceneObject* object);
   [[nodiscard]] bool AlreadySelecting() const { return selecting_; }
 
   [[nodiscard]] int PixelDragThreshold() const { return drag_threshold_; }
@@ -57,7 +57,7 @@ class EventSystem {
   /// while down); null otherwise.
   [[nodiscard]] const PointerEventData* FindPointer(int pointer_id) const;
   /// True when the pointer is over some UI graphic.
-  [[nodiscard]] bool IsPointerOverGameObject(int pointer_id = -1) const;
+  [[nodiscard]] bool IsPointerOverObject(int pointer_id = -1) const;
 
   /// Routes one event at once (the input stage does this for every event of the frame).
   void Route(const PointerInput& event);

@@ -103,11 +103,11 @@ TEST_F(EventSystemTest, EnterAndExitFollowTheHoveredChain) {
   b.Owner().SetActive(false);
   scene.GetWorld().Step();
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{}));  // B is inactive: it hears nothing
-  EXPECT_TRUE(scene.GetWorld().Service<EventSystem>().IsPointerOverGameObject());
+  EXPECT_TRUE(scene.GetWorld().Service<EventSystem>().IsPointerOverObject());
   input.PointerMove(Input::kMousePointerId, {5, 5});
   scene.GetWorld().Step();
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Panel:exit"}));
-  EXPECT_FALSE(scene.GetWorld().Service<EventSystem>().IsPointerOverGameObject());
+  EXPECT_FALSE(scene.GetWorld().Service<EventSystem>().IsPointerOverObject());
 }
 
 TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedObject) {
@@ -128,11 +128,11 @@ TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedObject) {
 
   scene.Tap(0, UiScene::OnScreen({-100, 0}));
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(scene.GetWorld().Service<EventSystem>().CurrentSelectedGameObject(), &a.Owner());
+  EXPECT_EQ(scene.GetWorld().Service<EventSystem>().CurrentSelectedObject(), &a.Owner());
 
   // Pressing where nothing selectable is clears the selection.
   scene.Tap(0, UiScene::OnScreen({100, 0}));
-  EXPECT_EQ(scene.GetWorld().Service<EventSystem>().CurrentSelectedGameObject(), nullptr);
+  EXPECT_EQ(scene.GetWorld().Service<EventSystem>().CurrentSelectedObject(), nullptr);
 
   button.SetInteractable(false);
   scene.Tap(0, UiScene::OnScreen({-100, 0}));

@@ -29,7 +29,7 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
-  if (Events().CurrentSelectedGameObject() == &Owner()) has_selection_ = true;
+  if (Events().CurrentSelectedObject() == &Owner()) has_selection_ = true;
   is_pointer_down_ = false;
   DoStateTransition(CurrentSelectionState(), true);
 }
@@ -41,8 +41,8 @@ void Selectable::OnDisable() {
 void Selectable::SetInteractable(bool interactable) {
   if (interactable_ == interactable) return;
   interactable_ = interactable;
-  if (!interactable_ && Events().CurrentSelectedGameObject() == &Owner()) {
-    Events().SetSelectedGameObject(nullptr);
+  if (!interactable_ && Events().CurrentSelectedObject() == &Owner()) {
+    Events().SetSelectedObject(nullptr);
   }
   EvaluateAndTransitionToSelectionState();
 }
@@ -77,7 +77,7 @@ Selectable::SelectionState Selectable::CurrentSelectionState() const {
 void Selectable::Select() {
   EventSystem& events = Events();
   if (events.AlreadySelecting()) return;
-  events.SetSelectedGameObject(&Owner());
+  events.SetSelectedObject(&Owner());
 }
 
 void Selectable::EvaluateAndTransitionToSelectionState() {
@@ -118,7 +118,7 @@ void Selectable::InstantClearState() {
 
 void Selectable::OnPointerDown(PointerEventData& event) {
   (void)event;
-  if (IsInteractable()) Events().SetSelectedGameObject(&Owner());
+  if (IsInteractable()) Events().SetSelectedObject(&Owner());
   is_pointer_down_ = true;
   EvaluateAndTransitionToSelectionState();
 }

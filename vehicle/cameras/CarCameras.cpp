@@ -22,7 +22,7 @@ bool IsNaN(float value) {
 
 bool UiSelected() {
   const engine::EventSystem* events = engine::World::Current().FindService<engine::EventSystem>();
-  return events != nullptr && events->CurrentSelectedGameObject() != nullptr;
+  return events != nullptr && events->CurrentSelectedObject() != nullptr;
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ void QiCheAround::ReadTouches() {
 void QiCheAround::Update() {
   if (isLock || isLock2) return;
   const engine::EventSystem* events = engine::World::Current().FindService<engine::EventSystem>();
-  if (events == nullptr || events->CurrentSelectedGameObject() == nullptr) ReadTouches();
+  if (events == nullptr || events->CurrentSelectedObject() == nullptr) ReadTouches();
   GentleTransition();
   const float f = engine::Mathf::Clamp01(SliderFloat);
   eulerAngle = eulerAngle + (engine::Vector3(-y, x, 0.0f) - eulerAngle) * f;
