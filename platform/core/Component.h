@@ -73,3 +73,7 @@ class Component : public Object {
 };
 
 }  // namespace engine
+
+// The component lookups above are templates defined with SceneObject; every user of a
+// component needs those definitions, or an optimised build leaves them undefined at link.
+#include "platform/core/SceneObject.h"  // IWYU pragma: export
