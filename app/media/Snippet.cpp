@@ -24,7 +24,9 @@ void Snippet::Show(const std::string& url, int index) {
         // A reused row may show another video by the time an old thumbnail arrives.
         if (!self || self->_videoUrl != url) return;
         if (self->myTexture) self->myTexture->SetTexture(std::move(picture));
-        if (index == 0) self->SurveillanceResults(true);
+        // The first row is prepared when its thumbnail arrives, unless the learner has picked
+        // another row meanwhile.
+        if (index == 0 && self->snippetTo && self->snippetTo->IsOn()) self->SurveillanceResults(true);
       });
 }
 
