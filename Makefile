@@ -16,7 +16,7 @@ run: build
 	$(BUILD)/drivefield --headless --frames 250
 
 test-build: deps
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDF_SANITIZE=ON -DDF_BENCH=OFF
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDF_SANITIZE=ON -DDF_BENCH=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
 test: test-build
