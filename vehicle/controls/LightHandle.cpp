@@ -7,14 +7,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "vehicle/controls/ArrowBlink.h"
+#include "vehicle/controls/IndicatorStalk.h"
 #include "vehicle/controls/PlayerLampInputs.h"
 #include "vehicle/controls/UIButton.h"
 
 namespace {
-
-void Show(const engine::Ref<engine::Image>& arrow, bool shown) {
-  if (engine::Image* image = arrow.Get()) image->Owner().SetActive(shown);
-}
 
 engine::CanvasGroup* GroupOf(const engine::Ref<engine::Image>& arrow) {
   engine::Image* image = arrow.Get();
@@ -36,8 +33,8 @@ void LightHandle::RemapReferences(const engine::CloneMap& map) {
 
 void LightHandle::Awake() {
   m_LightHandle = &engine::RectTransform::Ensure(Owner());
-  Show(lightL, false);
-  Show(lightR, false);
+  IndicatorStalk::ShowArrow(lightL, false);
+  IndicatorStalk::ShowArrow(lightR, false);
   lightLView = GroupOf(lightL);
   lightRView = GroupOf(lightR);
   if (UIButton* right = m_RightLightBtn.Get()) {
@@ -64,18 +61,7 @@ void LightHandle::OnSelectLeftLight() {
 }
 
 void LightHandle::SelectSide(bool right) {
-  if (right ? !isOffR : !isOffL) return;
-  Tilt(right ? -m_RotateAngle : m_RotateAngle);
-  if (UIButton* other = (right ? m_LeftLightBtn : m_RightLightBtn).Get()) other->StateToNormal(true);
-  Show(right ? lightL : lightR, false);
-  Show(right ? lightR : lightL, true);
-  PlayerLampInputs::SetIndicators(!right, right);
-  engine::CanvasGroup* other_view = (right ? lightLView : lightRView).Get();
-  ArrowBlink::Stop(other_view);
-  ArrowBlink::SetOpaque(other_view);
-  ArrowBlink::Start((right ? lightRView : lightLView).Get());
-  isOffR = !right;
-  isOffL = right;
+  IndicatorStalk::SelectSide(*this, right, [this](float angle_deg) { Tilt(angle_deg); });
 }
 
 void LightHandle::OnResetTurnLight() {
@@ -88,7 +74,7 @@ void LightHandle::OnResetTurnLight() {
     ArrowBlink::SetOpaque(view);
     ArrowBlink::Stop(view);
   }
-  Show(lightL, false);
-  Show(lightR, false);
+  IndicatorStalk::ShowArrow(lightL, false);
+  IndicatorStalk::ShowArrow(lightR, false);
   PlayerLampInputs::SetIndicators(false, false);
 }

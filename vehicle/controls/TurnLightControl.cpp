@@ -6,16 +6,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "vehicle/controls/ArrowBlink.h"
+#include "vehicle/controls/IndicatorStalk.h"
 #include "vehicle/controls/PlayerLampInputs.h"
 #include "vehicle/controls/UIButton.h"
-
-namespace {
-
-void Show(const engine::Ref<engine::Image>& arrow, bool shown) {
-  if (engine::Image* image = arrow.Get()) image->Owner().SetActive(shown);
-}
-
-}  // namespace
 
 TurnLightControl::TurnLightControl(const TurnLightControl& other)
     : InputControl(other),
@@ -43,8 +36,8 @@ void TurnLightControl::Awake() {
   };
   lightL = arrow("LightL");
   lightR = arrow("LightR");
-  Show(lightL, false);
-  Show(lightR, false);
+  IndicatorStalk::ShowArrow(lightL, false);
+  IndicatorStalk::ShowArrow(lightR, false);
   lightLView = lightL ? lightL->GetComponent<engine::CanvasGroup>() : nullptr;
   lightRView = lightR ? lightR->GetComponent<engine::CanvasGroup>() : nullptr;
   if (UIButton* right = m_RightLightBtn.Get()) {
@@ -68,18 +61,7 @@ void TurnLightControl::OnSelectLeftLight() {
 }
 
 void TurnLightControl::SelectSide(bool right) {
-  if (right ? !isOffR : !isOffL) return;
-  Tilt(right ? -m_RotateAngle : m_RotateAngle);
-  if (UIButton* other = (right ? m_LeftLightBtn : m_RightLightBtn).Get()) other->StateToNormal(true);
-  Show(right ? lightL : lightR, false);
-  Show(right ? lightR : lightL, true);
-  PlayerLampInputs::SetIndicators(!right, right);
-  engine::CanvasGroup* other_view = (right ? lightLView : lightRView).Get();
-  ArrowBlink::Stop(other_view);
-  ArrowBlink::SetOpaque(other_view);
-  ArrowBlink::Start((right ? lightRView : lightLView).Get());
-  isOffR = !right;
-  isOffL = right;
+  IndicatorStalk::SelectSide(*this, right, [this](float angle_deg) { Tilt(angle_deg); });
 }
 
 void TurnLightControl::OnResetTurnLight() {
@@ -90,7 +72,7 @@ void TurnLightControl::OnResetTurnLight() {
   if (UIButton* left = m_LeftLightBtn.Get()) left->StateToNormal(false);
   ArrowBlink::Stop(lightLView.Get());
   ArrowBlink::Stop(lightRView.Get());
-  Show(lightL, false);
-  Show(lightR, false);
+  IndicatorStalk::ShowArrow(lightL, false);
+  IndicatorStalk::ShowArrow(lightR, false);
   PlayerLampInputs::SetIndicators(false, false);
 }
