@@ -3,7 +3,9 @@ JOBS ?= $(shell nproc)
 BUILD ?= build/release
 TEST_BUILD ?= build/asan
 
-.PHONY: deps run build test test-build bench clean
+CLANG_BUILD ?= build/clang
+
+.PHONY: deps run build test test-build clang-build format format-check bench clean
 
 deps:
 	bash tools/install-deps.sh
@@ -16,12 +18,26 @@ run: build
 	$(BUILD)/drivefield --headless --frames 250
 
 test-build: deps
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDF_SANITIZE=ON -DDF_BENCH=ON
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDF_SANITIZE=ON -DDF_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
+# Layers, every test alone (ctest), then every test program shuffled and repeated.
 test: test-build
-	bash tools/check-layers.sh
+	python3 tools/check-layers.py $(TEST_BUILD)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	bash tools/run-tests-shuffled.sh $(TEST_BUILD)
+
+# Every target with clang in Release, warnings as errors.
+clang-build: deps
+	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DDF_BENCH=ON -DDF_WERROR=ON
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+
+format: deps
+	git ls-files '*.h' '*.cpp' '*.c' | xargs clang-format -i
+
+format-check: deps
+	git ls-files '*.h' '*.cpp' '*.c' | xargs clang-format --dry-run --Werror
 
 bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDF_BENCH=ON

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/framework/ApplicationScenes.h"
+#include "app/startup/ApplicationScenes.h"
 #include "app/framework/ChannelMain.h"
-#include "app/hud/HudTemplates.h"
+#include "hud/HudTemplates.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 #include "platform/core/Stage.h"

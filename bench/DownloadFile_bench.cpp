@@ -1,7 +1,7 @@
 // A 200 MB resumable download through the download service, with the frame loop run at 50
 // frames per second as the application runs it: throughput, and the main thread's time per
 // frame (the whole frame, which pumps the transfer and runs the download routine).
-// bench-links: app
+// bench-links: app_services
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -1,33 +1,10 @@
 // Per-frame cost of the engine core's frame loop in steady state, and its heap traffic
 // (the "allocs/frame" counter must stay 0).
+// bench-links: bench_heap
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/HeapCounter.h"
 #include "platform/core/World.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC cannot tell that the
-// matching delete below is ours too and warns about a mismatch that is not there.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 using engine::Behaviour;
@@ -55,14 +32,14 @@ Routine Tick(RoutineHost& host) {
 
 void RunFrames(benchmark::State& state, World& world) {
   world.Step(2);  // past Start and the first compaction
-  const long before = g_allocations.load();
+  const long before = bench_heap::Allocations();
   std::int64_t frames = 0;
   for (auto _ : state) {
     world.Step();
     ++frames;
   }
   state.counters["allocs/frame"] =
-      frames > 0 ? static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames) : 0.0;
+      frames > 0 ? static_cast<double>(bench_heap::Allocations() - before) / static_cast<double>(frames) : 0.0;
 }
 
 void BM_FrameWithEmptyBehaviours(benchmark::State& state) {

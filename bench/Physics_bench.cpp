@@ -2,15 +2,15 @@
 // driving through a field of trigger boxes. The step also counts heap allocations, which
 // must stay at zero once the scene runs.
 
+// bench-links: bench_heap
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/HeapCounter.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,29 +18,15 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
-
 // Bullet allocates through its own hooks, not operator new; count those too.
 void* CountedBulletAlloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  bench_heap::CountForeign();
   return std::malloc(size);
 }
 void BulletFree(void* p) {
   std::free(p);
 }
 }  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -121,9 +107,9 @@ void BM_FixedStepCarAnd500Triggers(benchmark::State& state) {
     physics.DeliverEvents();
   };
   for (int i = 0; i < 200; ++i) drive();  // warm the buffers
-  const long long allocations_before = g_allocations.load();
+  const long long allocations_before = bench_heap::Allocations();
   for (auto _ : state) drive();
-  const long long allocations = g_allocations.load() - allocations_before;
+  const long long allocations = bench_heap::Allocations() - allocations_before;
   btAlignedAllocSetCustom(nullptr, nullptr);
   state.counters["allocs_per_step"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());

@@ -1,35 +1,18 @@
 // One frame of tweening: 1000 endless yoyo fades and moves on UI objects, as a busy menu
 // has. Also counts heap allocations per advanced frame, which must stay at zero.
 
+// bench-links: bench_heap
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/support/HeapCounter.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -52,10 +35,10 @@ void BM_AdvanceTweens(benchmark::State& state) {
   world.Step();
   TweenPool& pool = world.Service<TweenManager>().Pool();
   std::int64_t frame = 2;
-  const std::size_t before = g_allocations.load();
+  const long long before = bench_heap::Allocations();
   for (auto _ : state) pool.Advance(frame++, 0.02, 0.02);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench_heap::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AdvanceTweens)->Arg(1000);
 

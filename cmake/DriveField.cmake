@@ -5,6 +5,9 @@
 set(DF_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 set(DF_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
+if(DF_WERROR)
+  list(APPEND DF_WARNINGS -Werror)
+endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${DF_WARNINGS}>")
 if(DF_SANITIZE)
   add_compile_options(${DF_SANITIZER_FLAGS})
@@ -27,7 +30,7 @@ set(DF_ALL_MODULES "" CACHE INTERNAL "")
 set(DF_PLATFORM_MODULES "" CACHE INTERNAL "")
 
 function(df_module name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;EXCLUDE;USES_HEADERS" ${ARGN})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   # EXCLUDE names sub-folders that are modules of their own.
   foreach(excluded ${ARG_EXCLUDE})
@@ -46,6 +49,8 @@ function(df_module name dir)
   endif()
   target_link_libraries(${name} ${scope} ${ARG_DEPS} ${ARG_LIBS} nlohmann_json::nlohmann_json)
   set(DF_ALL_MODULES ${DF_ALL_MODULES} ${name} CACHE INTERNAL "")
+  # USES_HEADERS: modules whose C headers this one reads without linking (a dlopen interface).
+  df_declare_layer(${name} ${dir} DEPS ${ARG_DEPS} ${ARG_USES_HEADERS})
   if(name MATCHES "^platform_")
     set(DF_PLATFORM_MODULES ${DF_PLATFORM_MODULES} ${name} CACHE INTERNAL "")
   endif()
@@ -59,4 +64,29 @@ function(df_module name dir)
       DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "DF_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()
+endfunction()
+
+# The layer map: every module's folder and declared dependencies, written to the build tree
+# as "layers.txt" for tools/check-layers.py. The declared dependencies are the one source of
+# the include rule: a file may include its own module and what the module depends on.
+set_property(GLOBAL PROPERTY DF_LAYERS "")
+
+function(df_declare_layer name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(deps "")
+  foreach(dep ${ARG_DEPS})
+    if(dep STREQUAL "platform")
+      list(APPEND deps ${DF_PLATFORM_MODULES})
+    else()
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
+  list(JOIN deps " " deps_text)
+  set_property(GLOBAL APPEND PROPERTY DF_LAYERS "${name} ${dir} : ${deps_text}")
+endfunction()
+
+function(df_write_layers)
+  get_property(layers GLOBAL PROPERTY DF_LAYERS)
+  list(JOIN layers "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "# module folder : declared dependencies\n${text}\n")
 endfunction()

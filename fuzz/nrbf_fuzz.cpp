@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "persistence/serialization/BinarySerializer.h"
-#include "persistence/serialization/RuntimeSaveLoad.h"
+#include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "platform/base/Log.h"
 #include "tests/csharp/FixtureRecords.h"
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (any.HasValue()) RewriteAndReadBack(any.Get());
   static_cast<void>(BinarySerializer::DeserializeFromBytes<fixture::KindsSample>(bytes));
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto body = RuntimeSaveLoad::StripVersionHeader(text);
+  const auto body = RuntimeSaveLoadData::StripVersionHeader(text);
   if (body.HasValue() && body.Get().size() != size) {
     static_cast<void>(BinarySerializer::DeserializeFromString<AnyObject>(body.Get()));
   }

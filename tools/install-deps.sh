@@ -4,12 +4,14 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config clang clang-format python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libsndfile1-dev
-  libglm-dev libstb-dev libcpp-httplib-dev libfreetype-dev fonts-noto-cjk
+  libglm-dev libcpp-httplib-dev libfreetype-dev fonts-noto-cjk
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   zip p7zip-full libclang-rt-14-dev
+  libpng-dev libjpeg62-turbo-dev libssl-dev
+  libtinygltf-dev
 )
 # Optional: the C# producer of the data-file fixtures (tests skip that part without it).
 optional=(mono-mcs mono-runtime)

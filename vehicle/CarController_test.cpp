@@ -160,6 +160,68 @@ TEST(ClutchMonitor, ReleasingTooFastThenStallingIsRemembered) {
   EXPECT_TRUE(rig.player->clutchTooFast);
 }
 
+// In first gear with the brake held, lets the pedal up from pressed to 0.6 (clutch position
+// about 0.26) over one second and holds it for half a second; returns the frames during
+// which the release was marked seen.
+int ReleaseSlowlyInFirst(CarTestRig& rig) {
+  rig.StartAndSettle();
+  rig.Set("ManualGearx", 2.0f);
+  rig.Frames(10);
+  EXPECT_TRUE(rig.player->detect_state) << "a pressed clutch in gear arms the monitor";
+  int end_frames = 0;
+  for (int i = 1; i <= 50; ++i) {
+    rig.Set("ClutchBar", 1.0f - 0.4f * static_cast<float>(i) / 50.0f);
+    rig.Frames(1);
+    if (rig.player->detect_end) ++end_frames;
+  }
+  for (int i = 0; i < 25; ++i) {  // held there
+    rig.Frames(1);
+    if (rig.player->detect_end) ++end_frames;
+  }
+  return end_frames;
+}
+
+TEST(ClutchMonitor, ReleaseSeenForAFifthOfASecondAndResetByAGearChange) {
+  CarTestRig rig;
+  const int end_frames = ReleaseSlowlyInFirst(rig);
+  CarController& holder = *rig.player;
+  ASSERT_TRUE(rig.facade->StateEngine());
+  // Marked at the position 0.2 and cleared once 0.2 s of real time have passed (20 ms frames).
+  EXPECT_GE(end_frames, 10);
+  EXPECT_LE(end_frames, 11);
+  EXPECT_FALSE(holder.detect_end);
+  EXPECT_TRUE(holder.disengaging);
+  EXPECT_FALSE(holder.clutch_queue.IsEmpty());
+  EXPECT_LT(holder.GetAveClutchDiff(), 0.25f);
+  EXPECT_FALSE(holder.clutchTooFast);
+  // Another gear with the clutch still slipping starts the watch afresh.
+  rig.Set("ManualGearx", 3.0f);
+  rig.Frames(2);
+  EXPECT_TRUE(holder.clutch_queue.IsEmpty());
+  EXPECT_TRUE(holder.clutch_diff.IsEmpty());
+  EXPECT_FALSE(holder.disengaging);
+  EXPECT_FLOAT_EQ(holder.max_clutch_pos, 0.0f);
+}
+
+TEST(ClutchMonitor, NeutralMidReleaseWaitsForTheClutchToPassTheBitePoint) {
+  CarTestRig rig;
+  ReleaseSlowlyInFirst(rig);
+  CarController& holder = *rig.player;
+  rig.Set("ManualGearx", 1.0f);
+  rig.Frames(5);
+  ASSERT_EQ(rig.facade->StateGear(), 1);
+  EXPECT_TRUE(holder.waiting_clutch) << "below the bite point the release is not over yet";
+  EXPECT_FALSE(holder.clutch_queue.IsEmpty()) << "kept while waiting";
+  EXPECT_FALSE(holder.clutchTooFast);
+  for (int i = 1; i <= 50; ++i) {  // on up to released, gently
+    rig.Set("ClutchBar", 0.6f - 0.6f * static_cast<float>(i) / 50.0f);
+    rig.Frames(1);
+  }
+  EXPECT_FALSE(holder.waiting_clutch);
+  EXPECT_FALSE(holder.detect_state);
+  EXPECT_TRUE(holder.clutch_queue.IsEmpty());
+}
+
 TEST(InputHolders, ReadOnceLockCopyAndTheCodeFedLamps) {
   CarTestRig rig;
   rig.StartAndSettle();

@@ -10,6 +10,7 @@
 #include "vehicle/SoundController.h"
 #include "vehicle/VehicleContext.h"
 #include "vehicle/Wheel.h"
+#include "vehicle/CarCameras.h"
 
 engine::Ref<CarStateInfo> CarStateInfo::Instance;
 
@@ -343,8 +344,8 @@ AnyBounds CarStateInfo::BodyBounds() const {
 }
 
 engine::Vector3 CarStateInfo::CarAccel() const {
-  const auto& hook = VehicleContext::Current().car_accel;
-  return hook ? hook() : engine::Vector3::kZero;
+  const CarCameras* camera = CarCameras::Instance.Get();
+  return camera != nullptr ? camera->CarAccel() : engine::Vector3::kZero;
 }
 
 // ---- mirrors --------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/services/StateController.h"
 #include "platform/base/Log.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/Time.h"
@@ -17,10 +18,19 @@
 #include "vehicle/SoundController.h"
 #include "vehicle/VehicleContext.h"
 #include "vehicle/Wheel.h"
+#include "vehicle/CarCameras.h"
 
 namespace {
 
 constexpr float kDefaultTransmitClutchPoint = 0.72f;
+
+void NotifyDriverCameraOfForceStop() {
+  if (CarCameras* camera = CarCameras::Instance.Get()) camera->NotifyForceStop();
+}
+
+void TellApplicationStateOfCollision(bool touching) {
+  if (StateController* state = StateController::Instance()) state->CheckCollision(touching);
+}
 
 bool Finite(const engine::Vector3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -515,7 +525,7 @@ void Drivetrain::ForbiddenMove() {
   if (rigid == nullptr) return;
   engine_inout.velo = 0.0f;
   rigid->SetVelocity(engine::Vector3::kZero);
-  VehicleContext::Current().NotifyForceStop(*this);
+  NotifyDriverCameraOfForceStop();
 }
 
 bool Drivetrain::OnGround() const {
@@ -563,7 +573,7 @@ void Drivetrain::OnDisable() {
     slot.angularVelocity = 0.0f;
     slot.wheelTireVelo = 0.0f;
   }
-  VehicleContext::Current().NotifyForceStop(*this);
+  NotifyDriverCameraOfForceStop();
 }
 
 void Drivetrain::OnDestroy() {
@@ -575,7 +585,7 @@ void Drivetrain::OnDestroy() {
 }
 
 void Drivetrain::OnCollisionEnter(const engine::Collision& collision) {
-  VehicleContext::Current().CheckCollision(true);
+  TellApplicationStateOfCollision(true);
   if (CarStateInfo* facade = CarStateInfo::Instance.Get())
     facade->OnCollisionEvent.Raise(collision.OtherObject(), true);
   if (engine::Rigidbody* rigid = body.Get())
@@ -583,7 +593,7 @@ void Drivetrain::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void Drivetrain::OnCollisionExit(const engine::Collision& collision) {
-  VehicleContext::Current().CheckCollision(false);
+  TellApplicationStateOfCollision(false);
   if (CarStateInfo* facade = CarStateInfo::Instance.Get())
     facade->OnCollisionEvent.Raise(collision.OtherObject(), false);
   if (engine::Rigidbody* rigid = body.Get())

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "platform/base/Settings.h"
 #include "vehicle/BrakeCarController.h"
@@ -12,6 +13,7 @@
 #include "vehicle/DrivingLibrary.h"
 #include "vehicle/Setup.h"
 #include "vehicle/Wheel.h"
+#include "vehicle/CarCameras.h"
 #include "vehicle/testing/CarTestRig.h"
 
 using vehicle_testing::CarTestRig;
@@ -39,6 +41,112 @@ TEST(Drivetrain, NeutralAndFirstComeFromTheRatios) {
     EXPECT_EQ(bridge.first, c.first);
     EXPECT_EQ(bridge.firstReverse, c.reverse);
     EXPECT_FLOAT_EQ(bridge.engine_inout.handbrake, 1.0f);
+  }
+}
+
+TEST(Drivetrain, CentreOfMassNodeBodyAndRecord) {
+  CarTestRig rig(RigOptions{.with_car = false});
+  Drivetrain& bridge = *TrainingCar::Build().GetComponent<Drivetrain>();
+  rig.world.Step();
+  engine::Rigidbody& body = *bridge.GetComponent<engine::Rigidbody>();
+  const auto record = [&bridge] {
+    const auto& c = bridge.engine_param.centerPos;
+    return engine::Vector3(c.x, c.y, c.z);
+  };
+  const auto near = [](const engine::Vector3& a, const engine::Vector3& b) {
+    return (a - b).Magnitude() < 1e-5f;
+  };
+  // No node, no position: a "COG" node where the body has its centre.
+  bridge.centerOfMass.Reset();
+  body.SetCenterOfMass({0.1f, 0.3f, 0.2f});
+  bridge.SetCenterOfMass(std::nullopt);
+  ASSERT_TRUE(bridge.centerOfMass);
+  EXPECT_EQ(bridge.centerOfMass->Owner().Name(), "COG");
+  EXPECT_EQ(bridge.centerOfMass->Parent(), &bridge.GetTransform());
+  EXPECT_TRUE(near(bridge.centerOfMass->LocalPosition(), {0.1f, 0.3f, 0.2f}));
+  EXPECT_TRUE(near(record(), {0.1f, 0.3f, 0.2f}));
+  // A position moves node, body and record together.
+  bridge.SetCenterOfMass(engine::Vector3(0.0f, 0.45f, 0.26f));
+  EXPECT_TRUE(near(body.CenterOfMass(), {0.0f, 0.45f, 0.26f}));
+  EXPECT_TRUE(near(record(), {0.0f, 0.45f, 0.26f}));
+  // The node wins over a body moved behind its back.
+  body.SetCenterOfMass({0.0f, 0.0f, 0.0f});
+  bridge.SetCenterOfMass(std::nullopt);
+  EXPECT_TRUE(near(body.CenterOfMass(), {0.0f, 0.45f, 0.26f}));
+  // No position and no node, but given a position: created there.
+  bridge.centerOfMass.Reset();
+  bridge.SetCenterOfMass(engine::Vector3(0.0f, 0.5f, -0.1f));
+  EXPECT_TRUE(near(bridge.centerOfMass->LocalPosition(), {0.0f, 0.5f, -0.1f}));
+  EXPECT_TRUE(near(body.CenterOfMass(), {0.0f, 0.5f, -0.1f}));
+}
+
+TEST(Drivetrain, WheelParametersTakeTheAxleScaleAndUpAndDropOtherAxles) {
+  CarTestRig rig(RigOptions{.with_car = false});
+  Drivetrain& bridge = *TrainingCar::Build().GetComponent<Drivetrain>();
+  rig.world.Step();
+  bridge.GetTransform().SetLocalScale({1.0f, 2.0f, 1.0f});
+  Wheel& front_left = *bridge.vehicle_axles.frontAxle.wheels.at(0);
+  Wheel& rear_right = *bridge.vehicle_axles.rearAxle.wheels.at(1);
+  front_left.GetTransform().SetLocalScale({1.0f, 2.0f, 1.0f});
+  rear_right.GetTransform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, 10.0f));
+  bridge.vehicle_axles.frontAxle.axleParam.maxSteeringAngle = 33.0f;
+  bridge.vehicle_axles.frontAxle.axleParam.camber = -1.5f;
+  bridge.vehicle_axles.rearAxle.axleParam.suspensionTravel = 0.17f;
+  bridge.engine_param.otherAxles[1].powered = 1;
+  bridge.engine_param.otherAxles[1].suspensionRate = 123.0f;
+  bridge.SetWheelsParams();
+
+  EXPECT_FLOAT_EQ(front_left.maxSteeringAngle, 33.0f);
+  EXPECT_FLOAT_EQ(front_left.camber, -1.5f);
+  EXPECT_FLOAT_EQ(rear_right.suspensionTravel, 0.17f);
+  EXPECT_FLOAT_EQ(bridge.engine_param.frontAxle.maxSteeringAngle, 33.0f);
+  EXPECT_FLOAT_EQ(front_left.localScale, 0.25f);  // 1 / (2 x 2)
+  EXPECT_FLOAT_EQ(rear_right.localScale, 0.5f);
+  EXPECT_FLOAT_EQ(bridge.engine_param.frontAxle.wheels[0].localScale, 0.25f);
+  const engine::Vector3 up = rear_right.GetTransform().Up();
+  const auto& recorded = bridge.engine_param.rearAxle.wheels[1].up;
+  EXPECT_NEAR(recorded.x, up.x, 1e-6f);
+  EXPECT_NEAR(recorded.y, up.y, 1e-6f);
+  EXPECT_LT(recorded.y, 0.999f) << "the tilted node's own up";
+  for (const driving::AxleParam& other : bridge.engine_param.otherAxles) {
+    EXPECT_EQ(other.powered, 0);
+    EXPECT_FLOAT_EQ(other.suspensionRate, 0.0f);
+  }
+}
+
+TEST(Drivetrain, ForbiddenMoveAndDisableStopTheCarAndTellTheDriverCamera) {
+  struct Case {
+    const char* name;
+    bool disable;  // else ForbiddenMove
+    bool automatic;
+  };
+  for (const Case& c : {Case{"forbidden move", false, false}, Case{"disable, manual", true, false},
+                        Case{"disable, automatic", true, true}}) {
+    SCOPED_TRACE(c.name);
+    CarTestRig rig(RigOptions{.automatic = c.automatic});
+    rig.StartAndSettle();
+    auto& camera = engine::SceneObject::Create("Main Camera").AddComponent<CarCameras>();
+    camera.NotifyCarChanged(rig.car);
+    Drivetrain& bridge = *rig.drivetrain;
+    ASSERT_EQ(bridge.IsAutomatic(), c.automatic);
+    if (c.automatic) bridge.engine_inout.auto_gear = static_cast<std::int32_t>(AutoGear::D);
+    rig.body->SetVelocity(rig.car->GetTransform().Forward() * 3.0f);
+    bridge.engine_inout.velo = 3.0f;
+    for (auto& slot : bridge.engine_inout.wheel_inout) slot.angularVelocity = 10.0f;
+    camera.velocity = {9.0f, 9.0f, 9.0f};
+    const std::int32_t lever = bridge.engine_inout.auto_gear;
+    if (c.disable) {
+      bridge.SetEnabled(false);
+    } else {
+      bridge.ForbiddenMove();
+      EXPECT_FLOAT_EQ(bridge.engine_inout.velo, 0.0f);
+    }
+    EXPECT_LT(rig.body->Velocity().Magnitude(), 1e-6f);
+    EXPECT_LT(camera.velocity.Magnitude(), 1e-6f) << "the camera took the stopped car's velocity";
+    if (c.disable) {
+      for (const auto& slot : bridge.engine_inout.wheel_inout) EXPECT_FLOAT_EQ(slot.angularVelocity, 0.0f);
+      EXPECT_EQ(bridge.engine_inout.auto_gear, c.automatic ? static_cast<std::int32_t>(AutoGear::N) : lever);
+    }
   }
 }
 

@@ -118,29 +118,39 @@ TEST(Driving, FullBrakingFromFiftyStopsWithinTenToSixteenMetres) {
   EXPECT_LE(distance, 16.0f);
 }
 
-TEST(Driving, OnATenPercentSlopeRollsBackInNeutralAndHoldsOnTheHandbrake) {
+// Engine off on the slope: in neutral the car rolls back; the handbrake, or first gear with
+// the clutch up, hold it still (learners stop in gear on the hill-start slope).
+TEST(Driving, OnATenPercentSlopeRollsBackInNeutralAndHoldsOnTheHandbrakeOrInGear) {
   struct Case {
     const char* name;
     float handbrake;
+    float gear;
+    bool holds;
   };
-  for (const Case& c : {Case{"free", 0.0f}, Case{"handbrake", 1.0f}}) {
+  for (const Case& c : {Case{"free", 0.0f, kNeutral, false}, Case{"handbrake", 1.0f, kNeutral, true},
+                        Case{"first_gear", 0.0f, kFirst, true}}) {
     SCOPED_TRACE(c.name);
     CarTestRig rig(RigOptions{.grade = 0.1f});
     rig.StartAndSettle();
+    rig.facade->SetStateEngine(false);
     rig.Set("Handbrake", c.handbrake);
+    rig.Set("ManualGearx", c.gear);
     rig.Frames(10);
+    ReleaseClutch(rig, 0.0f, 0.5f);
     rig.Set("Brake", 0.0f);
+    rig.Frames(10);
     const engine::Vector3 start = rig.Position();
     rig.Seconds(5.0f);
     const engine::Vector3 moved = rig.Position() - start;
     const float along = engine::Vector3::Dot(moved, rig.car->GetTransform().Forward());
     RecordProperty(std::string("moved_m_") + c.name, std::to_string(moved.Magnitude()));
-    if (c.handbrake > 0.5f) {
-      EXPECT_LT(moved.Magnitude(), 0.01f);
+    EXPECT_FALSE(rig.facade->StateEngine());
+    EXPECT_EQ(rig.facade->StateGear(), static_cast<int>(c.gear));
+    if (c.holds) {
+      EXPECT_LT(moved.Magnitude(), 1e-3f);
     } else {
       EXPECT_LT(along, -1.0f);  // backwards, downhill
     }
-    EXPECT_EQ(rig.facade->StateGear(), 1);
   }
 }
 
@@ -179,18 +189,20 @@ TEST(Driving, HittingAWallIsReported) {
   wall.GetTransform().SetPosition({0.0f, 1.0f, 7.0f});
   wall.AddComponent<engine::BoxCollider>().SetSize({10.0f, 2.0f, 0.5f});
   int touches = 0;
-  int app_flags = 0;
+  bool touching_now = false;
   rig.facade->OnCollisionEvent.Add([&](engine::SceneObject& other, bool touching) {
-    if (&other == &wall && touching) ++touches;
+    if (&other != &wall) return;
+    if (touching) ++touches;
+    touching_now = touching;
   });
-  VehicleContext::Current().check_collision = [&](bool touching) { app_flags += touching ? 1 : 0; };
   rig.StartAndSettle();
   DriveUpTo(rig, 2);
   rig.Seconds(3.0f);
   EXPECT_GE(touches, 1);  // the car may bounce and touch again
-  EXPECT_EQ(app_flags, touches);
   EXPECT_LT(rig.Position().z, 7.0f);
-  EXPECT_EQ(rig.body->DetectionMode(), engine::CollisionDetectionMode::ContinuousDynamic);
+  // The stalled car may rest against the wall or just off it; detection follows the touch.
+  EXPECT_EQ(rig.body->DetectionMode(), touching_now ? engine::CollisionDetectionMode::ContinuousDynamic
+                                                    : engine::CollisionDetectionMode::Discrete);
 }
 
 TEST(Driving, TenMinutesOfMixedDrivingStayFinite) {

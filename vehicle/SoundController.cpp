@@ -241,8 +241,9 @@ void SoundController::UpdateHorn(const CarController& holder) {
 
 void SoundController::UpdateEngineKey(const CarController& holder) {
   if (!holder.startEngineInput) {
+    // The stall clip plays out: a stall happens with the key released, and stopping it here
+    // every frame would cut it after a single frame.
     StopSource(startEngineSource);
-    StopSource(stopCarSource);
     return;
   }
   const bool cranking = drivetrain->engine_param.minRPM > drivetrain->engine_inout.rpm;
@@ -314,8 +315,6 @@ void SoundController::UpdateWheels() {
             scrapeNoiseVolume);
         if (!scrape->IsPlaying() && scrapeNoise) scrape->Play();
       }
-    } else if (scrapeNoiseSource) {
-      scrapeNoiseSource->SetLoop(false);
     }
     engine::AudioSource* skid_source = k < skidSource.size() ? skidSource[k].Get() : nullptr;
     engine::AudioSource* rolling = k < rollingNoiseSource.size() ? rollingNoiseSource[k].Get() : nullptr;
@@ -348,6 +347,8 @@ void SoundController::UpdateWheels() {
       if (skid_source != nullptr) skid_source->SetVolume(0.0f);
     }
   }
+  // Only once no rim scrapes: a wheel without contact must not end another rim's loop.
+  if (!rimScraping && scrapeNoiseSource) scrapeNoiseSource->SetLoop(false);
 }
 
 // ---- collisions -----------------------------------------------------------------------

@@ -56,11 +56,3 @@ void VehicleContext::ShowScrollMessage(std::string_view text) const {
 void VehicleContext::SetEngineIndicator(bool on) const {
   if (set_engine_indicator) set_engine_indicator(on);
 }
-
-void VehicleContext::CheckCollision(bool touching) const {
-  if (check_collision) check_collision(touching);
-}
-
-void VehicleContext::NotifyForceStop(Drivetrain& car) const {
-  if (notify_force_stop) notify_force_stop(car);
-}

@@ -6,17 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/math/Vector3.h"
-
-class Drivetrain;
-
 namespace engine {
 class RenderTexture;
 }
 
 /// What the car reads from the session around it and the few calls it makes upward (the
-/// driving panel, the scrolling message, the application state, the camera). The session's
-/// start-up fills it; tests set the values directly. One per World; unset hooks do nothing.
+/// driving panel, the scrolling message). The session's start-up fills it; tests set the
+/// values directly. One per World; unset hooks do nothing.
 class VehicleContext {
  public:
   /// The current World's context (created on first use).
@@ -44,20 +40,12 @@ class VehicleContext {
   std::function<void(std::string_view text)> show_scroll_message;
   /// The driving panel's engine indicator.
   std::function<void(bool on)> set_engine_indicator;
-  /// The application state's collision flag (the car body touches something).
-  std::function<void(bool touching)> check_collision;
   /// The driving panel's two mirror pictures; either may be null.
   std::function<void(engine::RenderTexture* left, engine::RenderTexture* right)> set_mirror_pictures;
-  /// The driver camera's forced-stop notice for this car.
-  std::function<void(Drivetrain& car)> notify_force_stop;
-  /// The driver camera's acceleration of the car; unset: zero.
-  std::function<engine::Vector3()> car_accel;
 
   /// The bundle text through the hook, or the built-in resource; none when absent. Names
   /// that could leave the vehicle's folder are refused.
   [[nodiscard]] std::optional<std::string> VehicleText(std::string_view name) const;
   void ShowScrollMessage(std::string_view text) const;
   void SetEngineIndicator(bool on) const;
-  void CheckCollision(bool touching) const;
-  void NotifyForceStop(Drivetrain& car) const;
 };

@@ -6,6 +6,9 @@
 #include <limits>
 
 #include "platform/core/LayerMask.h"
+#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Rigidbody.h"
@@ -38,6 +41,43 @@ struct FloatingCar {
   engine::Rigidbody* body = nullptr;
   Wheel* wheel = nullptr;
 };
+
+TEST(Wheel, VisualModelFollowsSuspensionSpinSteerAndCamber) {
+  FloatingCar rig;
+  Wheel& wheel = *rig.wheel;
+  engine::SceneObject& caliper = engine::SceneObject::Create("caliper", wheel.GetTransform());
+  wheel.caliperModelTransform = &caliper.GetTransform();
+  wheel.suspensionTravel = 0.2f;
+  wheel.localScale = 0.5f;
+  wheel.maxSteeringAngle = 30.0f;
+  wheel.camber = 3.0f;
+  wheel.rotation = 0.0f;
+  rig.drivetrain->engine_inout.steerInput = 0.5f;
+  const float spin = 10.0f;  // rad/s
+  const int frames = 10;
+  for (int i = 0; i < frames; ++i) {
+    // The record copy as the last physics step left it.
+    wheel.wheel_inout.compression = 0.05f;
+    wheel.wheel_inout.angularVelocity = spin;
+    rig.world.Step();
+  }
+  const engine::Transform& model = *wheel.modelTransform;
+  const float spun = spin * engine::Time::DeltaTime() * frames;
+  ASSERT_GT(spun, 0.0f);
+  EXPECT_NEAR(wheel.rotation, spun, 1e-4f);
+  EXPECT_NEAR(wheel.wheelRot, std::fmod(spun * engine::Mathf::kRad2Deg, 360.0f), 1e-2f);
+  EXPECT_NEAR(model.LocalPosition().y, (0.05f - 0.2f) * 0.5f, 1e-6f);
+  EXPECT_NEAR(model.LocalPosition().x, 0.0f, 1e-6f);
+  // Spin about the lateral axis first, steer (30 x 0.5) about the vertical axis last.
+  const engine::Quaternion expected = engine::Quaternion::Euler(spun * engine::Mathf::kRad2Deg, 15.0f, 0.0f);
+  EXPECT_LT(engine::Quaternion::Angle(model.LocalRotation(), expected), 0.05f);
+  EXPECT_NEAR(wheel.GetTransform().LocalEulerAngles().z, 3.0f, 1e-3f);
+  // The caliper goes up and down and steers with the wheel but does not spin.
+  EXPECT_NEAR(caliper.GetTransform().LocalPosition().y, model.LocalPosition().y, 1e-6f);
+  EXPECT_LT(engine::Quaternion::Angle(caliper.GetTransform().LocalRotation(),
+                                      engine::Quaternion::Euler(0.0f, 15.0f, 0.0f)),
+            0.05f);
+}
 
 TEST(Wheel, StandstillHoldingForcesAreGatedBySpeedAndBrakes) {
   struct Case {

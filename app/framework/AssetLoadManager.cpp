@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/services/FileDisposeManager.h"
+#include "app/framework/RoutineHost.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Wait.h"
 #include "platform/math/Vector3.h"
@@ -75,6 +75,8 @@ std::shared_ptr<engine::AudioClip> AssetLoadManager::LoadAudioClip(std::string_v
 
 void AssetLoadManager::OuterTexture(std::string location, TextureCallback on_success,
                                     std::function<void()> on_failure) {
-  static_cast<void>(FileDisposeManager::Instance().StartIE(
-      FetchPicture(std::move(location), std::move(on_success), std::move(on_failure))));
+  // Hosted by a scene object of this layer rather than the download service above it: the
+  // routine outlives an inactive caller either way.
+  static_cast<void>(
+      RoutineHost::Instance().Start(FetchPicture(std::move(location), std::move(on_success), std::move(on_failure))));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "app/framework/Singleton.h"
 #include "platform/audio/AudioClip.h"
@@ -82,8 +83,8 @@ class AssetLoadManager : public ManagerTools::Singleton<AssetLoadManager> {
 
   using TextureCallback = std::function<void(std::shared_ptr<engine::Texture2D> picture)>;
   /// Loads a picture from a URL or a local file ("file://" + path) over later frames, on a
-  /// routine of the download service's object, so it finishes even when the caller's
-  /// object is inactive. The picture is named after the location's file name without its
+  /// routine of the scene's RoutineHost, so it finishes even when the caller's object is
+  /// inactive. The picture is named after the location's file name without its
   /// extension. on_failure (when given) runs for any failure; nothing is logged here.
   void OuterTexture(std::string location, TextureCallback on_success, std::function<void()> on_failure);
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/framework/AppTestScene.h"
+#include "app/framework/FrameworkTestScene.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Templates.h"
 
@@ -12,7 +12,7 @@ using engine::SceneObject;
 
 class AssetLoadManagerTest : public ::testing::Test {
  protected:
-  apptest::AppScene scene;
+  apptest::FrameworkScene scene;
   AssetLoadManager& assets = AssetLoadManager::Instance();
 };
 

@@ -1,5 +1,7 @@
 #include "app/framework/CtrTintColor.h"
 
+#include "platform/core/SceneObject.h"
+
 void CtrTintColor::Awake() {
   mesh_render = GetComponent<engine::MeshRenderer>();
   if (mesh_render) mat = mesh_render->SharedMaterial();

@@ -7,16 +7,18 @@
 #include "app/framework/LoadCallBack.h"
 
 /// The operations of the home, menu and account screens that this layer calls. Those
-/// screens are built above this layer, so they install their implementation per World at
-/// start-up; until one is installed, the minimal stand-in screens serve. Main thread only.
+/// screens are built above this layer, so the application's start-up installs them per
+/// World; until then every call is logged and ignored. Main thread only.
 class HomeScreens {
  public:
   virtual ~HomeScreens() = default;
 
-  /// The current World's screens: the installed ones, else the stand-in.
+  /// The current World's screens: the installed ones, else ones that log and ignore calls.
   [[nodiscard]] static HomeScreens& Current();
-  /// Installs the screens of the current World (null restores the stand-in).
+  /// Installs the screens of the current World (null removes them).
   static void Install(std::unique_ptr<HomeScreens> screens);
+  /// True when the current World has screens installed.
+  [[nodiscard]] static bool Installed();
 
   /// Shows the loading panel and starts its cold boot; callback runs once, with an empty
   /// array, when the boot hands over.

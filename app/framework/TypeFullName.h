@@ -24,14 +24,22 @@ constexpr std::string_view CompilerTypeName() {
 /// its namespaces joined with "." ("Common.SummaryPanel"). Anonymous namespaces are left out.
 template <class T>
 std::string TypeFullName() {
-  std::string name(detail::CompilerTypeName<T>());
-  for (const std::string_view anonymous : {"{anonymous}::", "(anonymous namespace)::"}) {
-    for (std::size_t at = name.find(anonymous); at != std::string::npos; at = name.find(anonymous)) {
-      name.erase(at, anonymous.size());
+  constexpr std::string_view spelled = detail::CompilerTypeName<T>();
+  constexpr std::string_view anonymous[] = {"{anonymous}::", "(anonymous namespace)::"};
+  // One forward pass into a fresh string: editing in place trips false -Wrestrict
+  // warnings inside libstdc++ once inlined.
+  std::string name;
+  name.reserve(spelled.size());
+  for (std::size_t at = 0; at < spelled.size();) {
+    const std::string_view rest = spelled.substr(at);
+    if (rest.starts_with(anonymous[0]) || rest.starts_with(anonymous[1])) {
+      at += rest.starts_with(anonymous[0]) ? anonymous[0].size() : anonymous[1].size();
+    } else if (rest.starts_with("::")) {
+      name += '.';
+      at += 2;
+    } else {
+      name += spelled[at++];
     }
-  }
-  for (std::size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) {
-    name.replace(at, 2, ".");
   }
   return name;
 }

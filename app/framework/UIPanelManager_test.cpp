@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/framework/AppTestScene.h"
+#include "app/framework/FrameworkTestScene.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Templates.h"
 #include "platform/ui/Button.h"
@@ -95,7 +95,7 @@ class UIPanelManagerTest : public ::testing::Test {
 
   static bool Visible(UIPanelBaseView* panel) { return panel != nullptr && panel->Owner().ActiveSelf(); }
 
-  apptest::AppScene scene;
+  apptest::FrameworkScene scene;
   UIPanelManager& manager = UIPanelManager::Instance();
   std::vector<std::string> lines;
 };
@@ -178,10 +178,10 @@ TEST(UIPanelManagerWorldTest, PanelsOfAnEndedWorldAreBuiltAnew) {
   RegisterPanel<Home>();
   UIPanelManager& manager = UIPanelManager::Instance();
   {
-    apptest::AppScene first;
+    apptest::FrameworkScene first;
     ASSERT_NE(manager.ShowActivateAnnularViewUI<Home>(), nullptr);
   }
-  apptest::AppScene second;  // the first panel ended with its World
+  apptest::FrameworkScene second;  // the first panel ended with its World
   EXPECT_FALSE(manager.IsExistUIPanelPool<Home>());
   Home* home = manager.ShowActivateAnnularViewUI<Home>();
   ASSERT_NE(home, nullptr);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/framework/AppTestScene.h"
+#include "app/services/AppTestScene.h"
 #include "app/media/ImagePreviewControlPanel.h"
 #include "app/media/VideoCenterPanel.h"
 #include "app/services/FlowDataManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/framework/AppTestScene.h"
+#include "app/services/AppTestScene.h"
 #include "app/media/MediaTestClips.h"
 #include "platform/base/Log.h"
 

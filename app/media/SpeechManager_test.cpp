@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/framework/AppTestScene.h"
+#include "app/services/AppTestScene.h"
 #include "app/framework/GameContext.h"
 #include "app/media/MediaTestClips.h"
 #include "platform/audio/AudioSystem.h"

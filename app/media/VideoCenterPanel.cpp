@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/framework/StateController.h"
+#include "app/services/StateController.h"
 #include "app/media/Snippet.h"
 #include "app/media/VideoControl.h"
 #include "platform/core/CloneMap.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/framework/StateController.h"
+#include "app/services/StateController.h"
 #include "app/media/MediaTestScene.h"
 #include "app/media/Snippet.h"
 #include "app/media/VideoControl.h"

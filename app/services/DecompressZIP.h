@@ -8,9 +8,11 @@
 /// Extracts one password-protected ZIP archive into a folder on a worker thread; the main
 /// thread polls a percentage and a result code (0 running, 1 done, any other value failed,
 /// see engine::ZipResult). Entries that would land outside the destination fail the whole
-/// extraction before anything is written. While an extraction has not succeeded, a marker
-/// file (kPendingMarker) in the destination records that the folder is incomplete, so an
-/// extraction cut off by the end of the process can be recognised and done again.
+/// extraction before anything is written, and the destination's files are replaced only once
+/// every entry has been extracted whole (engine::ZipExtractor). While an extraction has not
+/// succeeded, a marker file (kPendingMarker) in the destination records that the folder may
+/// still hold the previous package, so an extraction that failed or was cut off by the end of
+/// the process can be recognised and done again.
 /// Destroying the object cancels a running extraction and waits for its worker.
 class DecompressZIP {
  public:

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/framework/AppTestScene.h"
+#include "app/services/AppTestScene.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 
@@ -104,6 +104,27 @@ TEST_F(DecompressZIPTest, FailuresEndWithTheirCodeAndLeaveTheFolderMarkedIncompl
     EXPECT_TRUE(DecompressZIP::IsExtractionPending(Out()));
   }
   EXPECT_FALSE(fs::exists(folder_.Path() / "evil.txt"));
+}
+
+TEST_F(DecompressZIPTest, ATamperedPackageKeepsTheOldOneAndItsRetryMarker) {
+  fs::create_directories(Out());
+  std::ofstream(Out() / "a.txt") << "previous package";
+  engine::LogCapture log;
+  DecompressZIP zip;
+  zip.DecompressFile(kFixtures / "aes-tampered-deflated.zip", Out(), kFixturePassword);
+  EXPECT_EQ(PollUntilEnded(zip), static_cast<int>(engine::ZipResult::kCorrupt));
+  std::ifstream in(Out() / "a.txt");
+  std::string content;
+  std::getline(in, content);
+  EXPECT_EQ(content, "previous package");
+  EXPECT_FALSE(fs::exists(Out() / "sub"));
+  EXPECT_TRUE(DecompressZIP::IsExtractionPending(Out()));
+
+  DecompressZIP retry;
+  retry.DecompressFile(kFixtures / "aes.zip", Out(), kFixturePassword);
+  EXPECT_EQ(PollUntilEnded(retry), 1);
+  EXPECT_EQ(fs::file_size(Out() / "a.txt"), 23u);
+  EXPECT_FALSE(DecompressZIP::IsExtractionPending(Out()));
 }
 
 TEST(DecompressZIPPassword, IsASettingWithTheSharedDefault) {

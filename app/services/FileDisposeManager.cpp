@@ -1,11 +1,13 @@
 #include "app/services/FileDisposeManager.h"
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "app/services/Md5.h"
+#include "app/services/PartialDownloadRecord.h"
 #include "platform/archive/ZipExtractor.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Log.h"
@@ -88,9 +90,28 @@ void FileDisposeManager::MarkFailed() {
   isFailed = true;
 }
 
+bool FileDisposeManager::SameDownload(const DownloadInfo& a, const DownloadInfo& b) {
+  return a.getUrlPath == b.getUrlPath && a.savePath == b.savePath && a.suffix == b.suffix &&
+         a.isDecompressions == b.isDecompressions && a.targetZip == b.targetZip &&
+         a.isVerifyMD5 == b.isVerifyMD5 && a.getUrlMD5 == b.getUrlMD5;
+}
+
 void FileDisposeManager::DownloadFile(const DownloadInfo& info, SavedCallback on_saved) {
-  // Stopping the previous routine marks it failed first; the reset below then starts afresh.
-  if (IsRoutineRunning(download)) StopRoutine(download);
+  if (IsRoutineRunning(download)) {
+    if (SameDownload(info, running_info_)) {
+      // The same file again (a second tap): join the transfer under way rather than cut it
+      // and resume; the newest callback is the one kept, as for any new download.
+      engine::Log::Info("download of " + UrlFileName(info.getUrlPath) + " is already running; joined it");
+      loadCallBack = std::move(on_saved);
+      return;
+    }
+    // The shared state can describe one download only: the newest wins. The older transfer
+    // is aborted here, before the new one opens any file, so two never write one file.
+    engine::Log::Info("download of " + UrlFileName(running_info_.getUrlPath) + " stopped for " +
+                      UrlFileName(info.getUrlPath));
+    StopRoutine(download);
+  }
+  ++download_serial_;
   if (info.isVerifyMD5) StartChecksumWorker(info.getUrlMD5);
   std::error_code error;
   fs::create_directories(info.savePath, error);
@@ -98,7 +119,8 @@ void FileDisposeManager::DownloadFile(const DownloadInfo& info, SavedCallback on
     engine::Log::Error("cannot create the download folder " + info.savePath + ": " + error.message());
   loadCallBack = std::move(on_saved);
   ResetSharedState();
-  download = StartRoutine(ResumableDownload(info));
+  running_info_ = info;
+  download = StartRoutine(ResumableDownload(info, download_serial_));
 }
 
 void FileDisposeManager::Measure(const engine::WebRequest& transfer, std::uint64_t base,
@@ -112,14 +134,44 @@ void FileDisposeManager::Measure(const engine::WebRequest& transfer, std::uint64
   if (delta != 0) currentSpeed = ToSizeStr(delta);
 }
 
-engine::Routine FileDisposeManager::ResumableDownload(DownloadInfo info) {
-  // A routine cut off (scene change, newer download) must not look as if it still runs.
+namespace {
+
+/// The version of the file a reply describes; `size` is left to the caller.
+PartialDownloadRecord DescribedBy(const engine::WebRequest& reply, const std::string& url) {
+  PartialDownloadRecord record;
+  record.url = url;
+  record.etag = reply.GetResponseHeader("ETag").value_or("");
+  record.last_modified = reply.GetResponseHeader("Last-Modified").value_or("");
+  return record;
+}
+
+/// The first word of a checksum text when it is an MD5 in hexadecimal, in lower case.
+std::optional<std::string> Md5Named(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return std::nullopt;
+  text.remove_prefix(begin);
+  const std::string_view word = text.substr(0, text.find_first_of(" \t\r\n"));
+  if (word.size() != 32) return std::nullopt;
+  std::string digest;
+  for (const char c : word) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    digest += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return digest;
+}
+
+}  // namespace
+
+engine::Routine FileDisposeManager::ResumableDownload(DownloadInfo info, std::uint64_t serial) {
+  // A routine cut off (scene change) must not look as if it still runs; one superseded by a
+  // newer download leaves the shared state to it.
   struct CutOffGuard {
+    std::uint64_t serial;
     bool ended = false;
     ~CutOffGuard() {
-      if (!ended) MarkFailed();
+      if (!ended && serial == download_serial_) MarkFailed();
     }
-  } guard;
+  } guard{serial};
   const std::string name = UrlFileName(info.getUrlPath);
 
   engine::WebRequest head = engine::WebRequest::Head(info.getUrlPath);
@@ -141,29 +193,50 @@ engine::Routine FileDisposeManager::ResumableDownload(DownloadInfo info) {
   const std::optional<fs::path> temp = TempPathFor(info.savePath, info.getUrlPath);
   if (!temp) co_return;
 
+  PartialDownloadRecord remote = DescribedBy(head, info.getUrlPath);
+  remote.size = *total;
   std::uint64_t existing = FileLength(*temp);
-  if (existing > *total) {
-    // Longer than the file on the server: not a part of it, so start over.
-    engine::Log::Info("download of " + name + ": the temporary file is longer than the file; starting over");
-    std::error_code error;
-    fs::remove(*temp, error);
-    existing = 0;
+  if (existing > 0) {
+    // Only bytes of this very version of this very file may be continued.
+    const std::optional<PartialDownloadRecord> kept = PartialDownloadRecord::Load(*temp);
+    std::string reason = "nothing records what it belongs to";
+    if (!kept || !kept->Continues(remote, reason) || existing > *total) {
+      if (existing > *total) reason = "it is longer than the file";
+      engine::Log::Info("download of " + name + ": the temporary file cannot be continued (" + reason +
+                        "); starting over");
+      PartialDownloadRecord::Discard(*temp);
+      existing = 0;
+    }
   }
+  // Written before the first byte, so whatever the transfer leaves behind is described.
+  (void)remote.Save(*temp);
+
   bool transferred = true;
   if (existing < *total) {
-    engine::WebRequest transfer =
-        engine::WebRequest::GetFile(info.getUrlPath, {.path = *temp,
-                                                      .mode = engine::FileWriteMode::kAppend,
-                                                      .write_error_bodies = false,
-                                                      .require_matching_range = true,
-                                                      .restart_on_full_body = true});
+    engine::FileDownloadOptions options{.path = *temp,
+                                        .mode = engine::FileWriteMode::kAppend,
+                                        .write_error_bodies = false,
+                                        .require_matching_range = true,
+                                        .restart_on_full_body = true};
+    options.expected_etag = remote.etag;
+    options.expected_last_modified = remote.last_modified;
+    options.expected_total = *total;
+    engine::WebRequest transfer = engine::WebRequest::GetFile(info.getUrlPath, std::move(options));
     (void)transfer.SetRequestHeader("Range", "bytes=" + std::to_string(existing) + "-");
+    // A server whose file changed since answers with all of it instead of the range.
+    if (existing > 0) (void)transfer.SetRequestHeader("If-Range", remote.IfRangeValidator());
     transfer.Send();
     while (!transfer.IsDone()) {
       // A whole-file answer rewrote the file from its start.
       const std::uint64_t base = transfer.ResponseCode() == 200 ? 0 : existing;
       Measure(transfer, base, *total);
       co_await engine::Wait::Seconds(kMeasureInterval);
+    }
+    if (transfer.ResponseCode() == 200) {
+      // The file now holds (the start of) whatever version this answer carried.
+      PartialDownloadRecord sent = DescribedBy(transfer, info.getUrlPath);
+      sent.size = ContentLength(transfer).value_or(0);
+      (void)sent.Save(*temp);
     }
     transferred = transfer.Succeeded();
     if (!transferred) {
@@ -173,15 +246,31 @@ engine::Routine FileDisposeManager::ResumableDownload(DownloadInfo info) {
   if (transferred && FileLength(*temp) != *total) {
     engine::Log::Error("download of " + name + ": the file has " + std::to_string(FileLength(*temp)) +
                        " bytes, the server announced " + std::to_string(*total));
+    // Too long can never become right; too short is the start of a later resume.
+    if (FileLength(*temp) > *total) PartialDownloadRecord::Discard(*temp);
     transferred = false;
   }
   if (!transferred) co_return;
+  if (info.isVerifyMD5 && checksum_worker_) {
+    co_await engine::Wait::Until([this] { return checksum_worker_ == nullptr || checksum_worker_->Finished(); });
+    const std::optional<std::string> checksum = verifyMD5Info();
+    const std::optional<std::string> expected = checksum ? Md5Named(*checksum) : std::nullopt;
+    if (!expected) {
+      engine::Log::Warning("download of " + name + ": the server gave no usable checksum; saved unverified");
+    } else if (GetFileMD5(*temp) != expected) {
+      engine::Log::Error("download of " + name + ": the file does not match the server's checksum; discarded");
+      PartialDownloadRecord::Discard(*temp);
+      co_return;
+    }
+  }
   viewProgress = 100;
   isDownload = true;
   isSave = SaveFile(info.suffix, *temp);
-  if (!isSave) {
-    co_return;
-  }
+  if (!isSave) co_return;
+  std::error_code ignored;
+  fs::remove(PartialDownloadRecord::PathFor(*temp), ignored);
+  // The callback may have started another download, which now owns the shared state.
+  if (serial != download_serial_) co_return;
   guard.ended = true;
   if (info.isDecompressions) Decompressions(info.targetZip);
 }
@@ -210,7 +299,8 @@ bool FileDisposeManager::SaveFile(const std::string& suffix, const fs::path& tem
     return false;
   }
   rootPaths = target.string();
-  if (loadCallBack) loadCallBack();
+  // A copy: the callback may start another download, which replaces loadCallBack.
+  if (const SavedCallback callback = loadCallBack) callback();
   return true;
 }
 

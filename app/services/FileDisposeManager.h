@@ -21,7 +21,11 @@
 /// - a resumable download of one file into a folder (DownloadFile): HEAD for the size, then a
 ///   ranged GET appended to "<URL file stem>.temp", which then takes its final name (with
 ///   "(n)" added when the name is taken) and may be extracted; screens poll the shared state
-///   below every frame;
+///   below every frame. Beside the ".temp" file a PartialDownloadRecord names the URL, size
+///   and version (ETag, else Last-Modified) its bytes belong to: a resume sends If-Range and
+///   happens only when all of them still hold, otherwise the download starts over. A file is
+///   saved only at exactly the announced length (and, when a checksum was fetched, only when
+///   it matches);
 /// - a plain download whose whole body is written to a path (BatchDownloads);
 /// - a size query that hands back the Content-Length as a size text (GetServerFileSizes).
 /// The routines end with the scene; the shared state is process-wide and keeps its values
@@ -79,8 +83,9 @@ class FileDisposeManager : public ManagerTools::SingletonMono<FileDisposeManager
   std::function<void()> errorCallBack;
 
   /// Starts a resumable download (see the class comment); `on_saved` replaces loadCallBack
-  /// (none clears it). A download still running is stopped first: two transfers must never
-  /// append to one file.
+  /// (none clears it). Two transfers never write one file: the same download asked again
+  /// while it runs joins it (only the callback is replaced, progress goes on); any other
+  /// stops the running one first (its ".temp" file stays for a later resume).
   void DownloadFile(const DownloadInfo& info, SavedCallback on_saved = {});
   /// Starts a plain download: on success with a non-empty body the body replaces the file at
   /// request.save and `callback` runs; failures are logged ("ERROR : " + error) and never
@@ -138,7 +143,8 @@ class FileDisposeManager : public ManagerTools::SingletonMono<FileDisposeManager
   void Awaken() override {}
 
  private:
-  engine::Routine ResumableDownload(DownloadInfo info);
+  engine::Routine ResumableDownload(DownloadInfo info, std::uint64_t serial);
+  [[nodiscard]] static bool SameDownload(const DownloadInfo& a, const DownloadInfo& b);
   engine::Routine PlainDownload(BatchRequest request, std::function<void()> callback);
   engine::Routine SizeQuery(std::string url, SizeCallback callback);
   engine::Routine ExtractOnMainThread(std::filesystem::path zip_path, std::filesystem::path out_path);
@@ -150,5 +156,10 @@ class FileDisposeManager : public ManagerTools::SingletonMono<FileDisposeManager
 
   /// The extraction in _decompressZip belongs to the current download.
   static inline bool extraction_started_ = false;
+  /// Counts resumable downloads started; a routine whose number is not the latest no longer
+  /// owns the shared state.
+  static inline std::uint64_t download_serial_ = 0;
+  /// What the running resumable download fetches.
+  DownloadInfo running_info_;
   std::unique_ptr<ServerChecksumFetch> checksum_worker_;
 };

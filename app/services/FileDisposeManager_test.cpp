@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
-#include "app/framework/AppTestScene.h"
+#include "app/services/AppTestScene.h"
+#include "app/services/PartialDownloadRecord.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 #include "tests/support/TestHttpServer.h"
@@ -14,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::HttpFault;
+using engine::HttpField;
 using engine::RecordedRequest;
 using engine::TestHttpResponse;
 using Manager = FileDisposeManager;
@@ -52,6 +55,21 @@ class FileDisposeManagerTest : public ::testing::Test {
         progress->push_back(Manager::viewProgress);
       return !manager().IsRoutineRunning(Manager::download);
     }));
+  }
+
+  /// Writes the record that says `temp` holds the start of what `path` serves now.
+  void RecordServed(const fs::path& temp, const std::string& path, std::uint64_t size) const {
+    PartialDownloadRecord record{server_.Url(path), size, server_.ETagOf(path), ""};
+    ASSERT_TRUE(record.Save(temp));
+  }
+
+  /// The If-Range header of each GET request, "(none)" when absent.
+  std::vector<std::string> GetIfRanges(const std::string& path) const {
+    std::vector<std::string> values;
+    for (const RecordedRequest& request : server_.RequestsTo(path)) {
+      if (request.method == "GET") values.push_back(request.Header("If-Range").value_or("(none)"));
+    }
+    return values;
   }
 
   std::vector<std::string> GetRanges(const std::string& path) const {
@@ -93,8 +111,10 @@ TEST_F(FileDisposeManagerTest, ACutTransferResumesIntoAByteIdenticalFile) {
   EXPECT_TRUE(Saved());
   EXPECT_EQ(GetRanges("/pkg.zip"),
             (std::vector<std::string>{"bytes=0-", "bytes=" + std::to_string(kept.size()) + "-"}));
+  EXPECT_EQ(GetIfRanges("/pkg.zip"), (std::vector<std::string>{"(none)", server_.ETagOf("/pkg.zip")}));
   EXPECT_EQ(apptest::ReadFile(Folder() / "pkg.zip"), original);
   EXPECT_FALSE(fs::exists(temp));
+  EXPECT_FALSE(fs::exists(PartialDownloadRecord::PathFor(temp)));
   EXPECT_EQ(Manager::rootPaths, (Folder() / "pkg.zip").string());
   ASSERT_GE(progress.size(), 2u);
   EXPECT_NEAR(progress[1], 0.01 + 100.0 * static_cast<double>(kept.size()) / original.size(), 1e-9);
@@ -104,34 +124,66 @@ TEST_F(FileDisposeManagerTest, ACutTransferResumesIntoAByteIdenticalFile) {
 
 TEST_F(FileDisposeManagerTest, OnlyAnAnswerThatContinuesTheFileIsAppended) {
   const std::string original = Pattern(1000);
+  enum class Kept { kRecord, kNoRecord, kOtherUrl, kOldVersion };
   struct Case {
     const char* name;
     std::string temp;  // the ".temp" file before the download
+    Kept kept;         // what the record beside it says
     HttpFault fault;
     bool saved;
     std::vector<std::string> ranges;  // Range headers of the GET requests
   };
   const std::vector<Case> cases = {
-      {"resume", original.substr(0, 400), HttpFault::kNone, true, {"bytes=400-"}},
+      {"resume", original.substr(0, 400), Kept::kRecord, HttpFault::kNone, true, {"bytes=400-"}},
       {"whole file instead of the rest",
        std::string(400, 'x'),
+       Kept::kRecord,
        HttpFault::kFullInsteadOfPartial,
        true,
        {"bytes=400-"}},
       {"range that does not continue the file",
        original.substr(0, 400),
+       Kept::kRecord,
        HttpFault::kWrongContentRange,
        false,
        {"bytes=400-"}},
-      {"stale file longer than the remote one", std::string(1500, 'y'), HttpFault::kNone, true, {"bytes=0-"}},
-      {"file already complete", original, HttpFault::kNone, true, {}},
+      {"stale file longer than the remote one",
+       std::string(1500, 'y'),
+       Kept::kRecord,
+       HttpFault::kNone,
+       true,
+       {"bytes=0-"}},
+      {"file already complete", original, Kept::kRecord, HttpFault::kNone, true, {}},
+      {"nothing says what the file is", original.substr(0, 400), Kept::kNoRecord, HttpFault::kNone, true,
+       {"bytes=0-"}},
+      {"begun for another URL", std::string(400, 'o'), Kept::kOtherUrl, HttpFault::kNone, true, {"bytes=0-"}},
+      {"begun for an older version", std::string(400, 'v'), Kept::kOldVersion, HttpFault::kNone, true,
+       {"bytes=0-"}},
+      {"a server that names no version", original.substr(0, 400), Kept::kRecord, HttpFault::kNoValidators,
+       true, {"bytes=0-"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(Folder());
-    apptest::WriteFile(Folder() / "pkg.temp", c.temp);
+    const fs::path temp = Folder() / "pkg.temp";
+    apptest::WriteFile(temp, c.temp);
     server_.ClearRequests();
     server_.ServeContent("/pkg.zip", original);
+    switch (c.kept) {
+      case Kept::kRecord:
+        RecordServed(temp, "/pkg.zip", original.size());
+        break;
+      case Kept::kNoRecord:
+        break;
+      case Kept::kOtherUrl:
+        server_.ServeContent("/other/pkg.zip", original);
+        RecordServed(temp, "/other/pkg.zip", original.size());
+        break;
+      case Kept::kOldVersion:
+        RecordServed(temp, "/pkg.zip", original.size());
+        server_.ServeContent("/pkg.zip", original);
+        break;
+    }
     server_.SetFault("/pkg.zip", c.fault);
     std::vector<double> progress;
     Download(Info("/pkg.zip"), &progress);
@@ -154,9 +206,10 @@ TEST_F(FileDisposeManagerTest, OnlyAnAnswerThatContinuesTheFileIsAppended) {
 
 TEST_F(FileDisposeManagerTest, ErrorAnswersAreReportedAsFailuresAndNeverWritten) {
   apptest::WriteFile(Folder() / "pkg.temp", "0123");
+  ASSERT_TRUE((PartialDownloadRecord{server_.Url("/pkg.zip"), 1000, "\"e1\"", ""}.Save(Folder() / "pkg.temp")));
   // The size request succeeds, the transfer answers with an error page.
   server_.Route("HEAD", "/pkg.zip", [](const RecordedRequest&) {
-    return TestHttpResponse{200, std::string(1000, 'h')};
+    return TestHttpResponse{200, std::string(1000, 'h'), "text/plain", {{"ETag", "\"e1\""}}};
   });
   server_.Route("GET", "/pkg.zip", [](const RecordedRequest&) {
     return TestHttpResponse{500, "<html>error</html>"};
@@ -241,26 +294,159 @@ TEST_F(FileDisposeManagerTest, ASavedArchiveIsExtractedWithThePackagePassword) {
   engine::Settings::Unset(DecompressZIP::kPasswordSetting);
 }
 
-TEST_F(FileDisposeManagerTest, ANewDownloadOrTheEndOfTheSceneStopsTheRunningOne) {
+TEST_F(FileDisposeManagerTest, ARemoteFileReplacedSinceTheCutIsDownloadedAfresh) {
+  const std::string before = Pattern(200000);
+  std::string after = Pattern(200000);
+  after[150000] ^= 0x5a;  // same size, one byte differs beyond the cut
+  const std::string shorter = after.substr(0, 120000);
+  struct Case {
+    const char* name;
+    std::string replacement;
+    HttpFault fault;  // once replaced
+  };
+  const std::vector<Case> cases = {
+      {"same size, new ETag", after, HttpFault::kNone},
+      {"other size", shorter, HttpFault::kNone},
+      {"same size, no validators any more", after, HttpFault::kNoValidators},
+      {"the server ignores If-Range", after, HttpFault::kIgnoresIfRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Folder());
+    server_.ClearRequests();
+    server_.ServeContent("/pkg.zip", before);
+    server_.SetFault("/pkg.zip", HttpFault::kCutMidBody);
+    Download(Info("/pkg.zip"));
+    ASSERT_TRUE(Failed());
+    server_.ServeContent("/pkg.zip", c.replacement);
+    server_.SetFault("/pkg.zip", c.fault);
+    Download(Info("/pkg.zip"));
+    EXPECT_TRUE(Saved());
+    EXPECT_TRUE(apptest::ReadFile(Folder() / "pkg.zip") == c.replacement);
+    EXPECT_EQ(GetRanges("/pkg.zip").back(), "bytes=0-");
+  }
+}
+
+TEST_F(FileDisposeManagerTest, ARangeOfAnotherVersionIsNeverAppended) {
+  // The file changes between the size request and the transfer, and the server answers the
+  // range of the new version anyway.
+  const std::string original = Pattern(1000);
+  const fs::path temp = Folder() / "pkg.temp";
+  struct Case {
+    const char* name;
+    std::vector<HttpField> headers;  // of the 206 answer
+  };
+  const std::vector<Case> cases = {
+      {"another ETag", {{"ETag", "\"e2\""}, {"Content-Range", "bytes 400-999/1000"}}},
+      {"another total", {{"ETag", "\"e1\""}, {"Content-Range", "bytes 400-1099/1100"}}},
+  };
+  server_.Route("HEAD", "/pkg.zip", [&](const RecordedRequest&) {
+    return TestHttpResponse{200, original, "application/octet-stream", {{"ETag", "\"e1\""}}};
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    apptest::WriteFile(temp, original.substr(0, 400));
+    ASSERT_TRUE((PartialDownloadRecord{server_.Url("/pkg.zip"), 1000, "\"e1\"", ""}.Save(temp)));
+    server_.Route("GET", "/pkg.zip", [&](const RecordedRequest&) {
+      return TestHttpResponse{206, std::string(600, 'n'), "application/octet-stream", c.headers};
+    });
+    engine::LogCapture log;
+    Download(Info("/pkg.zip"));
+    EXPECT_TRUE(Failed());
+    EXPECT_EQ(apptest::ReadFile(temp), original.substr(0, 400));
+    EXPECT_FALSE(fs::exists(Folder() / "pkg.zip"));
+  }
+  EXPECT_EQ(GetIfRanges("/pkg.zip"), (std::vector<std::string>{"\"e1\"", "\"e1\""}));
+
+  // Without a strong ETag the date stands in for the version.
+  server_.Route("HEAD", "/dated.zip", [&](const RecordedRequest&) {
+    return TestHttpResponse{200, original, "application/octet-stream",
+                            {{"ETag", "W/\"weak\""}, {"Last-Modified", "Mon, 01 Jan 2024 00:00:01 GMT"}}};
+  });
+  server_.Route("GET", "/dated.zip", [&](const RecordedRequest&) {
+    return TestHttpResponse{206, original.substr(400), "application/octet-stream",
+                            {{"Content-Range", "bytes 400-999/1000"}}};
+  });
+  const fs::path dated = Folder() / "dated.temp";
+  apptest::WriteFile(dated, original.substr(0, 400));
+  ASSERT_TRUE((PartialDownloadRecord{server_.Url("/dated.zip"), 1000, "W/\"weak\"",
+                                     "Mon, 01 Jan 2024 00:00:01 GMT"}
+                   .Save(dated)));
+  Download(Info("/dated.zip"));
+  EXPECT_TRUE(Saved());
+  EXPECT_EQ(GetIfRanges("/dated.zip"), std::vector<std::string>{"Mon, 01 Jan 2024 00:00:01 GMT"});
+  EXPECT_TRUE(apptest::ReadFile(Folder() / "dated.zip") == original);
+}
+
+TEST_F(FileDisposeManagerTest, TwoUrlsWithOneFileNameAreEachSavedWhole) {
+  const std::string a = Pattern(120000);
+  const std::string b = std::string(90000, 'b');
+  server_.ServeContent("/a/pkg.zip", a);
+  server_.ServeContent("/b/pkg.zip", b);
+  server_.SetFault("/a/pkg.zip", HttpFault::kCutMidBody);
+  Download(Info("/a/pkg.zip"));
+  ASSERT_TRUE(Failed());
+  Download(Info("/b/pkg.zip"));
+  EXPECT_TRUE(Saved());
+  EXPECT_EQ(GetRanges("/b/pkg.zip"), std::vector<std::string>{"bytes=0-"});
+  server_.SetFault("/a/pkg.zip", HttpFault::kNone);
+  Download(Info("/a/pkg.zip"));
+  EXPECT_TRUE(Saved());
+  EXPECT_TRUE(apptest::ReadFile(Folder() / "pkg.zip") == b);
+  EXPECT_TRUE(apptest::ReadFile(Folder() / "pkg(1).zip") == a);
+}
+
+TEST_F(FileDisposeManagerTest, TwoCallsForOneNameNeverMixTwoTransfers) {
+  const std::string a = Pattern(48 * 1024);
+  const std::string b = std::string(40 * 1024, 'b');
+  server_.ServeContent("/a/pkg.zip", a);
+  server_.ServeContent("/b/pkg.zip", b);
+  server_.SetFault("/a/pkg.zip", HttpFault::kSlowBody);
+  server_.SetSlowBodyDelay(std::chrono::milliseconds(2));
+  std::vector<std::string> saved;
+  const auto on_saved = [&](const char* who) {
+    return [&saved, who] { saved.push_back(std::string(who) + " " + fs::path(Manager::rootPaths).filename().string()); };
+  };
+
+  // The same file asked again 20 frames later joins the transfer under way.
+  manager().DownloadFile(Info("/a/pkg.zip"), on_saved("first"));
+  scene_.GetWorld().Step(20);
+  Download(Info("/a/pkg.zip"), nullptr, on_saved("second"));
+  EXPECT_TRUE(Saved());
+  EXPECT_EQ(GetRanges("/a/pkg.zip"), std::vector<std::string>{"bytes=0-"});
+  EXPECT_EQ(saved, std::vector<std::string>{"second pkg.zip"});
+  EXPECT_TRUE(apptest::ReadFile(Folder() / "pkg.zip") == a);
+
+  // Another URL for the same name 20 frames later stops the first before writing.
+  saved.clear();
+  server_.ClearRequests();
+  manager().DownloadFile(Info("/a/pkg.zip"), on_saved("a"));
+  ASSERT_TRUE(scene_.StepUntilRealtime([] { return Manager::currentSize > 0; }));
+  scene_.GetWorld().Step(20);
+  Download(Info("/b/pkg.zip"), nullptr, on_saved("b"));
+  EXPECT_TRUE(Saved());
+  EXPECT_EQ(saved, std::vector<std::string>{"b pkg(1).zip"});
+  EXPECT_TRUE(apptest::ReadFile(Folder() / "pkg(1).zip") == b);
+  EXPECT_EQ(GetRanges("/b/pkg.zip"), std::vector<std::string>{"bytes=0-"});
+  // What the stopped transfer left is not the start of anything now, and resuming it
+  // starts over.
+  server_.SetFault("/a/pkg.zip", HttpFault::kNone);
+  Download(Info("/a/pkg.zip"));
+  EXPECT_TRUE(apptest::ReadFile(Folder() / "pkg(2).zip") == a);
+}
+
+TEST_F(FileDisposeManagerTest, TheEndOfTheSceneStopsTheRunningDownload) {
   const std::string original = Pattern(64 * 1024);
   server_.ServeContent("/slow.zip", original);
   server_.SetFault("/slow.zip", HttpFault::kSlowBody);
   server_.SetSlowBodyDelay(std::chrono::milliseconds(20));
   manager().DownloadFile(Info("/slow.zip"));
   ASSERT_TRUE(scene_.StepUntilRealtime([] { return Manager::currentSize > 0; }));
-  // The same file again: the first transfer stops, so only one appends to the ".temp" file.
-  server_.SetFault("/slow.zip", HttpFault::kNone);
-  Download(Info("/slow.zip"));
-  EXPECT_TRUE(Saved());
-  EXPECT_EQ(apptest::ReadFile(Folder() / "slow.zip"), original);
-
-  server_.SetFault("/slow.zip", HttpFault::kSlowBody);
-  manager().DownloadFile(Info("/slow.zip"));
-  ASSERT_TRUE(scene_.StepUntilRealtime([] { return Manager::currentSize > 0; }));
   engine::Object::Destroy(manager().Owner());
   scene_.GetWorld().Step();
   EXPECT_TRUE(Failed());
   EXPECT_TRUE(fs::exists(Folder() / "slow.temp"));
+  EXPECT_TRUE(fs::exists(Folder() / "slow.temp.info"));
 }
 
 TEST_F(FileDisposeManagerTest, PlainDownloadsWriteTheWholeBodyOrLogAndStaySilent) {
@@ -359,6 +545,32 @@ TEST_F(FileDisposeManagerTest, ChecksumWorkerKeepsTheFirst256Bytes) {
   ASSERT_TRUE(scene_.StepUntilRealtime([&] { return manager().verifyMD5Info().has_value(); }));
   EXPECT_EQ(*manager().verifyMD5Info(), checksum.substr(0, 256));
   EXPECT_EQ(apptest::ReadFile(Folder() / "OutsideTransmitInformation"), checksum.substr(0, 256));
+}
+
+TEST_F(FileDisposeManagerTest, AFileThatMissesTheServerChecksumIsNotKept) {
+  const std::string body = "package bytes";
+  fs::create_directories(Folder());
+  apptest::WriteFile(Folder() / "digest-source", body);
+  std::string upper = Manager::GetFileMD5(Folder() / "digest-source").value_or("");
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  server_.ServeContent("/pkg.zip", body);
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"  " + upper + "  pkg.zip\n", true},
+      {"0123456789abcdef0123456789abcdef pkg.zip\n", false},
+  };
+  for (const auto& [checksum, saved] : cases) {
+    SCOPED_TRACE(checksum);
+    fs::remove(Folder() / "pkg.zip");
+    server_.ServeContent("/pkg.md5", checksum);
+    DownloadInfo info = Info("/pkg.zip");
+    info.isVerifyMD5 = true;
+    info.getUrlMD5 = server_.Url("/pkg.md5");
+    engine::LogCapture log;
+    Download(info);
+    EXPECT_EQ(Saved(), saved);
+    EXPECT_EQ(fs::exists(Folder() / "pkg.zip"), saved);
+    EXPECT_FALSE(fs::exists(Folder() / "pkg.temp"));
+  }
 }
 
 }  // namespace

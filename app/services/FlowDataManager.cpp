@@ -8,7 +8,7 @@
 
 #include "app/framework/GameContext.h"
 #include "app/framework/HomeScreens.h"
-#include "app/framework/StateController.h"
+#include "app/services/StateController.h"
 #include "app/services/FileDisposeManager.h"
 #include "app/services/ResourceTools.h"
 #include "app/services/SubjectReportData.h"

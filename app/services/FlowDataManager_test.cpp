@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/framework/AppTestScene.h"
+#include "app/services/AppTestScene.h"
 #include "app/framework/GameContext.h"
 #include "app/services/ResourceTools.h"
 #include "app/services/SubjectReportData.h"

@@ -9,7 +9,7 @@
 
 #include "app/framework/SingletonMono.h"
 #include "persistence/serialization/BinarySerializer.h"
-#include "persistence/serialization/RuntimeSaveLoad.h"
+#include "persistence/scene/RuntimeSaveLoad.h"
 #include "platform/core/Routine.h"
 
 /// The local-files service: folders on demand, the subject configuration file of a package

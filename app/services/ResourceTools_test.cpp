@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/framework/AppTestScene.h"
+#include "app/services/AppTestScene.h"
 #include "app/services/PreferenceSetting.h"
 #include "platform/base/Log.h"
 

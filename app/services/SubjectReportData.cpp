@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/framework/HomeScreens.h"
-#include "app/framework/StateController.h"
+#include "app/services/StateController.h"
 #include "app/services/NetworkTools.h"
 #include "app/services/ReplyFields.h"
 #include "platform/base/Log.h"
@@ -84,7 +84,13 @@ std::function<void(bool, const std::string&)> SubjectReportData::Walker(std::str
       RequestErrorHint();
       return;
     }
-    const engine::Json reply = engine::Json::parse(text, nullptr, false);
+    engine::JsonParseFailure failure = engine::JsonParseFailure::kNone;
+    const engine::Json reply = engine::ParseJsonBounded(text, engine::kMaxJsonDepth, &failure);
+    if (failure == engine::JsonParseFailure::kTooDeep) {
+      engine::Log::Warning("reply of " + path + " is nested deeper than " +
+                           std::to_string(engine::kMaxJsonDepth) + " levels; refused");
+      return;
+    }
     if (reply.is_discarded() || !reply.is_object()) {
       engine::Log::Warning("reply of " + path + " is not a JSON object");
       return;
@@ -167,19 +173,36 @@ void SubjectReportData::UploadingUserData(std::int32_t id, std::int32_t begDate,
                                    schoolID, roomID});
 }
 
+std::shared_ptr<const UserData> SubjectReportData::SignedInUserRecord() {
+  const StateController* state = StateController::Instance();
+  return state != nullptr ? state->GetUserData() : nullptr;
+}
+
 void SubjectReportData::IsPermissionUser(std::int32_t school_id, PermissionCallback callback) {
   engine::WebForm form;
   form.AddField("school_id", std::int64_t{school_id});
-  PostJson(kGetLimit, true, form, [callback = std::move(callback)](const engine::Json& reply) {
-    const std::optional<Msg> msg = FindHead(reply, kGetLimit);
-    if (!callback) return;
-    // Without a head nothing says the right was granted.
-    if (!msg) {
-      callback(false, "");
-      return;
-    }
-    callback(msg->code == 0, msg->info);
-  });
+  // Replies may come back in any order: a right is only worth anything while the user and
+  // school it was asked for are still the latest question. (Whether that user is still
+  // signed in is the caller's to judge.)
+  const std::shared_ptr<const UserData> asker = SignedInUserRecord();
+  if (asker != nullptr) latest_rights_question_ = RightsQuestion{asker, school_id};
+  PostJson(kGetLimit, true, form,
+           [this, asked = RightsQuestion{asker, school_id}, callback = std::move(callback)](
+               const engine::Json& reply) {
+             const std::optional<Msg> msg = FindHead(reply, kGetLimit);
+             if (!asked.SameAs(latest_rights_question_)) {
+               engine::Log::Info("dropped a stale rights answer for school " + std::to_string(asked.school_id) +
+                                 ": another user or school was asked since");
+               return;
+             }
+             if (!callback) return;
+             // Without a head nothing says the right was granted.
+             if (!msg) {
+               callback(false, "");
+               return;
+             }
+             callback(msg->code == 0, msg->info);
+           });
 }
 
 void SubjectReportData::SetUserSelectInterface(UserDetailCallback callback) {

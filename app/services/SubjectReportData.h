@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,8 @@ class SubjectReportData : public ManagerTools::Singleton<SubjectReportData> {
                          std::uint8_t isPass, std::string explain, std::string level, std::int32_t schoolID,
                          std::int32_t roomID);
   /// "user/getlimit": calls back (code is 0, info); (false, "") for a reply without a head.
+  /// An answer is dropped (logged) when another user or school was asked for since, so a
+  /// late answer never grants the right for a different school.
   void IsPermissionUser(std::int32_t school_id, PermissionCallback callback);
   /// "user/user": calls back with data.user; a refusal shows kServerErrorText instead.
   void SetUserSelectInterface(UserDetailCallback callback);
@@ -112,8 +115,20 @@ class SubjectReportData : public ManagerTools::Singleton<SubjectReportData> {
   [[nodiscard]] static std::optional<Msg> AcceptedHead(const engine::Json& reply, std::string_view path,
                                                        std::string_view refusal_text);
   static void ShowHint(std::string_view text);
+  /// The signed-in user's record, null when nobody is signed in.
+  [[nodiscard]] static std::shared_ptr<const UserData> SignedInUserRecord();
+
+  /// Who asked a rights question, and for which school.
+  struct RightsQuestion {
+    std::weak_ptr<const UserData> user;
+    std::int32_t school_id = 0;
+    [[nodiscard]] bool SameAs(const RightsQuestion& other) const {
+      return school_id == other.school_id && !user.owner_before(other.user) && !other.user.owner_before(user);
+    }
+  };
 
   std::string _domainName;
   std::string _serverDomain;
   std::string _requestErrorTxt = kRequestErrorText;
+  RightsQuestion latest_rights_question_;
 };

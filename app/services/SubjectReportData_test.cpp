@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "app/framework/AppTestScene.h"
+#include "app/services/AppTestScene.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 #include "platform/web/WebRequests.h"
@@ -328,6 +330,73 @@ TEST_F(SubjectReportDataTest, BadRepliesCallNothingBack) {
   Drain();
   EXPECT_EQ(called, 0);
   EXPECT_EQ(calls(), std::vector<std::string>{kConnectionError});
+}
+
+/// A reply whose "data" holds `levels` nested arrays around 1; the reply object adds one.
+std::string NestedReply(std::size_t levels) {
+  return R"({"msg":{"code":0},"data":)" + std::string(levels, '[') + "1" + std::string(levels, ']') + "}";
+}
+
+TEST_F(SubjectReportDataTest, RepliesNestedTooDeeplyAreRefusedBeforeTheyAreRead) {
+  std::vector<std::string> got;
+  const auto name = [&](const std::string& text) { got.push_back("name " + std::to_string(text.size())); };
+  const auto cover = [&](const std::string& text) { got.push_back("cover " + std::to_string(text.size())); };
+  engine::LogCapture log;
+  // Far below any size cap, and deep enough to overflow the stack when written back out.
+  Answer("GET", "school/schoolname", NestedReply(100000));
+  Answer("GET", "school/get_start", NestedReply(100000));
+  client().GetSchoolName(1, name);
+  client().GetSchoolCover(1, cover);
+  Drain();
+  EXPECT_TRUE(got.empty());
+  EXPECT_TRUE(log.Contains("nested deeper than 64 levels"));
+
+  // The deepest accepted reply, and brackets inside texts, which are no nesting at all.
+  Answer("GET", "school/schoolname", NestedReply(engine::kMaxJsonDepth - 1));
+  client().GetSchoolName(1, name);
+  Drain();
+  Answer("GET", "school/get_start", R"({"msg":{"code":0},"data":"[[[[\"{{{{)" + std::string(200, '[') + "\"}");
+  client().GetSchoolCover(1, cover);
+  Drain();
+  Answer("GET", "school/schoolname", NestedReply(engine::kMaxJsonDepth));
+  client().GetSchoolName(1, name);
+  Drain();
+  EXPECT_EQ(got, (std::vector<std::string>{"name " + std::to_string(2 * (engine::kMaxJsonDepth - 1) + 1),
+                                           "cover 209"}));
+}
+
+TEST_F(SubjectReportDataTest, ALateRightsAnswerNeverGrantsTheSchoolAskedSince) {
+  // School 1 answers late with a grant; school 2 answers at once with a refusal.
+  server_.Route("POST", "/index/user/getlimit", [](const RecordedRequest& request) {
+    const bool first = !request.form.empty() && request.form[0].second == "1";
+    if (first) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return Json(first ? R"({"msg":{"code":0,"info":"ok"}})" : R"({"msg":{"code":5,"info":"no"}})");
+  });
+  StateController& state = scene_.State();
+  engine::LogCapture log;
+  state.CheckingUserRights(1);
+  ASSERT_TRUE(scene_.StepUntilRealtime([&] { return server_.RequestsTo("/index/user/getlimit").size() == 1; }));
+  state.CheckingUserRights(2);
+  Drain();
+  EXPECT_EQ(server_.RequestsTo("/index/user/getlimit").size(), 2u);
+  EXPECT_FALSE(state.CurrentAdministratorPermissionStatus());
+  EXPECT_TRUE(log.Contains("stale rights answer for school 1"));
+
+  // The same school asked twice: either answer is good.
+  std::vector<std::string> got;
+  const auto record = [&](bool granted, const std::string&) { got.push_back(granted ? "granted" : "refused"); };
+  client().IsPermissionUser(1, record);
+  client().IsPermissionUser(1, record);
+  Drain();
+  EXPECT_EQ(got, (std::vector<std::string>{"granted", "granted"}));
+
+  // The same school asked by the next user: the first user's answer is not that user's.
+  got.clear();
+  client().IsPermissionUser(1, record);
+  state.SuccessfulUserLogin("other", "token2");
+  client().IsPermissionUser(1, record);
+  Drain();
+  EXPECT_EQ(got, std::vector<std::string>{"granted"});
 }
 
 TEST_F(SubjectReportDataTest, ReachabilityCheckAsksOnceAndReportsBothWays) {

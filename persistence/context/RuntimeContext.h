@@ -7,11 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "persistence/entities/MaterialVariant.h"
-#include "persistence/entities/SharedMaterialUsage.h"
+#include "persistence/context/MaterialVariant.h"
+#include "persistence/context/SharedMaterialUsage.h"
 
 namespace engine {
 class AssetBundle;
+class Material;
 class SceneObject;
 }  // namespace engine
 
@@ -38,6 +39,17 @@ class RuntimeContext {
 
   /// Layer index of the player's car; placed objects on it keep their UV tiling.
   static inline int player_layer = 0;
+  /// Mask of the ground layers ("Terrain", "Ground", "Road", "Examfield"); set by the scene
+  /// host on creation. Decals project onto these layers.
+  static inline std::int32_t ground_layer = 0;
+  /// Flashing material of polyline triggers; nothing assigns it at run time.
+  static inline std::shared_ptr<engine::Material> flash_mat;
+  /// The notice box (text, seconds); empty until the scene host finds one.
+  static inline std::function<void(const std::string& text, float seconds)> ShowMessage;
+  /// The common dialog (text, data, flag, completion (data, flag)); empty until the scene
+  /// host finds one.
+  using DialogDone = std::function<void(void* data, bool flag)>;
+  static inline std::function<void(const std::string& text, void* data, bool flag, DialogDone done)> ShowDialog;
 
   /// Every shared material variant in use; never replaced nor cleared.
   static std::unordered_map<MaterialVariant, std::shared_ptr<SharedMaterialUsage>>& shared_materials();

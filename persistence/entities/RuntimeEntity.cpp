@@ -6,7 +6,7 @@
 #include "persistence/context/RuntimeContext.h"
 #include "persistence/entities/ResourceDescriptor.h"
 #include "persistence/entities/RuntimeUtility.h"
-#include "persistence/scene/PersistentEntity.h"
+#include "persistence/entities/PersistentEntity.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"

@@ -10,7 +10,7 @@
 #include "persistence/entities/PrefabItem.h"
 #include "persistence/entities/RuntimeSelectable.h"
 #include "persistence/geometry/AnyBounds.h"
-#include "persistence/values/UVPrefers.h"
+#include "persistence/serialization/UVPrefers.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Bounds.h"

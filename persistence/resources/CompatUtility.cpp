@@ -6,6 +6,7 @@
 #include <string>
 
 #include "persistence/resources/AssetId.h"
+#include "persistence/resources/MappingBudget.h"
 #include "persistence/resources/MappingText.h"
 #include "platform/base/Log.h"
 
@@ -14,6 +15,11 @@ namespace {
 void Skip(std::string_view line, std::string_view why) {
   engine::Log::Warning("ResourceMapping.txt: [Repairing] line '" + std::string(line) +
                        "' skipped: " + std::string(why));
+}
+
+std::string BudgetSpent() {
+  return "the file expands more than " + std::to_string(MappingBudget::kMaxFileWork) +
+         " keys; the rest of its rules are not read";
 }
 
 bool HasRule(std::int32_t key) {
@@ -35,6 +41,7 @@ std::unordered_set<std::int32_t>& CompatUtility::removed_keys() {
 void CompatUtility::ClearRepairs() {
   repair_map().clear();
   removed_keys().clear();
+  MappingBudget::Current().Renew();
 }
 
 std::int64_t CompatUtility::GetRealAssetId(std::int64_t id, AssetType type) {
@@ -60,6 +67,10 @@ bool CompatUtility::ParseRepairLine(std::string_view line) {
 
   const std::optional<std::int32_t> single = MappingText::ParseInt32(left);
   if (single && left.find('-', 1) == std::string_view::npos && left.size() < 7) {
+    if (!MappingBudget::Current().Take(1)) {
+      if (MappingBudget::Current().FirstRefusal()) Skip(line, BudgetSpent());
+      return false;
+    }
     if (HasRule(*single)) {
       Skip(line, "the key has a rule already");
       return false;
@@ -84,6 +95,10 @@ bool CompatUtility::ParseRepairLine(std::string_view line) {
   }
   if (std::int64_t{range->last} - range->first + 1 > kMaxRangeKeys) {
     Skip(line, "the range covers more than " + std::to_string(kMaxRangeKeys) + " keys");
+    return false;
+  }
+  if (!MappingBudget::Current().Take(std::int64_t{range->last} - range->first + 1)) {
+    if (MappingBudget::Current().FirstRefusal()) Skip(line, BudgetSpent());
     return false;
   }
   bool repeated = false;

@@ -23,9 +23,11 @@ class CompatUtility {
   [[nodiscard]] static std::int64_t GetRealAssetId(std::int64_t id, AssetType type);
   /// Adds the rule of one "[Repairing]" line ("key => new key", "key =>" or
   /// "first-last => offset", "#" comments). A line without "=>" is ignored; a line whose
-  /// numbers do not parse, a key that has a rule already or a range too large is skipped with
-  /// a warning (the rule first given stays). Returns whether a rule was added.
+  /// numbers do not parse, a key that has a rule already, a range too large or a rule past the
+  /// file's budget (MappingBudget) is skipped with a warning (the rule first given stays).
+  /// Returns whether a rule was added.
   static bool ParseRepairLine(std::string_view line);
+  /// Also renews the resource map read's budget (MappingBudget): every read starts here.
   static void ClearRepairs();
 
   /// Largest number of keys one range line may cover.

@@ -2,6 +2,7 @@
 
 #include "persistence/context/RuntimeContext.h"
 #include "persistence/resources/CompatUtility.h"
+#include "persistence/resources/MappingBudget.h"
 #include "persistence/scene/PersistentScene.h"
 #include "persistence/testing/RecordTestSupport.h"
 #include "platform/base/Log.h"
@@ -106,6 +107,42 @@ TEST_F(ResourceMappingTest, BundleAndSelfLines) {
     EXPECT_EQ(DependsOf(name), std::vector<std::string>{name});
   }
   EXPECT_EQ(LocationOf("40"), "D");
+}
+
+TEST_F(ResourceMappingTest, ADependencyIsListedOnce) {
+  for (const char* line : {"B => 11, 11", "B => 11-12", "%11-11%", "%11-11%"}) {
+    PersistentScene::ParseMappingLine(Section::Depending, line, false);
+  }
+  EXPECT_EQ(DependsOf("11"), (std::vector<std::string>{"B", "11"}));
+  EXPECT_EQ(DependsOf("12"), std::vector<std::string>{"B"});
+  EXPECT_EQ(LocationOf("11"), "B");
+}
+
+TEST_F(ResourceMappingTest, RangeLinesCannotAddUpBeyondTheFilesBudget) {
+  // Each line stays within its own cap; together they would expand millions of keys.
+  struct Case {
+    const char* what;
+    std::string line;
+  };
+  for (const Case& c : {Case{"repairs", "[Repairing]\n20001-120000 => 1\n"}, Case{"dependencies", "[Depending]\n%1-100000%\n"}}) {
+    SCOPED_TRACE(c.what);
+    recordtest::ResetRecordState();
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += c.line;
+    WriteMap(text + "[Depending]\nlate => x9\n");
+    engine::LogCapture capture;
+    PersistentScene::LoadResourceMapping(false);
+    EXPECT_LE(CompatUtility::repair_map().size(), static_cast<std::size_t>(MappingBudget::kMaxFileWork));
+    EXPECT_LE(RuntimeContext::depends_map().size(), std::size_t{100000});
+    EXPECT_TRUE(DependsOf("x9").empty());  // past the budget nothing more is read
+    EXPECT_EQ(capture.Count("the file expands more than"), 1);  // once, not once per line
+  }
+  EXPECT_EQ(DependsOf("7"), std::vector<std::string>{"7"});  // not once per line
+
+  // The next read has the whole budget again.
+  WriteMap("[Depending]\n%1-100000%\nlate => x9\n");
+  PersistentScene::LoadResourceMapping(false);
+  EXPECT_EQ(DependsOf("x9"), std::vector<std::string>{"late"});
 }
 
 TEST_F(ResourceMappingTest, FileSectionsAndMobileCompat) {

@@ -11,7 +11,7 @@
 #include "persistence/scene/AnswerWatchdog.h"
 #include "persistence/scene/RuntimeSaveLoadScene.h"
 #include "persistence/scene/StoredRoadNetwork.h"
-#include "persistence/serialization/RuntimeSaveLoad.h"
+#include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/serialization/SerializationSurrogates.h"
 #include "persistence/teaching/GlobalData.h"
 #include "persistence/teaching/SpeechUtility.h"
@@ -33,7 +33,7 @@ std::int64_t ParseVersion(std::string_view text) {
 }
 
 bool IsOldNestedFormat() {
-  return RuntimeSaveLoad::SceneVersion <= PersistentScene::kNestedTextVersion;
+  return RuntimeSaveLoadData::SceneVersion <= PersistentScene::kNestedTextVersion;
 }
 
 AnyObject DecodeNestedSceneData(const std::string& text) {
@@ -120,9 +120,9 @@ std::uint32_t PersistentScene::CurrentLoad() {
 // ---- reading --------------------------------------------------------------------------------
 
 void PersistentScene::ReadMembers(MemberReader& members) {
-  if (RuntimeSaveLoad::SceneVersion == -1 && members.Has("version")) {
+  if (RuntimeSaveLoadData::SceneVersion == -1 && members.Has("version")) {
     version = members.Get<std::string>("version");
-    RuntimeSaveLoad::SceneVersion = ParseVersion(version);
+    RuntimeSaveLoadData::SceneVersion = ParseVersion(version);
   }
   for (std::size_t i = 0; i < members.Count(); ++i) {
     const std::string_view name = members.NameAt(i);
@@ -174,7 +174,7 @@ void PersistentScene::Deserialize(bool include_selcar) {
     RuntimeSaveLoadScene::CompleteSceneLoad();
     return;
   }
-  engine::Log::Info("Last Saved Scene Version = " + std::to_string(RuntimeSaveLoad::SceneVersion));
+  engine::Log::Info("Last Saved Scene Version = " + std::to_string(RuntimeSaveLoadData::SceneVersion));
   RuntimeResourceMap::Instance().Init();
   // Emptied with the registry: an asset met in an earlier scene must be registered again.
   loaded_prefabs().clear();

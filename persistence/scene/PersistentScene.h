@@ -10,7 +10,7 @@
 
 #include "persistence/context/Multicast.h"
 #include "persistence/scene/LoadedAsset.h"
-#include "persistence/scene/PersistentEntity.h"
+#include "persistence/entities/PersistentEntity.h"
 #include "persistence/serialization/RecordType.h"
 
 class RuntimeEntity;

@@ -1,11 +1,13 @@
 // Reading of "ResourceMapping.txt": the names table (skipped), the asset-id repair rules and
 // the bundle locations and dependencies of assets.
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
 #include "persistence/context/RuntimeContext.h"
 #include "persistence/resources/CompatUtility.h"
+#include "persistence/resources/MappingBudget.h"
 #include "persistence/resources/MappingText.h"
 #include "persistence/scene/PersistentScene.h"
 #include "platform/base/Folders.h"
@@ -20,8 +22,22 @@ void Warn(std::string_view line, std::string_view why) {
   engine::Log::Warning("ResourceMapping.txt: line '" + std::string(line) + "' skipped: " + std::string(why));
 }
 
-void AddDependency(const std::string& name, const std::string& bundle) {
-  RuntimeContext::depends_map()[name].push_back(bundle);
+/// False when the file's budget is spent (the caller stops the line).
+bool AddDependency(const std::string& name, const std::string& bundle) {
+  auto& map = RuntimeContext::depends_map();
+  const auto found = map.find(name);
+  const std::size_t listed = found == map.end() ? 0 : found->second.size();
+  // Comparing with the bundles listed already is work too: repeated lines stay bounded.
+  if (!MappingBudget::Current().Take(1 + static_cast<std::int64_t>(listed))) return false;
+  auto& bundles = found == map.end() ? map[name] : found->second;
+  if (std::find(bundles.begin(), bundles.end(), bundle) == bundles.end()) bundles.push_back(bundle);
+  return true;
+}
+
+void WarnBudget(std::string_view line) {
+  if (!MappingBudget::Current().FirstRefusal()) return;
+  Warn(line, "the file expands more than " + std::to_string(MappingBudget::kMaxFileWork) +
+                 " keys and dependencies; the rest of the file's dependencies are not read");
 }
 
 void Locate(const std::string& name, const std::string& bundle) {
@@ -35,7 +51,12 @@ bool ForEachInRange(std::string_view line, const MappingText::Range& range, Visi
     Warn(line, "the range covers more than " + std::to_string(CompatUtility::kMaxRangeKeys) + " assets");
     return false;
   }
-  for (std::int64_t i = range.first; i <= range.last; ++i) visit(std::to_string(i));
+  for (std::int64_t i = range.first; i <= range.last; ++i) {
+    if (!visit(std::to_string(i))) {
+      WarnBudget(line);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -57,7 +78,10 @@ void ParseBundleLine(std::string_view line, std::size_t arrow) {
     if (item.empty()) continue;
     if (item.find('-', 1) == std::string_view::npos) {
       const std::string name(item);
-      AddDependency(name, bundle);
+      if (!AddDependency(name, bundle)) {
+        WarnBudget(line);
+        return;
+      }
       if (name.front() != 'x') Locate(name, bundle);
       continue;
     }
@@ -66,10 +90,12 @@ void ParseBundleLine(std::string_view line, std::size_t arrow) {
       Warn(line, "item '" + std::string(item) + "' is no range of asset numbers");
       continue;
     }
-    ForEachInRange(line, *range, [&](const std::string& name) {
-      AddDependency(name, bundle);
+    const bool read = ForEachInRange(line, *range, [&](const std::string& name) {
+      if (!AddDependency(name, bundle)) return false;
       Locate(name, bundle);
+      return true;
     });
+    if (!read && MappingBudget::Current().Spent()) return;
   }
 }
 
@@ -91,10 +117,12 @@ void ParseSelfLine(std::string_view line) {
       Warn(line, "token '" + std::string(token) + "' is no range of asset numbers");
       return;
     }
-    ForEachInRange(line, *range, [](const std::string& name) {
-      AddDependency(name, name);
+    const bool read = ForEachInRange(line, *range, [](const std::string& name) {
+      if (!AddDependency(name, name)) return false;
       Locate(name, name);
+      return true;
     });
+    if (!read && MappingBudget::Current().Spent()) return;
   }
 }
 

@@ -6,7 +6,7 @@
 #include "persistence/resources/RuntimeResourceMap.h"
 #include "persistence/scene/AnswerWatchdog.h"
 #include "persistence/scene/PersistentScene.h"
-#include "persistence/serialization/RuntimeSaveLoad.h"
+#include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 
@@ -47,7 +47,7 @@ std::set<std::int32_t>& RuntimeSaveLoadScene::answered_materials() {
 }
 
 bool RuntimeSaveLoadScene::LoadSceneFromFile(const std::filesystem::path& path, bool include_selcar) {
-  RuntimeSaveLoad::SceneVersion = -1;
+  RuntimeSaveLoadData::SceneVersion = -1;
   ClearSceneData();
   pending_parents().clear();
   std::error_code error;
@@ -56,7 +56,7 @@ bool RuntimeSaveLoadScene::LoadSceneFromFile(const std::filesystem::path& path, 
     SceneLoaded.Raise();
     return false;
   }
-  const std::optional<std::string> text = RuntimeSaveLoad::ReadAllText(path);
+  const std::optional<std::string> text = RuntimeSaveLoadData::ReadAllText(path);
   if (!text) {
     // Unreadable or too large: as a missing file, with the reason already logged.
     SceneLoading.Raise();
@@ -70,7 +70,7 @@ bool RuntimeSaveLoadScene::LoadSceneFromText(std::string_view text, bool include
   SceneLoading.Raise();
   answered_materials().clear();
   pending_parents().clear();
-  const DataResult<std::string> body = RuntimeSaveLoad::StripVersionHeader(text);
+  const DataResult<std::string> body = RuntimeSaveLoadData::StripVersionHeader(text);
   if (body.IsError()) {
     engine::Log::Error("Error in DeserializeScene : " + body.ErrorMessage());
     ClearSceneData();

@@ -293,7 +293,7 @@ TEST_F(SceneLoaderTest, OldScenesNestTheirDataAsText) {
 TEST_F(SceneLoaderTest, SceneWithoutHeaderOrNumericVersionReadsAsOldFormat) {
   AddTemplate(501);
   ASSERT_TRUE(RuntimeSaveLoadScene::LoadSceneFromFile(FixturePath("scene/nested_noversion.txt"), false));
-  EXPECT_EQ(RuntimeSaveLoad::SceneVersion, 0);
+  EXPECT_EQ(RuntimeSaveLoadData::SceneVersion, 0);
   ASSERT_NE(SceneData(), nullptr);
   EXPECT_EQ(SceneData()->school3_data.follow_speed, 30.0f);
   EXPECT_TRUE(RuntimeSaveLoadScene::roads_data.IsNull());  // empty road text

@@ -181,6 +181,35 @@ TEST(BinarySerializer, ReadsEveryRecordKindWithAndWithoutMemberTypes) {
   }
 }
 
+TEST(BinarySerializer, ReadsASequenceOfObjectsInEachStoredForm) {
+  const auto sample = ReadFixture<fixture::SequenceSample>("sequences.txt");
+  ASSERT_TRUE(sample);
+  const auto shared = sample->asList.empty() ? nullptr : sample->asList[0].Shared<fixture::Node>();
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(shared->name, "shared");
+  for (const auto* sequence : {&sample->asList, &sample->asArrayList, &sample->asArray}) {
+    // The untyped list's spare capacity (a trailing null) is not an entry.
+    ASSERT_EQ(sequence->size(), 3u);
+    EXPECT_EQ((*sequence)[0].Shared<fixture::Node>(), shared);
+    ASSERT_TRUE((*sequence)[1].As<std::string>());
+    EXPECT_EQ(*(*sequence)[1].As<std::string>(), "text");
+    ASSERT_TRUE((*sequence)[2].As<std::int32_t>());
+    EXPECT_EQ(*(*sequence)[2].As<std::int32_t>(), 5);
+  }
+  EXPECT_TRUE(sample->emptyArrayList.empty());
+  EXPECT_TRUE(sample->nullArray.empty());
+  // The writer keeps one form: every sequence is written as a List`1.
+  const auto text = BinarySerializer::SerializeToString<fixture::SequenceSample>(sample);
+  ASSERT_TRUE(text);
+  const auto bytes = engine::Base64::Decode(*text).value();
+  const std::string_view written(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  EXPECT_EQ(written.find("System.Collections.ArrayList"), std::string_view::npos);
+  const auto again = RoundTrip<fixture::SequenceSample>(sample);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->asArrayList.size(), 3u);
+  EXPECT_EQ(again->asArray.size(), 3u);
+}
+
 TEST(BinarySerializer, SkipsMembersTheRecordDoesNotKnow) {
   // The stored two-dimensional array has no member in the C++ record.
   const auto sample = ReadFixture<fixture::GridSample>("grid.txt");

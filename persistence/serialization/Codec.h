@@ -117,7 +117,7 @@ template <class U, class Out>
 void ReadElements(ReadContext& context, std::uint32_t node, std::uint32_t count, Out& out) {
   // Arrays are marked like records: an object array holding itself is a cycle.
   ReadContext::NodeScope scope(context, node);
-  context.Charge(count);
+  context.Charge(count, std::uint64_t{count} * sizeof(U));
   if constexpr (NetArithmetic<U> && !std::is_same_v<U, bool> && !std::is_same_v<U, char16_t>) {
     const NrbfObject& object = context.Object(node);
     if (object.kind == NrbfObjectKind::kPrimitiveArray &&
@@ -319,6 +319,8 @@ struct Codec<std::string> {
     const NrbfObject& object = context.Object(node);
     if (object.kind != NrbfObjectKind::kString)
       context.Fail("a string is expected, the stream holds another object");
+    // One stored string may be referenced many times; each copy counts.
+    if (object.count > 15) context.Charge(0, object.count);
     out.assign(context.Document().StringOf(object));
   }
   static void Write(WriteContext& context, const std::string& value) { context.WriteString(value); }
@@ -455,6 +457,45 @@ struct Codec<std::vector<U>> {
   }
 };
 
+namespace codec_detail {
+
+/// Reads a stored sequence (node `node`) into `out`, in any of the forms the school's editors
+/// store one: a List`1 or an ArrayList (both `_items` and `_size`, of which only the first
+/// `_size` items count), or a bare array. Elements convert as the elements of a U[] would.
+template <class U, class Out>
+void ReadSequence(ReadContext& context, std::uint32_t node, Out& out) {
+  const NrbfObjectKind kind = context.Object(node).kind;
+  if (kind == NrbfObjectKind::kArray || kind == NrbfObjectKind::kPrimitiveArray) {
+    ReadElements<U>(context, node, context.ArrayLength(node, "a sequence"), out);
+    return;
+  }
+  const TypeName& name = context.ParsedName(node);
+  if (name.definition != "System.Collections.ArrayList" || !name.arguments.empty() ||
+      !name.array_suffix.empty()) {
+    context.RequireGeneric(node, "System.Collections.Generic.List`1");
+  }
+  ReadContext::NodeScope scope(context, node);
+  const auto items = context.FindMember(node, "_items");
+  const auto size = context.FindMember(node, "_size");
+  if (!items || !size) context.Fail("stored list lacks its _items or _size member");
+  std::int32_t count = 0;
+  Codec<std::int32_t>::Read(context, *size, count);
+  if (count < 0) context.Fail("stored list has a negative size");
+  if (count == 0 && items->IsNull()) return;
+  const std::uint32_t items_node = context.NodeOf(*items, "list items array");
+  if (static_cast<std::uint32_t>(count) > context.ArrayLength(items_node, "list items array")) {
+    context.Fail("stored list size exceeds its items array");
+  }
+  try {
+    ReadElements<U>(context, items_node, static_cast<std::uint32_t>(count), out);
+  } catch (SerializationError& error) {
+    error.PrependPath("_items");
+    throw;
+  }
+}
+
+}  // namespace codec_detail
+
 template <class U>
 struct Codec<RecordList<U>> {
   static const TypeInfo& Info() { return RegisteredList<U>(); }
@@ -463,26 +504,7 @@ struct Codec<RecordList<U>> {
   static void Read(ReadContext& context, const NrbfValue& value, RecordList<U>& out) {
     out.clear();
     if (value.IsNull()) return;
-    const std::uint32_t node = context.NodeOf(value, "System.Collections.Generic.List`1");
-    context.RequireGeneric(node, "System.Collections.Generic.List`1");
-    ReadContext::NodeScope scope(context, node);
-    const auto items = context.FindMember(node, "_items");
-    const auto size = context.FindMember(node, "_size");
-    if (!items || !size) context.Fail("stored list lacks its _items or _size member");
-    std::int32_t count = 0;
-    Codec<std::int32_t>::Read(context, *size, count);
-    if (count < 0) context.Fail("stored list has a negative size");
-    if (count == 0 && items->IsNull()) return;
-    const std::uint32_t items_node = context.NodeOf(*items, "list items array");
-    if (static_cast<std::uint32_t>(count) > context.ArrayLength(items_node, "list items array")) {
-      context.Fail("stored list size exceeds its items array");
-    }
-    try {
-      codec_detail::ReadElements<U>(context, items_node, static_cast<std::uint32_t>(count), out);
-    } catch (SerializationError& error) {
-      error.PrependPath("_items");
-      throw;
-    }
+    codec_detail::ReadSequence<U>(context, context.NodeOf(value, "System.Collections.Generic.List`1"), out);
   }
   static void Write(WriteContext& context, const RecordList<U>& value) {
     context.WriteShared(&value, Info(),
@@ -521,7 +543,8 @@ struct DictionaryCodec {
     if (!pairs || pairs->IsNull()) return;
     const std::uint32_t pairs_node = context.NodeOf(*pairs, "dictionary pairs array");
     const std::uint32_t count = context.ArrayLength(pairs_node, "dictionary pairs array");
-    context.Charge(count);
+    // A tree or hash node holds the pair and a few pointers.
+    context.Charge(count, std::uint64_t{count} * (sizeof(typename Map::value_type) + 4 * sizeof(void*)));
     context.ForEachElement(pairs_node, count, [&](std::uint32_t index, const NrbfValue& slot) {
       try {
         const std::uint32_t pair = context.NodeOf(slot, "System.Collections.Generic.KeyValuePair`2");
@@ -661,7 +684,7 @@ void ReadContext::ReadValueRecord(std::uint32_t node, U& out) {
   CheckProduct(binding, TypeOf<U>(), node);
   NodeScope scope(*this, node);
   out = MakeZeroed<U>();
-  BuildRecord(node, binding, &out);
+  BuildRecord(node, binding, &out, sizeof(U));
 }
 
 template <class U>
@@ -675,7 +698,7 @@ std::shared_ptr<U> ReadContext::ReadSharedRecord(std::uint32_t node) {
   CheckProduct(binding, TypeOf<U>(), node);
   NodeScope scope(*this, node);
   auto record = std::make_shared<U>(MakeZeroed<U>());
-  BuildRecord(node, binding, record.get());
+  BuildRecord(node, binding, record.get(), sizeof(U) + 2 * sizeof(void*));
   shared_.emplace(node, AnyObject::Share(record));
   return record;
 }

@@ -93,9 +93,10 @@ struct NrbfArrayMeta {
   NrbfArrayType shape = NrbfArrayType::kSingle;
   NrbfMemberType element;
   std::string_view element_library;  // for kClass elements
-  std::vector<std::int32_t> lengths;
-  std::vector<std::int32_t> lower_bounds;
-  std::uint32_t length = 0;  // total slots (product of lengths)
+  /// Dimensions; their lengths and lower bounds are checked while parsing but not kept, so an
+  /// array costs no allocation of its own.
+  std::uint8_t rank = 1;
+  std::uint32_t length = 0;  // total slots (product of the lengths)
 };
 
 /// The whole parsed stream.

@@ -337,7 +337,6 @@ std::uint32_t NrbfParser::ReadArraySinglePrimitive() {
   NrbfArrayMeta meta;
   meta.element.type = NrbfBinaryType::kPrimitive;
   meta.element.primitive = ReadPrimitiveType();
-  meta.lengths = {static_cast<std::int32_t>(length)};
   meta.length = length;
   const std::uint32_t node = AddObject(id, NrbfObjectKind::kPrimitiveArray);
   doc_.objects[node].meta = static_cast<std::uint32_t>(doc_.arrays.size());
@@ -352,7 +351,6 @@ std::uint32_t NrbfParser::ReadArraySingle(NrbfRecordType type, int depth) {
   NrbfArrayMeta meta;
   meta.element.type =
       type == NrbfRecordType::kArraySingleString ? NrbfBinaryType::kString : NrbfBinaryType::kObject;
-  meta.lengths = {static_cast<std::int32_t>(length)};
   meta.length = length;
   const std::uint32_t node = AddObject(id, NrbfObjectKind::kArray);
   doc_.objects[node].meta = static_cast<std::uint32_t>(doc_.arrays.size());
@@ -372,16 +370,16 @@ std::uint32_t NrbfParser::ReadBinaryArray(int depth) {
   meta.shape = static_cast<NrbfArrayType>(shape_code);
   const std::int32_t rank = in_.Count("array rank");
   if (rank < 1 || rank > 32) in_.Fail("array rank " + std::to_string(rank) + " out of range");
+  meta.rank = static_cast<std::uint8_t>(rank);
   std::uint64_t total = 1;
   for (std::int32_t i = 0; i < rank; ++i) {
     const std::int32_t length = in_.Count("array length");
-    meta.lengths.push_back(length);
     total *= static_cast<std::uint64_t>(length);
     if (total > 0x7FFFFFFF) in_.Fail("array of more than 2^31-1 elements");
   }
   if (meta.shape == NrbfArrayType::kSingleOffset || meta.shape == NrbfArrayType::kJaggedOffset ||
       meta.shape == NrbfArrayType::kRectangularOffset) {
-    for (std::int32_t i = 0; i < rank; ++i) meta.lower_bounds.push_back(in_.I32());
+    in_.Skip(4 * static_cast<std::size_t>(rank));  // lower bounds: indices start at 0 here
   }
   const std::uint8_t element_code = in_.U8();
   if (element_code > static_cast<std::uint8_t>(NrbfBinaryType::kPrimitiveArray)) {
@@ -430,12 +428,14 @@ void NrbfParser::ReadArrayElements(std::uint32_t object, std::uint32_t length, c
     return;
   }
   // Every element takes at least one byte except inside null runs, which are budgeted.
-  std::vector<NrbfSlot> elements;
-  std::vector<std::pair<std::uint32_t, std::int32_t>> references;
+  // Elements gather on a scratch stack shared by nested arrays (an inline array's elements
+  // sit above its parent's until it is done), so no array allocates a buffer of its own.
+  const std::size_t base = scratch_slots_.size();
+  const std::size_t reference_base = scratch_references_.size();
   std::uint32_t filled = 0;
   while (filled < length) {
     if (element.type == NrbfBinaryType::kPrimitive) {
-      elements.push_back(SkipPrimitive(element.primitive));
+      scratch_slots_.push_back(SkipPrimitive(element.primitive));
       ++filled;
       continue;
     }
@@ -446,21 +446,28 @@ void NrbfParser::ReadArrayElements(std::uint32_t object, std::uint32_t length, c
       filled += value.null_run;
       for (std::uint32_t left = value.null_run; left > 0;) {
         const std::uint32_t run = std::min(left, nrbf_slot::kPayload);
-        elements.push_back(nrbf_slot::kNullRun | run);
+        scratch_slots_.push_back(nrbf_slot::kNullRun | run);
         left -= run;
       }
       continue;
     }
-    if (value.reference) references.emplace_back(static_cast<std::uint32_t>(elements.size()), value.id);
-    elements.push_back(value.slot);
+    if (value.reference) {
+      scratch_references_.emplace_back(static_cast<std::uint32_t>(scratch_slots_.size() - base), value.id);
+    }
+    scratch_slots_.push_back(value.slot);
     ++filled;
   }
   const auto first = static_cast<std::uint32_t>(doc_.slots.size());
   doc_.objects[object].kind = NrbfObjectKind::kArray;
   doc_.objects[object].first = first;
-  doc_.objects[object].count = static_cast<std::uint32_t>(elements.size());
-  doc_.slots.insert(doc_.slots.end(), elements.begin(), elements.end());
-  for (const auto& [index, id] : references) references_.emplace_back(first + index, id);
+  doc_.objects[object].count = static_cast<std::uint32_t>(scratch_slots_.size() - base);
+  doc_.slots.insert(doc_.slots.end(), scratch_slots_.begin() + static_cast<std::ptrdiff_t>(base),
+                    scratch_slots_.end());
+  for (std::size_t i = reference_base; i < scratch_references_.size(); ++i) {
+    references_.emplace_back(first + scratch_references_[i].first, scratch_references_[i].second);
+  }
+  scratch_slots_.resize(base);
+  scratch_references_.resize(reference_base);
 }
 
 void NrbfParser::ChargeNullSlots(std::uint64_t slots) {

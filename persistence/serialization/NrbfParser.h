@@ -93,6 +93,9 @@ class NrbfParser {
   std::unordered_map<std::int32_t, std::string_view> libraries_;
   /// Slots holding a reference to an object id, resolved once the stream is read.
   std::vector<std::pair<std::uint32_t, std::int32_t>> references_;
+  /// Elements (and their references, by element index) of the arrays being read.
+  std::vector<NrbfSlot> scratch_slots_;
+  std::vector<std::pair<std::uint32_t, std::int32_t>> scratch_references_;
   std::int32_t root_id_ = 0;
   std::uint64_t null_slots_ = 0;
   std::uint64_t null_budget_ = 0;

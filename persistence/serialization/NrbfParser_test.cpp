@@ -123,7 +123,31 @@ std::vector<Malformed> MalformedStreams() {
   add("null run past its array", Start().ObjectArray(1, 2).Nulls256(3).End(), "null run passes the end");
   add("null runs beyond the budget", Start().ObjectArray(1, 0x7FFFFFFF).Nulls(0x7FFFFFFF).End(),
       "more slots than the stream");
+  add("null run the size does not back", Start().ObjectArray(1, 1 << 20).Nulls(1 << 20).End(),
+      "more slots than the stream");
   add("null run of length zero", Start().ObjectArray(1, 1).Nulls(0).End(), "length 0");
+  {
+    // The parser lets through the null slots a padded stream backs, but entries holding them
+    // take 24 bytes each: far more than the stream's size allows.
+    const std::int32_t nulls = 1'200'000;
+    StreamBuilder padded = Start();
+    padded.Class(1, "Fixture.KindsSample", {{"text", B::kString}, {"mixed", B::kObjectArray}}, 2)
+        .String(2, std::string(300'000, 'p'))
+        .ObjectArray(3, nulls)
+        .Nulls(nulls)
+        .End();
+    add("null run read into entries", padded, "expands far beyond");
+  }
+  {
+    // One long string referenced many times is copied each time.
+    const std::int32_t copies = 20'000;
+    StreamBuilder repeated = Start();
+    repeated.Class(1, "Fixture.KindsSample", {{"text", B::kString}, {"words", B::kStringArray}}, 2)
+        .String(2, std::string(1000, 's'))
+        .ObjectArray(3, copies, true);
+    for (std::int32_t i = 0; i < copies; ++i) repeated.Reference(2);
+    add("a string copied far beyond the stream", repeated.End(), "expands far beyond");
+  }
   add("null run in a member", NodeClass(Start(), 1).Nulls256(2).I32(1).Null().End(), "outside an array");
   add("object id used twice", NodeClass(Start(), 1).String(1, "x").I32(1).Null().End(), "used twice");
   add("dangling reference", NodeClass(Start(), 1).Null().I32(1).Reference(99).End(), "does not hold");

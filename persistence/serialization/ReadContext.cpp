@@ -47,9 +47,11 @@ ReadContext::ReadContext(const NrbfDocument& document, const SurrogateSet& selec
       bindings_(document.classes.size()),
       parsed_names_(document.classes.size()),
       states_(document.objects.size(), NodeState::kUntouched) {
-  // Value records referenced from several places are built once per reference, so a small
-  // stream could still describe a huge graph; the budget keeps the result proportional.
-  budget_ = 4 * (document.objects.size() + document.total_slots) + (std::uint64_t{1} << 16);
+  // Null runs and value records built once per reference let a small stream describe a huge
+  // graph; the budget keeps the result proportional to the stream's size.
+  const std::uint64_t size = document.bytes.size();
+  item_budget_ = limits.built_item_allowance + std::uint64_t{limits.built_items_per_byte} * size;
+  byte_budget_ = limits.built_byte_allowance + std::uint64_t{limits.built_bytes_per_byte} * size;
 }
 
 std::uint32_t ReadContext::NodeOf(const NrbfValue& value, std::string_view expected) const {
@@ -142,8 +144,8 @@ void ReadContext::CheckProduct(const Binding& binding, const TypeInfo& wanted, s
   }
 }
 
-void ReadContext::BuildRecord(std::uint32_t node, const Binding& binding, void* record) {
-  Charge(1);
+void ReadContext::BuildRecord(std::uint32_t node, const Binding& binding, void* record, std::size_t size) {
+  Charge(1, size);
   try {
     if (binding.surrogate != nullptr) {
       MemberReader members(*this, node);
@@ -258,7 +260,7 @@ std::string ReadContext::ArrayKey(std::uint32_t node) const {
     }
   }
   std::string key = element + "[";
-  for (std::size_t i = 1; i < meta.lengths.size(); ++i) key += ',';
+  for (std::size_t i = 1; i < meta.rank; ++i) key += ',';
   return key + "]";
 }
 
@@ -275,7 +277,7 @@ AnyObject ReadContext::ReadAny(const NrbfValue& value) {
   }
   const NrbfObject& object = document_.objects[value.node];
   if (object.kind == NrbfObjectKind::kString) {
-    Charge(1);
+    Charge(1, sizeof(std::string) + object.count);
     return AnyObject::Box(std::string(document_.StringOf(object)));
   }
   const TypeInfo* type = nullptr;
@@ -297,13 +299,14 @@ std::uint32_t ReadContext::ArrayLength(std::uint32_t node, std::string_view expe
          std::string(expected));
   }
   const NrbfArrayMeta& meta = document_.arrays[object.meta];
-  if (meta.lengths.size() != 1) Fail("a multi-dimensional array cannot be read as " + std::string(expected));
+  if (meta.rank != 1) Fail("a multi-dimensional array cannot be read as " + std::string(expected));
   return meta.length;
 }
 
-void ReadContext::Charge(std::uint64_t items) {
-  if (items > budget_) Fail("object graph expands far beyond the stream's size");
-  budget_ -= items;
+void ReadContext::Charge(std::uint64_t items, std::uint64_t bytes) {
+  if (items > item_budget_ || bytes > byte_budget_) Fail("object graph expands far beyond the stream's size");
+  item_budget_ -= items;
+  byte_budget_ -= bytes;
 }
 
 void ReadContext::Fail(const std::string& message) const {

@@ -81,8 +81,9 @@ class ReadContext {
   template <class F>
   void ForEachElement(std::uint32_t node, std::uint32_t count, F&& visit) const;
 
-  /// Counts `items` built objects and elements against the read's budget.
-  void Charge(std::uint64_t items);
+  /// Counts `items` built objects and elements, taking `bytes` of storage, against the read's
+  /// budget (NrbfLimits).
+  void Charge(std::uint64_t items, std::uint64_t bytes);
   [[noreturn]] void Fail(const std::string& message) const;
 
   /// Marks a node as being built for the scope's lifetime: a node met again while being built
@@ -102,7 +103,7 @@ class ReadContext {
  private:
   enum class NodeState : std::uint8_t { kUntouched, kBuilding, kBuilt };
 
-  void BuildRecord(std::uint32_t node, const Binding& binding, void* record);
+  void BuildRecord(std::uint32_t node, const Binding& binding, void* record, std::size_t size);
   void CheckProduct(const Binding& binding, const TypeInfo& wanted, std::uint32_t node) const;
   [[nodiscard]] AnyObject BoxPrimitive(const NrbfValue& value) const;
   [[nodiscard]] std::string ArrayKey(std::uint32_t node) const;
@@ -115,7 +116,8 @@ class ReadContext {
   std::vector<std::unique_ptr<TypeName>> parsed_names_;
   std::vector<NodeState> states_;
   std::unordered_map<std::uint32_t, AnyObject> shared_;
-  std::uint64_t budget_ = 0;
+  std::uint64_t item_budget_ = 0;
+  std::uint64_t byte_budget_ = 0;
   int depth_ = 0;
 };
 

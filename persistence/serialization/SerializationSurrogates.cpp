@@ -5,17 +5,17 @@
 #include "persistence/serialization/Matrix4x4Surrogate.h"
 #include "persistence/serialization/QuaternionSurrogate.h"
 #include "persistence/serialization/RectSurrogate.h"
-#include "persistence/serialization/RuntimeSaveLoad.h"
+#include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/serialization/TransformSurrogate.h"
 #include "persistence/serialization/Vector2Surrogate.h"
 #include "persistence/serialization/Vector3Surrogate.h"
 #include "persistence/serialization/Vector4Surrogate.h"
-#include "persistence/values/FloatRange.h"
-#include "persistence/values/IntPair.h"
-#include "persistence/values/PersistentColor.h"
-#include "persistence/values/TilingValue.h"
-#include "persistence/values/UVParam.h"
-#include "persistence/values/UVPrefers.h"
+#include "persistence/serialization/FloatRange.h"
+#include "persistence/serialization/IntPair.h"
+#include "persistence/serialization/PersistentColor.h"
+#include "persistence/serialization/TilingValue.h"
+#include "persistence/serialization/UVParam.h"
+#include "persistence/serialization/UVPrefers.h"
 
 namespace {
 
@@ -104,10 +104,10 @@ std::optional<SurrogateSet> SerializationSurrogates::ChooseExtraReaders(
     const TypeInfo& root, const std::optional<SurrogateSet>& caller) {
   const State& state = Shared();
   if (&root == state.teaching.root && !caller.has_value() &&
-      RuntimeSaveLoad::TeachVersion <= kLegacyTeachVersion) {
+      RuntimeSaveLoadData::TeachVersion <= kLegacyTeachVersion) {
     return state.teaching.readers;
   }
-  if (&root == state.scene.root && RuntimeSaveLoad::SceneVersion <= kLegacySceneReadVersion) {
+  if (&root == state.scene.root && RuntimeSaveLoadData::SceneVersion <= kLegacySceneReadVersion) {
     return state.scene.readers;
   }
   return caller;
@@ -115,7 +115,7 @@ std::optional<SurrogateSet> SerializationSurrogates::ChooseExtraReaders(
 
 std::optional<SurrogateSet> SerializationSurrogates::ChooseWriteReaders(const TypeInfo& root) {
   const State& state = Shared();
-  if (&root == state.scene.root && RuntimeSaveLoad::SceneVersion <= kLegacySceneWriteVersion) {
+  if (&root == state.scene.root && RuntimeSaveLoadData::SceneVersion <= kLegacySceneWriteVersion) {
     return state.scene.readers;
   }
   return std::nullopt;

@@ -15,7 +15,7 @@
 #include "persistence/resources/RuntimeResourceMap.h"
 #include "persistence/scene/PersistentScene.h"
 #include "persistence/scene/RuntimeSaveLoadScene.h"
-#include "persistence/serialization/RuntimeSaveLoad.h"
+#include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/teaching/ExamCondition.h"
 #include "persistence/teaching/SpeechUtility.h"
 #include "persistence/teaching/TeachingData.h"
@@ -38,8 +38,8 @@ inline std::string FixtureText(const std::string& relative) {
 inline void ResetRecordState() {
   SpeechUtility::ClearSpeeches(false);
   SpeechUtility::ResetSenerio();
-  RuntimeSaveLoad::TeachVersion = -1;
-  RuntimeSaveLoad::SceneVersion = -1;
+  RuntimeSaveLoadData::TeachVersion = -1;
+  RuntimeSaveLoadData::SceneVersion = -1;
   RuntimeContext::GetEntityByID = nullptr;
   RuntimeContext::selcar_id = 0;
   RuntimeContext::player_layer = 0;

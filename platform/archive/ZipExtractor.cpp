@@ -1,6 +1,7 @@
 #include "platform/archive/ZipExtractor.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -12,8 +13,11 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/archive/ZipAesAuthenticator.h"
+#include "platform/archive/ZipCentralDirectory.h"
 #include "platform/base/Log.h"
 
 namespace engine {
@@ -39,6 +43,7 @@ struct Entry {
   bool directory = false;
   bool encrypted = false;
   bool aes_without_crc = false;  // WinZip AE-2: authenticated by HMAC, CRC field 0
+  int aes_key_bits = 0;           // 0: not AES
   std::uint64_t size = 0;
 };
 
@@ -46,8 +51,17 @@ struct Entry {
 // such entry ends in a CRC error after all its data was delivered.
 constexpr bool kLibraryMisreadsAe2 = LIBZIP_VERSION_MAJOR == 1 && LIBZIP_VERSION_MINOR < 8;
 
-bool IsAes(zip_uint16_t method) {
-  return method == ZIP_EM_AES_128 || method == ZIP_EM_AES_192 || method == ZIP_EM_AES_256;
+int AesKeyBits(zip_uint16_t method) {
+  switch (method) {
+    case ZIP_EM_AES_128:
+      return 128;
+    case ZIP_EM_AES_192:
+      return 192;
+    case ZIP_EM_AES_256:
+      return 256;
+    default:
+      return 0;
+  }
 }
 
 struct Failure {
@@ -103,6 +117,28 @@ bool IsInside(const fs::path& path, const fs::path& root) {
   return root_it == root.end();
 }
 
+// A file may not share its path with another file or with a folder another entry needs.
+std::optional<Failure> CheckUnique(const Entry& entry, const std::string& name,
+                                   std::unordered_set<std::string>& files,
+                                   std::unordered_set<std::string>& folders) {
+  const auto clash = [&name] {
+    return Failure{ZipResult::kUnsafeEntry, "entry \"" + name + "\" clashes with another entry of the same path"};
+  };
+  const std::string path = entry.relative.generic_string();
+  if (entry.directory) {
+    if (files.count(path)) return clash();
+    folders.insert(path);
+  } else if (folders.count(path) || !files.insert(path).second) {
+    return clash();
+  }
+  for (fs::path parent = entry.relative.parent_path(); !parent.empty(); parent = parent.parent_path()) {
+    const std::string folder = parent.generic_string();
+    if (files.count(folder)) return clash();
+    if (!folders.insert(folder).second) break;  // its own parents are known already
+  }
+  return std::nullopt;
+}
+
 std::optional<Failure> ReadDirectory(zip_t* archive, const ZipLimits& limits, bool have_password,
                                      std::vector<Entry>& entries, std::uint64_t& total) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -113,6 +149,10 @@ std::optional<Failure> ReadDirectory(zip_t* archive, const ZipLimits& limits, bo
   }
   entries.reserve(static_cast<std::size_t>(count));
   total = 0;
+  // Two entries for one path would leave it to the order of extraction which one is kept.
+  std::unordered_set<std::string> names;
+  std::unordered_set<std::string> files;
+  std::unordered_set<std::string> folders;
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -120,6 +160,7 @@ std::optional<Failure> ReadDirectory(zip_t* archive, const ZipLimits& limits, bo
       return Failure{ZipResult::kCorrupt, "unreadable entry " + std::to_string(index)};
     }
     const std::string name = stat.name;
+    if (!names.insert(name).second) return Failure{ZipResult::kUnsafeEntry, "entry \"" + name + "\" appears twice"};
     const auto relative = SafeRelativePath(name);
     if (!relative)
       return Failure{ZipResult::kUnsafeEntry, "entry \"" + name + "\" would land outside the destination"};
@@ -131,10 +172,20 @@ std::optional<Failure> ReadDirectory(zip_t* archive, const ZipLimits& limits, bo
     if (type != 0 && type != S_IFREG && type != S_IFDIR) {
       return Failure{ZipResult::kUnsafeEntry, "entry \"" + name + "\" is a link or a special file"};
     }
+    if (auto clash = CheckUnique(entry, name, files, folders)) return clash;
     entry.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
     entry.encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
-    entry.aes_without_crc =
-        entry.encrypted && IsAes(stat.encryption_method) && (stat.valid & ZIP_STAT_CRC) && stat.crc == 0;
+    entry.aes_key_bits = entry.encrypted ? AesKeyBits(stat.encryption_method) : 0;
+    entry.aes_without_crc = entry.aes_key_bits != 0 && (stat.valid & ZIP_STAT_CRC) && stat.crc == 0;
+    if (!entry.directory && entry.size > limits.ratio_exempt_bytes) {
+      const std::uint64_t stored = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+      if (stored == 0 || entry.size / stored >= limits.max_ratio) {
+        return Failure{ZipResult::kLimitExceeded, "entry \"" + name + "\" expands " + std::to_string(entry.size) +
+                                                      " bytes from " + std::to_string(stored) +
+                                                      ", more than the ratio limit of " +
+                                                      std::to_string(limits.max_ratio) + " : 1"};
+      }
+    }
     if (entry.encrypted && !have_password) {
       return Failure{ZipResult::kPasswordRequired,
                      "entry \"" + name + "\" is encrypted and no password was given"};
@@ -170,15 +221,21 @@ std::optional<Failure> PrepareFolder(const fs::path& folder, const fs::path& roo
   return std::nullopt;
 }
 
-ZipResult ReadFailure(zip_file_t* file, bool encrypted) {
+// A checksum failure is damage: the password was checked before any data was read (by the
+// verifier bytes, and for AES by the authentication code as well).
+ZipResult ReadFailure(zip_file_t* file) {
   const int code = zip_error_code_zip(zip_file_get_error(file));
-  if (code == ZIP_ER_WRONGPASSWD || (encrypted && code == ZIP_ER_CRC)) return ZipResult::kWrongPassword;
-  return ZipResult::kCorrupt;
+  return code == ZIP_ER_WRONGPASSWD ? ZipResult::kWrongPassword : ZipResult::kCorrupt;
 }
 
+Failure WriteFailure(const fs::path& target) {
+  return Failure{ZipResult::kWriteFailed, "cannot write " + target.string() + ": " + std::strerror(errno)};
+}
+
+// `authenticated`: an AES entry whose stored bytes passed ZipAesAuthenticator.
 std::optional<Failure> ExtractEntry(zip_t* archive, const Entry& entry, const fs::path& target,
-                                    const std::string& password, ZipExtractor::Progress& progress,
-                                    std::vector<char>& buffer) {
+                                    const std::string& password, bool authenticated,
+                                    ZipExtractor::Progress& progress, std::vector<char>& buffer) {
   EntryHandle file(entry.encrypted ? zip_fopen_index_encrypted(archive, entry.index, 0, password.c_str())
                                    : zip_fopen_index(archive, entry.index, 0));
   if (!file) {
@@ -188,10 +245,9 @@ std::optional<Failure> ExtractEntry(zip_t* archive, const Entry& entry, const fs
                                                         : ZipResult::kCorrupt;
     return Failure{result, "cannot read entry " + entry.relative.string() + ": " + zip_strerror(archive)};
   }
-  // O_NOFOLLOW: a link left in the destination by an earlier run must not redirect the write.
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0)
-    return Failure{ZipResult::kWriteFailed, "cannot write " + target.string() + ": " + std::strerror(errno)};
+  // O_EXCL in the fresh staging folder: nothing else may already sit under this name.
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return WriteFailure(target);
   std::optional<Failure> failure;
   std::uint64_t written = 0;
   while (!failure) {
@@ -200,16 +256,14 @@ std::optional<Failure> ExtractEntry(zip_t* archive, const Entry& entry, const fs
       break;
     }
     const zip_int64_t count = zip_fread(file.get(), buffer.data(), buffer.size());
-    if (count < 0 && kLibraryMisreadsAe2 && entry.aes_without_crc && written == entry.size &&
+    if (count < 0 && kLibraryMisreadsAe2 && authenticated && entry.aes_without_crc && written == entry.size &&
         zip_error_code_zip(zip_file_get_error(file.get())) == ZIP_ER_CRC) {
-      // The library cannot tell this spurious CRC failure from a failed HMAC here; the size
-      // matched and the password verifier passed, which is all this version lets us check.
+      // The library's spurious CRC failure of AE-2; the data's own code was checked before.
       break;
     }
     if (count < 0) {
-      failure =
-          Failure{ReadFailure(file.get(), entry.encrypted),
-                  "cannot read entry " + entry.relative.string() + ": " + zip_file_strerror(file.get())};
+      failure = Failure{ReadFailure(file.get()),
+                        "cannot read entry " + entry.relative.string() + ": " + zip_file_strerror(file.get())};
       break;
     }
     if (count == 0) break;
@@ -225,8 +279,7 @@ std::optional<Failure> ExtractEntry(zip_t* archive, const Entry& entry, const fs
       const ssize_t done = ::write(fd, data, left);
       if (done < 0 && errno == EINTR) continue;
       if (done < 0) {
-        failure =
-            Failure{ZipResult::kWriteFailed, "cannot write " + target.string() + ": " + std::strerror(errno)};
+        failure = WriteFailure(target);
         break;
       }
       data += done;
@@ -234,16 +287,145 @@ std::optional<Failure> ExtractEntry(zip_t* archive, const Entry& entry, const fs
     }
     progress.bytes_done += static_cast<std::uint64_t>(count);
   }
-  if (::close(fd) != 0 && !failure) {
-    failure =
-        Failure{ZipResult::kWriteFailed, "cannot write " + target.string() + ": " + std::strerror(errno)};
-  }
+  // On disk before it is swapped in, so that a crash cannot leave an empty file under the
+  // final name.
+  if (!failure && ::fdatasync(fd) != 0) failure = WriteFailure(target);
+  if (::close(fd) != 0 && !failure) failure = WriteFailure(target);
   if (!failure && written != entry.size) {
     failure = Failure{ZipResult::kCorrupt, "entry " + entry.relative.string() + " is shorter than declared"};
   }
-  // A half-written file would pass for a complete one later; remove it.
-  if (failure) ::unlink(target.c_str());
   return failure;
+}
+
+// The AES entries' stored bytes, checked against their authentication codes. The directory is
+// read by our own reader, whose records must agree with the library's.
+std::optional<Failure> AuthenticateAes(zip_t* archive, const fs::path& archive_path, const Entry& entry,
+                                       const std::string& password, const ZipLimits& limits,
+                                       std::unique_ptr<ZipCentralDirectory>& directory,
+                                       const ZipExtractor::Progress& progress) {
+  std::string reason;
+  if (!directory) {
+    directory = ZipCentralDirectory::Open(archive_path, limits.max_entries, &reason);
+    if (!directory) return Failure{ZipResult::kCorrupt, "damaged archive directory: " + reason};
+  }
+  const auto& records = directory->Records();
+  const char* name = zip_get_name(archive, entry.index, ZIP_FL_ENC_RAW);
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (entry.index >= records.size() || name == nullptr || records[entry.index].name != name ||
+      zip_stat_index(archive, entry.index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_COMP_SIZE) ||
+      records[entry.index].compressed_size != stat.comp_size) {
+    return Failure{ZipResult::kCorrupt, "the directory entry of " + entry.relative.string() + " is inconsistent"};
+  }
+  const ZipResult result = ZipAesAuthenticator::Verify(*directory, records[entry.index], entry.aes_key_bits,
+                                                       password, progress.cancel, &reason);
+  if (result != ZipResult::kSuccess) return Failure{result, reason};
+  return std::nullopt;
+}
+
+// ---- staging: entries are written beside the destination and moved in once all are whole ----
+
+constexpr std::string_view kStagingInfix = ".staging-";
+
+std::string StagingPrefix(const fs::path& root) {
+  // Appended piece by piece: "." + string inlines into a false -Wrestrict warning.
+  std::string prefix(1, '.');
+  prefix += root.filename().string();
+  prefix += kStagingInfix;
+  return prefix;
+}
+
+// Staging folders of extractions whose process has ended (killed mid-way) are removed.
+void RemoveStaleStaging(const fs::path& root) {
+  const std::string prefix = StagingPrefix(root);
+  std::error_code error;
+  for (fs::directory_iterator it(root.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    pid_t pid = 0;
+    try {
+      pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    fs::remove_all(it->path(), ignored);
+  }
+}
+
+// Removes the staging folder whatever the outcome.
+class StagingFolder {
+ public:
+  explicit StagingFolder(fs::path path) : path_(std::move(path)) {}
+  ~StagingFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  [[nodiscard]] const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::optional<fs::path> MakeStaging(const fs::path& root, std::string* reason) {
+  std::string pattern = (root.parent_path() / (StagingPrefix(root) + std::to_string(::getpid()) + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    *reason = "cannot create a staging folder beside " + root.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  return fs::path(pattern);
+}
+
+// Whether the entry can take its place in the destination without removing a folder or
+// following a link out of it. Run for every entry before the first one is moved.
+std::optional<Failure> CheckPlace(const Entry& entry, const fs::path& root) {
+  const fs::path folder = entry.directory ? entry.relative : entry.relative.parent_path();
+  fs::path path = root;
+  for (const fs::path& part : folder) {
+    path /= part;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (!fs::exists(status)) break;  // made when the entry moves in
+    if (fs::is_symlink(status)) {
+      const fs::path resolved = fs::canonical(path, error);
+      if (error || !IsInside(resolved, root)) {
+        return Failure{ZipResult::kUnsafeEntry, path.string() + " resolves outside the destination"};
+      }
+    }
+    if (!fs::is_directory(path, error)) {
+      return Failure{ZipResult::kWriteFailed, path.string() + " is a file where the archive has a folder"};
+    }
+  }
+  if (!entry.directory) {
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(root / entry.relative, error))) {
+      return Failure{ZipResult::kWriteFailed, (root / entry.relative).string() + " is a folder where the archive has a file"};
+    }
+  }
+  return std::nullopt;
+}
+
+// Moves the whole files into the destination. Each rename replaces one old file at once, so
+// every file there is either the old or the new one, never a part.
+std::optional<Failure> MoveIn(const std::vector<Entry>& entries, const fs::path& staged, const fs::path& root) {
+  for (const Entry& entry : entries) {
+    if (auto failure = CheckPlace(entry, root)) return failure;
+  }
+  for (const Entry& entry : entries) {
+    const fs::path target = root / entry.relative;
+    if (auto failure = PrepareFolder(entry.directory ? target : target.parent_path(), root)) return failure;
+    if (entry.directory) continue;
+    if (::rename((staged / entry.relative).c_str(), target.c_str()) != 0) {
+      return Failure{ZipResult::kWriteFailed, "cannot move " + target.string() + " into place: " + std::strerror(errno)};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -293,20 +475,47 @@ ZipResult ZipExtractor::ExtractAll(const fs::path& archive_path, const fs::path&
   const fs::path root = fs::canonical(destination, error);
   if (error)
     return fail(ZipResult::kWriteFailed, "cannot create " + destination.string() + ": " + error.message());
+  if (root.filename().empty()) return fail(ZipResult::kWriteFailed, "cannot extract into " + root.string());
+  const fs::space_info space = fs::space(root.parent_path(), error);
+  if (!error && (space.available < limits.min_free_bytes || total > space.available - limits.min_free_bytes)) {
+    return fail(ZipResult::kLimitExceeded, "the archive needs " + std::to_string(total) + " bytes; " +
+                                               std::to_string(space.available) + " are free on the disk of " +
+                                               root.string());
+  }
+
+  // Until every entry is whole, the destination is not touched: a failure, a cancel or the
+  // end of the process leaves the old contents as they were.
+  RemoveStaleStaging(root);
+  std::string staging_reason;
+  const auto staging_path = MakeStaging(root, &staging_reason);
+  if (!staging_path) return fail(ZipResult::kWriteFailed, staging_reason);
+  const StagingFolder staging(*staging_path);
+  const fs::path staged = fs::canonical(staging.Path(), error);
+  if (error) return fail(ZipResult::kWriteFailed, "cannot use " + staging.Path().string() + ": " + error.message());
 
   std::vector<char> buffer(kChunkBytes);
+  std::unique_ptr<ZipCentralDirectory> raw_directory;
   for (const Entry& entry : entries) {
     if (progress.cancel) return fail(ZipResult::kCancelled, "cancelled");
-    const fs::path target = root / entry.relative;
+    const fs::path target = staged / entry.relative;
     const fs::path folder = entry.directory ? target : target.parent_path();
-    if (auto failure = PrepareFolder(folder, root)) return fail(failure->code, failure->reason);
+    if (auto failure = PrepareFolder(folder, staged)) return fail(failure->code, failure->reason);
     if (!entry.directory) {
-      if (auto failure = ExtractEntry(archive.get(), entry, target, password, progress, buffer)) {
+      const bool aes = entry.aes_key_bits != 0;
+      if (aes) {
+        if (auto failure =
+                AuthenticateAes(archive.get(), archive_path, entry, password, limits, raw_directory, progress)) {
+          return fail(failure->code, failure->reason);
+        }
+      }
+      if (auto failure = ExtractEntry(archive.get(), entry, target, password, aes, progress, buffer)) {
         return fail(failure->code, failure->reason);
       }
     }
     ++progress.entries_done;
   }
+  if (progress.cancel) return fail(ZipResult::kCancelled, "cancelled");
+  if (auto failure = MoveIn(entries, staged, root)) return fail(failure->code, failure->reason);
   return ZipResult::kSuccess;
 }
 

@@ -147,6 +147,18 @@ TEST_F(ZipExtractorTest, DamagedArchivesFail) {
   EXPECT_EQ(ZipExtractor::TotalUncompressedSize(folder_ / "garbage.zip"), 0u);
 }
 
+TEST_F(ZipExtractorTest, TamperedAesEntriesFailAsDamageAndWriteNothing) {
+  // One changed byte each: in a stored entry's data, a deflated entry's data, and a code.
+  for (const char* name : {"aes-tampered-stored.zip", "aes-tampered-deflated.zip", "aes-tampered-code.zip"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(folder_ / "out");
+    std::string reason;
+    EXPECT_EQ(Extract(kFixtures / name, kFixturePassword, {}, &reason), ZipResult::kCorrupt);
+    EXPECT_NE(reason.find("authentication"), std::string::npos) << reason;
+    EXPECT_EQ(CountFiles(folder_ / "out"), 0u);
+  }
+}
+
 TEST_F(ZipExtractorTest, HostileEntriesFailBeforeAnythingIsWritten) {
   const std::vector<EntrySpec> hostile = {
       {"../evil.txt", "x"},         {"/abs-evil.txt", "x"}, {"sub/../../evil.txt", "x"},
@@ -175,8 +187,11 @@ TEST_F(ZipExtractorTest, LinkAlreadyInTheDestinationIsNotFollowed) {
 
   MakeZip(archive, {{"sub/x.txt", "x"}});
   EXPECT_EQ(Extract(archive), ZipResult::kUnsafeEntry);
+  // A link where a file goes is replaced by the file itself, never written through.
   MakeZip(archive, {{"top.txt", "x"}});
-  EXPECT_EQ(Extract(archive), ZipResult::kWriteFailed);
+  EXPECT_EQ(Extract(archive), ZipResult::kSuccess);
+  EXPECT_FALSE(fs::is_symlink(folder_ / "out/top.txt"));
+  EXPECT_EQ(ReadFile(folder_ / "out/top.txt"), "x");
   EXPECT_TRUE(fs::is_empty(folder_ / "elsewhere"));
 }
 
@@ -191,6 +206,127 @@ TEST_F(ZipExtractorTest, LimitsStopBombsAndFloods) {
   MakeZip(flood, {{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}});
   EXPECT_EQ(Extract(flood, "", {.max_entries = 3}), ZipResult::kLimitExceeded);
   EXPECT_EQ(Extract(flood, "", {.max_entries = 4}), ZipResult::kSuccess);
+}
+
+TEST_F(ZipExtractorTest, RatioFreeSpaceAndDuplicateNamesAreRefused) {
+  const fs::path archive = folder_ / "limits.zip";
+  MakeZip(archive, {{"zeros.bin", std::string(2 << 20, '\0')}});
+  std::string reason;
+  EXPECT_EQ(Extract(archive, "", {}, &reason), ZipResult::kLimitExceeded);
+  EXPECT_NE(reason.find("ratio"), std::string::npos) << reason;
+  EXPECT_EQ(Extract(archive, "", {.max_ratio = ~0ull}), ZipResult::kSuccess);
+  EXPECT_EQ(Extract(archive, "", {.ratio_exempt_bytes = 2 << 20}), ZipResult::kSuccess);
+  EXPECT_EQ(Extract(archive, "", {.max_ratio = ~0ull, .min_free_bytes = ~0ull >> 1}, &reason),
+            ZipResult::kLimitExceeded);
+  EXPECT_NE(reason.find("free"), std::string::npos) << reason;
+
+  // libzip will not write one name twice; rename the second entry in the bytes.
+  MakeZip(archive, {{"twin.txt", "first"}, {"twix.txt", "second"}});
+  std::string bytes = ReadFile(archive);
+  for (std::size_t at = bytes.find("twix.txt"); at != std::string::npos; at = bytes.find("twix.txt", at))
+    bytes[at + 3] = 'n';
+  std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+  const ZipResult twice = Extract(archive, "", {}, &reason);
+  EXPECT_TRUE(twice == ZipResult::kUnsafeEntry || twice == ZipResult::kOpenFailed) << ToString(twice);
+
+  const std::vector<std::vector<EntrySpec>> clashes = {
+      {{"x.txt", "1"}, {"./x.txt", "2"}},
+      {{"sub\\x.txt", "1"}, {"sub/x.txt", "2"}},
+      {{"d", "file"}, {"d/e.txt", "below it"}},
+      {{"d/e.txt", "below"}, {"d", "file"}},
+      {{"d/", ""}, {"d", "file"}},
+  };
+  for (const auto& entries : clashes) {
+    SCOPED_TRACE(entries[0].name + " / " + entries[1].name);
+    fs::remove_all(folder_ / "out");
+    MakeZip(archive, entries);
+    EXPECT_EQ(Extract(archive, "", {}, &reason), ZipResult::kUnsafeEntry);
+    EXPECT_NE(reason.find("clashes"), std::string::npos) << reason;
+    EXPECT_FALSE(fs::exists(folder_ / "out"));
+  }
+  MakeZip(archive, {{"d/", ""}, {"d/e.txt", "fine"}, {"d/f.txt", "fine"}});
+  EXPECT_EQ(Extract(archive), ZipResult::kSuccess);
+}
+
+class ZipExtractorPackageTest : public ZipExtractorTest {
+ protected:
+  void SetUp() override {
+    ZipExtractorTest::SetUp();
+    Put("a.txt", "old a");
+    Put("sub/raw.bin", "old raw");
+    Put("keep.txt", "not in the archive");
+  }
+  void Put(const std::string& name, const std::string& content) {
+    fs::create_directories((folder_ / "out" / name).parent_path());
+    std::ofstream(folder_ / "out" / name, std::ios::binary | std::ios::trunc) << content;
+  }
+  void ExpectOldPackage() const {
+    EXPECT_EQ(ReadFile(folder_ / "out/a.txt"), "old a");
+    EXPECT_EQ(ReadFile(folder_ / "out/sub/raw.bin"), "old raw");
+    EXPECT_EQ(ReadFile(folder_ / "out/keep.txt"), "not in the archive");
+    EXPECT_FALSE(fs::exists(folder_ / "out/sub/deeper"));
+  }
+  std::size_t StagingFolders() const {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      count += entry.path().filename().string().starts_with(".out.staging-") ? 1 : 0;
+    return count;
+  }
+};
+
+TEST_F(ZipExtractorPackageTest, FailuresLeaveTheOldPackageWhole) {
+  std::string flipped = ReadFile(kFixtures / "plain.zip");
+  for (std::size_t i = 400; i < 440; ++i) flipped[i] = static_cast<char>(~flipped[i]);
+  std::ofstream(folder_ / "flipped.zip", std::ios::binary) << flipped;
+  const std::vector<std::pair<fs::path, std::string>> failing = {
+      {folder_ / "flipped.zip", ""},
+      {kFixtures / "aes-tampered-deflated.zip", kFixturePassword},
+      {kFixtures / "aes.zip", "wrong-pass"},
+  };
+  for (const auto& [archive, password] : failing) {
+    SCOPED_TRACE(archive.filename().string());
+    EXPECT_NE(Extract(archive, password), ZipResult::kSuccess);
+    ExpectOldPackage();
+    EXPECT_EQ(StagingFolders(), 0u);
+  }
+  // A folder where the archive has a file: refused before anything moves.
+  fs::create_directories(folder_ / "out/sub/deeper/long.txt");
+  EXPECT_EQ(Extract(kFixtures / "plain.zip"), ZipResult::kWriteFailed);
+  EXPECT_EQ(ReadFile(folder_ / "out/a.txt"), "old a");
+  EXPECT_EQ(StagingFolders(), 0u);
+}
+
+TEST_F(ZipExtractorPackageTest, CancelMidWayLeavesTheOldPackageWhole) {
+  // Incompressible enough to take a while, large enough to be caught part way.
+  std::string noise(24 << 20, '\0');
+  std::uint32_t state = 7;
+  for (char& c : noise) c = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+  const fs::path archive = folder_ / "noise.zip";
+  MakeZip(archive, {{"a.txt", "new a"}, {"sub/raw.bin", noise}});
+  ZipExtractor extractor;
+  ASSERT_TRUE(extractor.Start(archive, folder_ / "out", "", ZipLimits{}));
+  while (extractor.BytesDone() < 1 && extractor.Result() == ZipResult::kPending) std::this_thread::yield();
+  extractor.Cancel();
+  extractor.Join();
+  LogCapture quiet;
+  const ZipResult result = extractor.Result();
+  if (result == ZipResult::kSuccess) GTEST_SKIP() << "finished before the cancel";
+  EXPECT_EQ(result, ZipResult::kCancelled);
+  ExpectOldPackage();
+  EXPECT_EQ(StagingFolders(), 0u);
+}
+
+TEST_F(ZipExtractorPackageTest, SuccessReplacesTheEntriesAndKeepsOtherFiles) {
+  // Left by an extraction whose process was killed: removed; a live one's is left alone.
+  fs::create_directories(folder_ / ".out.staging-2147483000-abcdef/new");
+  fs::create_directories(folder_ / (".out.staging-" + std::to_string(::getpid()) + "-live"));
+  ASSERT_EQ(Extract(kFixtures / "aes.zip", kFixturePassword), ZipResult::kSuccess);
+  EXPECT_EQ(ReadFile(folder_ / "out/a.txt"), "hello from the archive\n");
+  EXPECT_EQ(ReadFile(folder_ / "out/sub/raw.bin"), std::string(4096, 'x'));
+  EXPECT_EQ(fs::file_size(folder_ / "out/sub/deeper/long.txt"), 54000u);
+  EXPECT_EQ(ReadFile(folder_ / "out/keep.txt"), "not in the archive");
+  EXPECT_FALSE(fs::exists(folder_ / ".out.staging-2147483000-abcdef"));
+  EXPECT_EQ(StagingFolders(), 1u);
 }
 
 TEST_F(ZipExtractorTest, WorkerReportsProgressUpToTheTotal) {
@@ -235,14 +371,14 @@ TEST_F(ZipExtractorTest, FailureIsLoggedOnceOnThePollingThread) {
 TEST_F(ZipExtractorTest, CancelStopsAndDestructionWaits) {
   const fs::path archive = folder_ / "big.zip";
   MakeZip(archive, {{"zeros.bin", std::string(30 << 20, '\0')}});
+  const ZipLimits any_ratio{.max_ratio = ~0ull};
   ZipExtractor::Progress cancelled;
   cancelled.cancel = true;
-  EXPECT_EQ(ZipExtractor::ExtractAll(archive, folder_ / "out", "", cancelled, ZipLimits{}),
-            ZipResult::kCancelled);
+  EXPECT_EQ(ZipExtractor::ExtractAll(archive, folder_ / "out", "", cancelled, any_ratio), ZipResult::kCancelled);
   EXPECT_FALSE(fs::exists(folder_ / "out/zeros.bin"));
   {
     ZipExtractor running;
-    ASSERT_TRUE(running.Start(archive, folder_ / "out2"));
+    ASSERT_TRUE(running.Start(archive, folder_ / "out2", "", any_ratio));
   }  // must return promptly, with the worker joined
   SUCCEED();
 }

@@ -26,8 +26,12 @@ std::uint64_t ReadLimit(std::string_view key, std::uint64_t fallback) {
 
 ZipLimits ZipLimits::FromSettings() {
   const ZipLimits defaults;
-  return {ReadLimit("archive.max_total_bytes", defaults.max_total_bytes),
-          ReadLimit("archive.max_entries", defaults.max_entries)};
+  ZipLimits limits = defaults;
+  limits.max_total_bytes = ReadLimit("archive.max_total_bytes", defaults.max_total_bytes);
+  limits.max_entries = ReadLimit("archive.max_entries", defaults.max_entries);
+  limits.max_ratio = ReadLimit("archive.max_ratio", defaults.max_ratio);
+  limits.min_free_bytes = ReadLimit("archive.min_free_bytes", defaults.min_free_bytes);
+  return limits;
 }
 
 }  // namespace engine

@@ -4,13 +4,22 @@
 
 namespace engine {
 
-/// Bounds that make a hostile archive (zip bomb, millions of entries) fail cleanly.
+/// Bounds that make a hostile archive (zip bomb, millions of entries, a full disk) fail
+/// cleanly, before anything is written.
 struct ZipLimits {
   std::uint64_t max_total_bytes = 16ull << 30;  ///< Sum of the entries' uncompressed sizes.
   std::uint64_t max_entries = 200000;
+  /// Largest uncompressed : stored size of one entry. Deflate reaches about 1000 : 1 only on
+  /// degenerate data; packages stay far below 100 : 1.
+  std::uint64_t max_ratio = 200;
+  /// Entries up to this size pass whatever their ratio (a small file of zeros is harmless).
+  std::uint64_t ratio_exempt_bytes = 1ull << 20;
+  /// Free space that must remain on the destination's disk after the extraction.
+  std::uint64_t min_free_bytes = 64ull << 20;
 
-  /// From the settings "archive.max_total_bytes" and "archive.max_entries"; the defaults above
-  /// for values that are missing or not positive numbers.
+  /// From the settings "archive.max_total_bytes", "archive.max_entries", "archive.max_ratio"
+  /// and "archive.min_free_bytes"; the defaults above for values that are missing or not
+  /// positive numbers.
   [[nodiscard]] static ZipLimits FromSettings();
 };
 

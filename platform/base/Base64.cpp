@@ -51,13 +51,33 @@ std::string Base64::Encode(std::string_view bytes) {
 }
 
 std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
-  std::vector<std::uint8_t> out;
-  out.reserve(text.size() / 4 * 3);
+  // Sized once for the longest result and cut to length at the end: no growth, no copies.
+  std::vector<std::uint8_t> out(text.size() / 4 * 3 + 3);
+  std::uint8_t* write = out.data();
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = in + text.size();
   std::uint32_t accumulator = 0;
   int sextets = 0;
   int padding = 0;
-  for (const char c : text) {
-    const std::uint8_t code = kDecode[static_cast<unsigned char>(c)];
+  while (in != end) {
+    // Whole quads of alphabet characters take the fast path; white space, padding and
+    // errors go one character at a time.
+    if (sextets == 0 && padding == 0 && end - in >= 4) {
+      const std::uint32_t a = kDecode[in[0]];
+      const std::uint32_t b = kDecode[in[1]];
+      const std::uint32_t c = kDecode[in[2]];
+      const std::uint32_t d = kDecode[in[3]];
+      if (((a | b | c | d) & 0xC0) == 0) {
+        const std::uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
+        write[0] = static_cast<std::uint8_t>(v >> 16);
+        write[1] = static_cast<std::uint8_t>(v >> 8);
+        write[2] = static_cast<std::uint8_t>(v);
+        write += 3;
+        in += 4;
+        continue;
+      }
+    }
+    const std::uint8_t code = kDecode[*in++];
     if (code == kSpace) continue;
     if (code == kInvalid) return std::nullopt;
     if (code == kPad) {
@@ -68,9 +88,9 @@ std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
     if (padding > 0) return std::nullopt;  // data after padding
     accumulator = (accumulator << 6) | code;
     if (++sextets == 4) {
-      out.push_back(static_cast<std::uint8_t>(accumulator >> 16));
-      out.push_back(static_cast<std::uint8_t>(accumulator >> 8));
-      out.push_back(static_cast<std::uint8_t>(accumulator));
+      *write++ = static_cast<std::uint8_t>(accumulator >> 16);
+      *write++ = static_cast<std::uint8_t>(accumulator >> 8);
+      *write++ = static_cast<std::uint8_t>(accumulator);
       accumulator = 0;
       sextets = 0;
     }
@@ -79,11 +99,12 @@ std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
   if (sextets == 1) return std::nullopt;
   if (sextets == 0 && padding != 0) return std::nullopt;
   if (sextets > 0 && padding != 0 && sextets + padding != 4) return std::nullopt;
-  if (sextets == 2) out.push_back(static_cast<std::uint8_t>(accumulator >> 4));
+  if (sextets == 2) *write++ = static_cast<std::uint8_t>(accumulator >> 4);
   if (sextets == 3) {
-    out.push_back(static_cast<std::uint8_t>(accumulator >> 10));
-    out.push_back(static_cast<std::uint8_t>(accumulator >> 2));
+    *write++ = static_cast<std::uint8_t>(accumulator >> 10);
+    *write++ = static_cast<std::uint8_t>(accumulator >> 2);
   }
+  out.resize(static_cast<std::size_t>(write - out.data()));
   return out;
 }
 

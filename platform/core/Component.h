@@ -35,7 +35,9 @@ class Component : public Object {
   [[nodiscard]] const std::string& Tag() const;
   [[nodiscard]] bool CompareTag(std::string_view tag) const;
 
-  /// First live component of type T (or derived) on the owner; null when none.
+  /// First live component of type T (or derived) on the owner; null when none. These
+  /// lookups walk the owner's tree, so they are defined in SceneObject.h after both
+  /// classes: include that header where they are called.
   template <class T>
   [[nodiscard]] T* GetComponent() const;
   template <class T>
@@ -73,7 +75,3 @@ class Component : public Object {
 };
 
 }  // namespace engine
-
-// The component lookups above are templates defined with SceneObject; every user of a
-// component needs those definitions, or an optimised build leaves them undefined at link.
-#include "platform/core/SceneObject.h"  // IWYU pragma: export

@@ -25,24 +25,27 @@ class Probe : public Behaviour {
   Probe(Journal& journal, std::string label) : journal_(&journal), label_(std::move(label)) {}
 
   int value = 0;
-  Action on_awake, on_start, on_fixed_update, on_update, on_late_update, on_destroy;
+  Action on_awake, on_enable, on_start, on_fixed_update, on_update, on_late_update, on_disable, on_destroy;
 
   [[nodiscard]] const std::string& Label() const { return label_; }
 
  protected:
   void Awake() override { Record("Awake", on_awake); }
-  void OnEnable() override { Record("OnEnable", nullptr); }
+  void OnEnable() override { Record("OnEnable", on_enable); }
   void Start() override { Record("Start", on_start); }
   void FixedUpdate() override { Record("FixedUpdate", on_fixed_update); }
   void Update() override { Record("Update", on_update); }
   void LateUpdate() override { Record("LateUpdate", on_late_update); }
-  void OnDisable() override { Record("OnDisable", nullptr); }
+  void OnDisable() override { Record("OnDisable", on_disable); }
   void OnDestroy() override { Record("OnDestroy", on_destroy); }
 
  private:
   void Record(const char* hook, const Action& action) {
     journal_->Add(label_ + "." + hook);
-    if (action) action(*this);
+    // A copy runs: the action may destroy this probe, and its own storage with it.
+    if (!action) return;
+    const Action run = action;
+    run(*this);
   }
 
   Journal* journal_;

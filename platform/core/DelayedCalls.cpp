@@ -91,13 +91,14 @@ void DelayedCalls::RunDue() {
       // Calls may schedule more calls (the vector may grow), so the function is moved out
       // while it runs and the entry is found again by index afterwards.
       std::function<void()> fn = std::move(calls_[index].call);
+      // A one-shot call is over once it starts: it no longer reads as pending while it runs,
+      // and the same name may be scheduled again from inside it.
+      const bool once = calls_[index].repeat <= 0.0;
+      if (once) Drop(calls_[index]);
       fn();
+      if (once) break;
       Call& after = calls_[index];
       if (!after.live) break;
-      if (after.repeat <= 0.0) {
-        Drop(after);
-        break;
-      }
       after.call = std::move(fn);
       after.due += after.repeat;
       if (after.due > now + kTimeTolerance) break;

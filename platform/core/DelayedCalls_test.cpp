@@ -95,6 +95,28 @@ TEST_F(DelayedCallsTest, EarliestDueRunsFirstAndCallsMayScheduleOrCancel) {
   EXPECT_THAT(frames_, ElementsAre(1, 1, 2, 2));
 }
 
+TEST_F(DelayedCallsTest, OneShotIsNoLongerPendingWhileItRunsAndZeroDelayRunsThisFrame) {
+  std::vector<std::string> seen;
+  const auto call = [&](const char* label) {
+    return [&, label] {
+      seen.push_back(std::string(label) + "@" + std::to_string(Time::FrameCount()) +
+                     (owner_.IsInvoking(label) ? " pending" : "") + (owner_.IsInvoking() ? " +others" : ""));
+    };
+  };
+  owner_.on_start = [&](Probe& self) { self.Invoke("start", 0.0f, call("start")); };
+  owner_.on_update = [&](Probe& self) {
+    self.Invoke("update", 0.0f, call("update"));
+    self.on_update = nullptr;
+  };
+  // Scheduling the same name again from inside: a new call, for the next frame.
+  owner_.Invoke("again", 0.0f, [&] {
+    call("again")();
+    owner_.Invoke("again", 0.0f, call("again"));
+  });
+  world_.Step(3);
+  EXPECT_THAT(seen, ElementsAre("again@1 +others", "start@1 +others", "update@1 +others", "again@2"));
+}
+
 TEST_F(DelayedCallsTest, OwnerDestructionCancelsDeactivationDoesNot) {
   owner_.Invoke("a", 0.04f, Record("a"));
   owner_.Owner().SetActive(false);

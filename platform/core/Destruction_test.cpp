@@ -121,6 +121,49 @@ TEST_F(DestructionTest, SceneChangeDestroysAllButPersistentObjects) {
   EXPECT_TRUE(kept_child_ref);
 }
 
+TEST_F(DestructionTest, TreesAndUnloadsDisableEverythingFirstThenDestroyChildrenBeforeParents) {
+  // r has children c1 (with g) and c2; s is a second root.
+  const auto build = [this] {
+    auto& r = SceneObject::Create("r");
+    auto& c1 = SceneObject::Create("c1", r.GetTransform());
+    r.AddComponent<Probe>(journal_, "r");
+    c1.AddComponent<Probe>(journal_, "c1");
+    SceneObject::Create("g", c1.GetTransform()).AddComponent<Probe>(journal_, "g");
+    SceneObject::Create("c2", r.GetTransform()).AddComponent<Probe>(journal_, "c2");
+    SceneObject::Create("s").AddComponent<Probe>(journal_, "s");
+    return Ref<SceneObject>(&r);
+  };
+  const std::vector<std::string> tree_down = {"g.OnDisable", "c1.OnDisable", "c2.OnDisable", "r.OnDisable",
+                                              "g.OnDestroy", "c1.OnDestroy", "c2.OnDestroy", "r.OnDestroy"};
+  for (const bool deferred : {true, false}) {
+    SCOPED_TRACE(deferred ? "Destroy" : "DestroyImmediate");
+    const Ref<SceneObject> root = build();
+    journal_.Clear();
+    deferred ? Object::Destroy(root.Get()) : Object::DestroyImmediate(root.Get());
+    world_.Step();
+    std::erase_if(journal_.lines, [](const std::string& line) { return line.starts_with("s."); });
+    EXPECT_EQ(journal_.lines, tree_down);
+    Object::DestroyImmediate(SceneObject::Find("s"));
+  }
+
+  // An unload: both roots in one pass each. What the hooks make meanwhile belongs to the
+  // scene going down and goes with it.
+  world_.Scenes().RegisterScene("Empty", [] {});
+  const Ref<SceneObject> root = build();
+  root->GetComponent<Probe>()->on_disable = [this](Probe& self) {
+    SceneObject::Create("made while unloading").AddComponent<Probe>(journal_, "m");
+    self.on_disable = nullptr;
+  };
+  journal_.Clear();
+  ASSERT_TRUE(world_.Scenes().LoadScene("Empty"));
+  std::vector<std::string> unload = {"g.OnDisable",  "c1.OnDisable", "c2.OnDisable", "r.OnDisable",
+                                     "m.Awake",      "m.OnEnable",   "s.OnDisable",  "g.OnDestroy",
+                                     "c1.OnDestroy", "c2.OnDestroy", "r.OnDestroy",  "s.OnDestroy",
+                                     "m.OnDisable",  "m.OnDestroy"};
+  EXPECT_EQ(journal_.lines, unload);
+  EXPECT_TRUE(world_.RootObjects().empty());
+}
+
 TEST_F(DestructionTest, DestroyDuringDestroyHooksIsSafe) {
   Tree first = MakeTree(journal_);
   Tree second = MakeTree(journal_);

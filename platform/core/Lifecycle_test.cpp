@@ -181,6 +181,98 @@ TEST_F(LifecycleTest, ComponentAddedToActiveObjectAwakesAtOnce) {
   EXPECT_THAT(journal_.lines, ElementsAre("n.Awake", "n.OnEnable"));
 }
 
+// Destroys itself at once in its creation hook, before anyone can set an action on it.
+class DiesInAwake : public Probe {
+ public:
+  using Probe::Probe;
+
+ protected:
+  void Awake() override {
+    Probe::Awake();
+    Object::DestroyImmediate(this);
+  }
+};
+
+TEST_F(LifecycleTest, DestroyingAtOnceInCreationAndEnableHooksNeitherTouchesNorSkips) {
+  struct Case {
+    const char* name;
+    std::function<void(Probe& a, Probe& b, Probe& c)> arm;
+    std::vector<std::string> expected;
+  };
+  const auto at_once = [](Object& target) { return [&target](Probe&) { Object::DestroyImmediate(target); }; };
+  const std::vector<std::string> b_and_c_run = {"frame 1",       "b.Start",       "c.Start",
+                                                "b.FixedUpdate", "c.FixedUpdate", "b.Update",
+                                                "c.Update",      "b.LateUpdate",  "c.LateUpdate"};
+  const auto then_b_and_c_run = [&](std::vector<std::string> lines) {
+    lines.insert(lines.end(), b_and_c_run.begin(), b_and_c_run.end());
+    return lines;
+  };
+  const std::vector<Case> cases = {
+      {"a destroys itself in Awake", [&](Probe& a, Probe&, Probe&) { a.on_awake = at_once(a); },
+       then_b_and_c_run({"a.Awake", "a.OnDestroy", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"})},
+      {"b's OnEnable destroys a", [&](Probe& a, Probe& b, Probe&) { b.on_enable = at_once(a); },
+       then_b_and_c_run({"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.OnDisable", "a.OnDestroy",
+                         "c.Awake", "c.OnEnable"})},
+      {"a destroys itself in OnEnable", [&](Probe& a, Probe&, Probe&) { a.on_enable = at_once(a); },
+       then_b_and_c_run({"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable",
+                         "c.Awake", "c.OnEnable"})},
+      {"a's Awake destroys c",
+       [&](Probe& a, Probe&, Probe& c) { a.on_awake = at_once(c); },
+       {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "frame 1", "a.Start", "b.Start", "a.FixedUpdate",
+        "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+      {"a's Awake destroys the object",
+       [&](Probe& a, Probe&, Probe&) { a.on_awake = at_once(a.Owner()); },
+       {"a.Awake", "a.OnDestroy", "frame 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal journal;
+    World world;
+    (void)world.AddHook(Stage::Input, [&] { journal.Add("frame " + std::to_string(Time::FrameCount())); });
+    auto& object = SceneObject::Create("o");
+    object.SetActive(false);
+    auto& a = object.AddComponent<Probe>(journal, "a");
+    auto& b = object.AddComponent<Probe>(journal, "b");
+    c.arm(a, b, object.AddComponent<Probe>(journal, "c"));
+    object.SetActive(true);
+    world.Step();
+    EXPECT_EQ(journal.lines, c.expected);
+  }
+}
+
+TEST_F(LifecycleTest, ComponentThatDestroysItselfWhenAddedLeavesTheObjectWorking) {
+  auto& object = SceneObject::Create("o");
+  auto& kept = object.AddComponent<Probe>(journal_, "k");
+  object.AddComponent<DiesInAwake>(journal_, "d");
+  world_.Step();
+  EXPECT_THAT(journal_.lines, ElementsAre("k.Awake", "k.OnEnable", "d.Awake", "d.OnDestroy", "frame 1",
+                                          "k.Start", "k.FixedUpdate", "k.Update", "k.LateUpdate"));
+  EXPECT_THAT(object.GetComponents<Probe>(), ElementsAre(&kept));
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedInAFrameGetsNoFurtherHooksThatFrame) {
+  auto& parent = SceneObject::Create("parent");
+  parent.AddComponent<Probe>(journal_, "p");
+  auto& child = SceneObject::Create("child", parent.GetTransform());
+  auto& doomed = child.AddComponent<Probe>(journal_, "c");
+  doomed.Invoke("late", 0.0f, [this] { journal_.Add("c.late"); });
+  auto& killer = SceneObject::Create("killer").AddComponent<Probe>(journal_, "k");
+  killer.on_fixed_update = [&](Probe& self) {
+    Object::Destroy(child);
+    // Neither enabling nor deactivating its parent reaches it now.
+    doomed.SetEnabled(false);
+    doomed.SetEnabled(true);
+    parent.SetActive(false);
+    self.on_fixed_update = nullptr;
+  };
+  world_.RemoveHook(frame_hook_);
+  journal_.Clear();
+  world_.Step();
+  EXPECT_THAT(journal_.lines,
+              ElementsAre("p.Start", "c.Start", "k.Start", "p.FixedUpdate", "c.FixedUpdate", "k.FixedUpdate",
+                          "p.OnDisable", "k.Update", "k.LateUpdate", "c.OnDisable", "c.OnDestroy"));
+}
+
 TEST_F(LifecycleTest, WorldDestructionTakesEverythingDown) {
   Journal journal;
   {

@@ -1,5 +1,9 @@
 #pragma once
 
+// The object model in one header: Component, Transform, Behaviour and SceneObject, then the
+// lookup templates that walk the transform tree and so need all of them complete. Include
+// this header wherever a component lookup (GetComponent<T> and the like) is called.
+
 #include <cassert>
 #include <cstdint>
 #include <memory>
@@ -92,6 +96,8 @@ class SceneObject final : public Object {
 
   /// Adds a component (constructed from args) and runs its Awake / OnEnable at once when the
   /// object is active. A T derived from Transform replaces the transform (see Transform).
+  /// A component that destroys itself at once in those hooks is gone on return, and so is
+  /// the reference: where that can happen, look it up again with GetComponent<T>().
   template <class T, class... Args>
   T& AddComponent(Args&&... args);
   /// First live component of type T (or derived); null when none.
@@ -144,7 +150,7 @@ class SceneObject final : public Object {
   bool persistent_ = false;
 };
 
-// ---- templates ------------------------------------------------------------------------
+// ---- templates (here, after every class of the object model is complete) --------------
 
 template <class T>
 void SceneObject::RecordCloner(Component& component) {

@@ -121,13 +121,18 @@ void World::ReleaseObjectTrees(std::span<SceneObject* const> roots) {
 
 void World::ReleaseComponent(Component& component) {
   if (Behaviour* behaviour = component.AsBehaviour()) {
+    // The hooks may destroy the owner at once, which releases this component with it (its
+    // hooks are marked as run, so none runs twice); then nothing of it may be read again.
+    const std::shared_ptr<const detail::LifeState> life = component.Life();
     if (behaviour->enable_state_) {
       behaviour->enable_state_ = false;
       behaviour->OnDisable();
+      if (!life->exists) return;
     }
     if (behaviour->awoken_) {
       behaviour->awoken_ = false;
       behaviour->OnDestroy();
+      if (!life->exists) return;
     }
   }
   Unregister(component);
@@ -176,16 +181,24 @@ void World::ProcessDestroyQueue() {
 }
 
 void World::DestroyAllScene(bool keep_persistent) {
-  std::vector<SceneObject*> doomed;
-  for (Transform* root : roots_) {
-    SceneObject& object = root->Owner();
-    if (keep_persistent && object.persistent_) continue;
-    doomed.push_back(&object);
+  // Objects that the hooks of an unload make belong to the scene going down and go with it,
+  // in another round; a few rounds stop hooks that keep making objects.
+  constexpr int kMaxRounds = 8;
+  for (int round = 0; round < kMaxRounds; ++round) {
+    std::vector<SceneObject*> doomed;
+    for (Transform* root : roots_) {
+      SceneObject& object = root->Owner();
+      if (keep_persistent && object.persistent_) continue;
+      doomed.push_back(&object);
+    }
+    if (doomed.empty()) return;
+    // All of the old scene reads as destroyed before any of its hooks runs.
+    for (SceneObject* object : doomed) MarkSubtreeDead(*object);
+    ReleaseObjectTrees(doomed);
   }
-  if (doomed.empty()) return;
-  // All of the old scene reads as destroyed before any of its hooks runs.
-  for (SceneObject* object : doomed) MarkSubtreeDead(*object);
-  ReleaseObjectTrees(doomed);
+  Log::Error(
+      "Unloading the scene: hooks kept making objects; the last ones stay. Make them outside "
+      "OnDisable and OnDestroy");
 }
 
 void World::DestroyEverything() {

@@ -115,10 +115,13 @@ void World::Reconcile(Behaviour& behaviour) {
   }
   // A destroyed behaviour is taken down by the destruction path (OnDisable, OnDestroy).
   if (!behaviour.IsAlive()) return;
+  // Held across the hooks: one may destroy this behaviour or its object at once, and then
+  // only the life record may still be read.
+  const std::shared_ptr<const detail::LifeState> life = behaviour.Life();
   if (object.ActiveInHierarchy() && !behaviour.awoken_) {
     behaviour.awoken_ = true;
     behaviour.Awake();
-    if (!behaviour.IsAlive()) return;
+    if (!life->alive) return;
   }
   // Re-read after every hook: a hook may toggle its own object or behaviour, and the nested
   // Reconcile it triggers has then already done the work.
@@ -134,12 +137,16 @@ void World::Reconcile(Behaviour& behaviour) {
 }
 
 void World::ReconcileObject(SceneObject& object) {
-  // Index walk: hooks may add components to this object.
-  for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    if (Behaviour* behaviour = object.components_[i]->AsBehaviour()) {
-      Reconcile(*behaviour);
-      if (!object.IsAlive()) return;
-    }
+  // A snapshot of handles: a hook may destroy this or a sibling at once (erasing it from the
+  // list, which an index walk would skip past) or destroy the object itself. Components a
+  // hook adds are reconciled by AddComponent.
+  std::vector<Ref<Behaviour>> behaviours;
+  behaviours.reserve(object.components_.size());
+  for (const auto& component : object.components_) {
+    if (Behaviour* behaviour = component->AsBehaviour()) behaviours.emplace_back(behaviour);
+  }
+  for (const Ref<Behaviour>& handle : behaviours) {
+    if (Behaviour* behaviour = handle.Get()) Reconcile(*behaviour);
   }
 }
 
@@ -164,7 +171,10 @@ void World::RefreshActivity(SceneObject& object) {
   const bool activated = object.active_in_hierarchy_;
   if (!activated) {
     // Deactivation ends the routines of every behaviour below, enabled or not.
-    for (const Ref<SceneObject>& node : changed) {
+    for (const Ref<SceneObject>& ref : changed) {
+      // A node destroyed earlier this frame is still linked; its routines ended then.
+      SceneObject* node = ref.Get();
+      if (node == nullptr) continue;
       for (const auto& component : node->components_) {
         if (Behaviour* behaviour = component->AsBehaviour()) {
           if (behaviour->routine_count_ > 0) routines_.StopAll(*behaviour);

@@ -10,9 +10,15 @@ namespace engine {
 int HostBridge::Poll() {
   std::string bytes;
   ReadAvailable(bytes, kMaxBytesPerPoll);
-  if (bytes.empty()) return 0;
   std::vector<std::string> lines;
   TakeLines(bytes, lines);
+  if (IncomingEnded() && !partial_.empty() && !discarding_) {
+    // A host may end its last message with the end of input instead of a line break.
+    if (partial_.back() == '\r') partial_.pop_back();
+    lines.push_back(std::move(partial_));
+    partial_.clear();
+  }
+  if (lines.empty()) return 0;
   // Delivered after framing so a handler that sends or replaces itself sees a stable state.
   const Handler handler = handler_;
   for (const std::string& line : lines) {

@@ -31,7 +31,8 @@ class HostBridge {
   void SetHandler(Handler handler) { handler_ = std::move(handler); }
 
   /// Takes what has arrived without blocking and delivers each complete line to the
-  /// handler, oldest first. A partial line waits for the rest. Returns the count delivered.
+  /// handler, oldest first. A partial line waits for the rest, unless the incoming side has
+  /// ended: then it is the last message and is delivered too. Returns the count delivered.
   int Poll();
 
   /// Sends one message as one line. Line breaks inside it become spaces (logged) so that
@@ -47,6 +48,8 @@ class HostBridge {
   virtual void ReadAvailable(std::string& into, std::size_t max_bytes) = 0;
   /// Writes one framed line (ending in "\n"); false when it could not be written.
   [[nodiscard]] virtual bool WriteLine(std::string_view line) = 0;
+  /// True once no more incoming bytes can arrive (end of file or a failed read).
+  [[nodiscard]] virtual bool IncomingEnded() const { return false; }
 
  private:
   void TakeLines(std::string_view bytes, std::vector<std::string>& lines);

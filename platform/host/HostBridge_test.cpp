@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -144,6 +145,45 @@ TEST(StdioHostBridgeTest, ReadsWithoutBlockingAndWritesLines) {
   incoming.CloseWrite();
   EXPECT_TRUE(Receive(bridge).empty());
   EXPECT_TRUE(bridge.InputClosed());
+}
+
+TEST(StdioHostBridgeTest, ALastLineWithoutLineBreakArrivesAtTheEndOfInput) {
+  LogCapture capture;
+  {
+    // The end of input comes in the same poll as the last bytes.
+    Pipe incoming;
+    StdioHostBridge bridge(incoming.Read(), -1);
+    incoming.Put("3,a\n4,u,t\r");
+    incoming.CloseWrite();
+    EXPECT_EQ(Receive(bridge), (std::vector<std::string>{"3,a", "4,u,t"}));
+    EXPECT_TRUE(Receive(bridge).empty());
+  }
+  {
+    // The last bytes wait as a partial line until a later poll sees the end.
+    Pipe incoming;
+    StdioHostBridge bridge(incoming.Read(), -1);
+    incoming.Put("2,u1,tok,0");
+    EXPECT_TRUE(Receive(bridge).empty());
+    incoming.CloseWrite();
+    EXPECT_EQ(Receive(bridge), std::vector<std::string>{"2,u1,tok,0"});
+    EXPECT_TRUE(Receive(bridge).empty());
+  }
+  {
+    // An overlong unterminated tail stays dropped.
+    Pipe incoming;
+    StdioHostBridge bridge(incoming.Read(), -1);
+    const std::string huge(HostBridge::kMaxLineBytes + 10, 'x');
+    std::vector<std::string> got;
+    bridge.SetHandler([&](std::string_view line) { got.emplace_back(line); });
+    std::thread writer([&] {
+      incoming.Put(huge);
+      incoming.CloseWrite();
+    });
+    while (!bridge.InputClosed()) bridge.Poll();
+    writer.join();
+    bridge.Poll();
+    EXPECT_TRUE(got.empty());
+  }
 }
 
 TEST(StdioHostBridgeTest, ClosedReaderDoesNotEndTheProcess) {

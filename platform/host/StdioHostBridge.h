@@ -23,6 +23,7 @@ class StdioHostBridge final : public HostBridge {
  protected:
   void ReadAvailable(std::string& into, std::size_t max_bytes) override;
   [[nodiscard]] bool WriteLine(std::string_view line) override;
+  [[nodiscard]] bool IncomingEnded() const override { return input_closed_; }
 
  private:
   [[nodiscard]] bool WaitWritable() const;

@@ -107,6 +107,30 @@ TEST_F(ContactEventsTest, TriggerDestroyedOrDisabledMidContactReportsOneExit) {
   }
 }
 
+TEST_F(ContactEventsTest, OneStepDeliversExitsThenEntersThenStaysAndAGonePartyHearsNothingMore) {
+  // Made first, so pair order alone would put its stay first. The ball leaves "a" and enters
+  // "b" with step 46 (centre 1.45 -> 1.55) while it stays inside "wide".
+  MakeBox("wide", {0, 0, 0}, {20, 2, 2}, true).Owner().AddComponent<HookRecorder>(log_, "wide");
+  MakeBox("b", {3, 0, 0}, {2, 2, 2}, true);
+  MakeBox("a", {0, 0, 0}, {2, 2, 2}, true);
+  Rigidbody& ball = MakeMovingSphere("ball", {-3.05f, 0, 0}, {5, 0, 0});
+  ball.Owner().AddComponent<HookRecorder>(log_, "ball");
+  world_.Step(46);
+  std::vector<std::string> last_step;
+  for (const std::string& line : Matching(log_, "ball Trigger")) {
+    if (line.ends_with("@46")) last_step.push_back(line);
+  }
+  EXPECT_THAT(last_step,
+              ElementsAre("ball TriggerExit a @46", "ball TriggerEnter b @46", "ball TriggerStay wide @46"));
+
+  // Deactivated while touching: the other party hears the exit with the next step; the ball
+  // hears nothing more.
+  log_ = {};
+  ball.Owner().SetActive(false);
+  world_.Step(2);
+  EXPECT_THAT(log_.lines, ElementsAre("wide TriggerExit ball @47"));
+}
+
 TEST_F(ContactEventsTest, CollisionHooksWithContactsAndImpactSpeed) {
   BoxCollider& ground = MakeBox("ground", {0, -0.5f, 0}, {10, 1, 10});
   ground.Owner().AddComponent<HookRecorder>(log_, "ground");

@@ -2,47 +2,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
-#include <optional>
 #include <string>
 
 #include "platform/base/Log.h"
-#include "platform/render/ImageFileGuard.h"
-
-// stb is compiled here and nowhere else. Static linkage keeps its symbols out of the way of
-// any other copy in the process; only the two formats school packages carry are built in,
-// which also keeps the decoder surface that sees downloaded bytes small.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STBI_NO_HDR
-#define STBI_NO_LINEAR
-// stb's internal consistency checks abort the process on some damaged JPEGs; damaged input
-// must give a refusal instead, as it does with the checks compiled out.
-#define STBI_ASSERT(condition) ((void)0)
-// A backstop only: set above our own limit so that the header check below, with its
-// clearer message, is what normally refuses an oversized picture.
-#define STBI_MAX_DIMENSIONS 16384
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "platform/render/ImageDecoder.h"
 
 namespace engine {
 namespace {
-
-static_assert(STBI_MAX_DIMENSIONS >= Texture2D::kMaxDimension);
-
-struct StbiPixels {
-  stbi_uc* data = nullptr;
-  ~StbiPixels() { stbi_image_free(data); }
-};
 
 bool SizeAcceptable(int width, int height) {
   if (width <= 0 || height <= 0) return false;
@@ -75,46 +41,15 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> encoded) {
                  (encoded.empty() ? "no image data" : "file over 2 GiB") + "; texture unchanged");
     return false;
   }
-  if (const std::string_view refusal = ImageFileGuard::Refusal(encoded); !refusal.empty()) {
-    Log::Warning("Texture2D::LoadImage: damaged picture (" + std::string(refusal) + "); texture unchanged");
+  ImageDecoder::Result decoded =
+      ImageDecoder::Decode(encoded, {.max_dimension = kMaxDimension, .max_rgba_bytes = kMaxDecodedBytes});
+  if (decoded.failure != ImageDecoder::Failure::kNone) {
+    Log::Warning("Texture2D::LoadImage: " + decoded.reason + "; texture unchanged");
     return false;
   }
-  const std::optional<std::vector<std::uint8_t>> cleaned = ImageFileGuard::WithoutEmptyPngData(encoded);
-  if (cleaned) encoded = *cleaned;
-  const int length = static_cast<int>(encoded.size());
-  // The header is read first so an oversized picture is refused before any pixel memory
-  // is allocated for it.
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  if (stbi_info_from_memory(encoded.data(), length, &width, &height, &channels) == 0) {
-    Log::Warning(std::string("Texture2D::LoadImage: not a readable PNG or JPEG picture (") +
-                 stbi_failure_reason() + "); texture unchanged");
-    return false;
-  }
-  if (!SizeAcceptable(width, height)) {
-    Log::Warning("Texture2D::LoadImage: picture of " + SizeText(width, height) + " exceeds the limit of " +
-                 SizeText(kMaxDimension, kMaxDimension) + "; texture unchanged");
-    return false;
-  }
-  StbiPixels decoded;
-  decoded.data = stbi_load_from_memory(encoded.data(), length, &width, &height, &channels, kBytesPerPixel);
-  if (decoded.data == nullptr || !SizeAcceptable(width, height)) {
-    Log::Warning(std::string("Texture2D::LoadImage: damaged picture (") +
-                 (decoded.data == nullptr ? stbi_failure_reason() : "size changed while decoding") +
-                 "); texture unchanged");
-    return false;
-  }
-  // stb delivers the top row first; the texture keeps the bottom row first.
-  const std::size_t row_bytes = static_cast<std::size_t>(width) * kBytesPerPixel;
-  std::vector<std::uint8_t> pixels(row_bytes * static_cast<std::size_t>(height));
-  for (int row = 0; row < height; ++row) {
-    const stbi_uc* source = decoded.data + static_cast<std::size_t>(height - 1 - row) * row_bytes;
-    std::memcpy(pixels.data() + static_cast<std::size_t>(row) * row_bytes, source, row_bytes);
-  }
-  width_ = width;
-  height_ = height;
-  pixels_ = std::move(pixels);
+  width_ = decoded.image.width;
+  height_ = decoded.image.height;
+  pixels_ = std::move(decoded.image.rgba);
   return true;
 }
 

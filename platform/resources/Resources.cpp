@@ -32,14 +32,19 @@ std::shared_ptr<void> LoadTexture(const Resources::LoadContext& context) {
   return texture;
 }
 
-// Loaders are code registered by modules at start-up, the same for every World.
-std::map<std::type_index, LoaderEntry>& Loaders() {
-  static std::map<std::type_index, LoaderEntry> loaders = [] {
-    std::map<std::type_index, LoaderEntry> built_in;
-    built_in[std::type_index(typeid(TextAsset))] = {{".txt", ".json", ".bytes", ".csv", ".xml"}, LoadText};
-    built_in[std::type_index(typeid(Texture2D))] = {{".png", ".jpg", ".jpeg"}, LoadTexture};
-    return built_in;
-  }();
+using LoaderTable = std::map<std::type_index, LoaderEntry>;
+
+LoaderTable BuiltInLoaders() {
+  LoaderTable built_in;
+  built_in[std::type_index(typeid(TextAsset))] = {{".txt", ".json", ".bytes", ".csv", ".xml"}, LoadText};
+  built_in[std::type_index(typeid(Texture2D))] = {{".png", ".jpg", ".jpeg"}, LoadTexture};
+  return built_in;
+}
+
+// Loaders are code registered by modules at start-up, the same for every World; this table
+// is the only process-wide state here, and ResetLoaders() its one reset.
+LoaderTable& Loaders() {
+  static LoaderTable loaders = BuiltInLoaders();
   return loaders;
 }
 
@@ -86,6 +91,10 @@ bool Resources::IsSafePath(std::string_view path) {
 void Resources::RegisterErased(std::type_index type, std::vector<std::string> extensions,
                                ErasedLoader loader) {
   Loaders()[type] = {std::move(extensions), std::move(loader)};
+}
+
+void Resources::ResetLoaders() {
+  Loaders() = BuiltInLoaders();
 }
 
 bool Resources::HasLoaderErased(std::type_index type) {

@@ -53,6 +53,11 @@ class Resources {
                      return loader(context);
                    });
   }
+  /// Back to the built-in loaders only (text and pictures). The loader table is the one
+  /// process-wide state of this class: loaders are code, the same for every World. Tests
+  /// that register loaders call this so that no test sees another's.
+  static void ResetLoaders();
+
   /// True when T can be loaded from files.
   template <class T>
   [[nodiscard]] static bool HasLoader() {

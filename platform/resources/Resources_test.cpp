@@ -31,8 +31,10 @@ class ResourcesTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     Settings::Set("folders.resources", root_.string());
+    Resources::ResetLoaders();
   }
   ~ResourcesTest() override {
+    Resources::ResetLoaders();
     Settings::Unset("folders.resources");
     std::filesystem::remove_all(root_);
   }

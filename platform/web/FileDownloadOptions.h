@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -25,6 +27,13 @@ struct FileDownloadOptions {
   /// With require_matching_range: a 200 carrying the whole body replaces the file's content
   /// instead of failing.
   bool restart_on_full_body = false;
+  /// With require_matching_range: the version the appended range must belong to. A 206 whose
+  /// ETag or Last-Modified differs from a non-empty value here, or whose Content-Range names
+  /// a total other than a non-zero expected_total, is of another version of the file and
+  /// fails as a data processing error with the file untouched.
+  std::string expected_etag;
+  std::string expected_last_modified;
+  std::uint64_t expected_total = 0;
 };
 
 }  // namespace engine

@@ -250,6 +250,43 @@ TEST_F(WebRequestTest, FileDownloadAppendsOnlyAMatchingRange) {
   }
 }
 
+TEST_F(WebRequestTest, FileDownloadRefusesARangeOfAnotherVersion) {
+  const std::string content = Pattern(1000);
+  server_.ServeContent("/pkg.zip", content);
+  const std::string etag = server_.ETagOf("/pkg.zip");
+  struct Case {
+    const char* name;
+    std::string etag;
+    std::string last_modified;
+    std::uint64_t total;
+    bool appended;
+  };
+  const std::vector<Case> cases = {
+      {"same version", etag, "", 1000, true},
+      {"nothing expected", "", "", 0, true},
+      {"another ETag", "\"other\"", "", 0, false},
+      {"another date", "", "Mon, 01 Jan 2024 00:00:00 GMT", 0, false},
+      {"another total", etag, "", 1001, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = folder_ / "pkg.temp";
+    WriteFile(path, content.substr(0, 400));
+    FileDownloadOptions options;
+    options.path = path;
+    options.require_matching_range = true;
+    options.expected_etag = c.etag;
+    options.expected_last_modified = c.last_modified;
+    options.expected_total = c.total;
+    WebRequest request = WebRequest::GetFile(server_.Url("/pkg.zip"), options);
+    ASSERT_TRUE(request.SetRequestHeader("Range", "bytes=400-"));
+    request.Send();
+    ASSERT_TRUE(Finish(request));
+    EXPECT_EQ(request.Succeeded(), c.appended) << request.Error();
+    EXPECT_EQ(ReadFile(path), c.appended ? content : content.substr(0, 400));
+  }
+}
+
 // A tiny budget holds transfers back chunk by chunk; no byte may be lost or repeated.
 TEST_F(WebRequestTest, BudgetedPumpsDeliverEveryByteOnce) {
   constexpr std::size_t kSize = 3 << 20;

@@ -34,6 +34,13 @@ std::optional<std::uint64_t> ContentRangeStart(std::string_view value) {
   return ParseUnsigned(value.substr(0, dash));
 }
 
+// Total length of "bytes <first>-<last>/<total>"; none when malformed or "*".
+std::optional<std::uint64_t> ContentRangeTotal(std::string_view value) {
+  const std::size_t slash = value.rfind('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  return ParseUnsigned(value.substr(slash + 1));
+}
+
 }  // namespace
 
 WebTransfer::~WebTransfer() {
@@ -116,7 +123,7 @@ bool WebTransfer::CheckResume() {
                                                                 "\" does not continue the file at byte " +
                                                                 std::to_string(existing));
     }
-    return true;
+    return CheckVersion(*range);
   }
   if (status == 200) {
     if (existing == 0) return true;
@@ -133,6 +140,30 @@ bool WebTransfer::CheckResume() {
   }
   return Refuse(WebRequestResult::kDataProcessingError,
                 "Unexpected status " + std::to_string(status) + " for a ranged download");
+}
+
+bool WebTransfer::CheckVersion(const std::string& content_range) {
+  const auto differs = [this](std::string_view header, const std::string& expected) {
+    if (expected.empty()) return false;
+    const auto value = response_headers.Get(header);
+    return value && *value != expected;
+  };
+  if (differs("ETag", file_options.expected_etag) ||
+      differs("Last-Modified", file_options.expected_last_modified)) {
+    return Refuse(WebRequestResult::kDataProcessingError,
+                  "The range sent belongs to another version of the file (ETag \"" +
+                      response_headers.Get("ETag").value_or("") + "\", Last-Modified \"" +
+                      response_headers.Get("Last-Modified").value_or("") + "\")");
+  }
+  if (file_options.expected_total != 0) {
+    const auto total = ContentRangeTotal(content_range);
+    if (total && *total != file_options.expected_total) {
+      return Refuse(WebRequestResult::kDataProcessingError,
+                    "The range sent belongs to a file of " + std::to_string(*total) + " bytes, not " +
+                        std::to_string(file_options.expected_total));
+    }
+  }
+  return true;
 }
 
 bool WebTransfer::WriteToFile(const char* data, std::size_t size) {

@@ -82,6 +82,8 @@ struct WebTransfer {
  private:
   bool StartBody();
   bool CheckResume();
+  /// A 206 being appended: refuses one of another version than file_options expects.
+  bool CheckVersion(const std::string& content_range);
   bool WriteToFile(const char* data, std::size_t size);
   void CloseFile();
 };

@@ -92,6 +92,18 @@ namespace Fixture
         public Node first;
     }
 
+    /// The three forms a sequence of objects is stored in: a generic list, the old untyped list
+    /// (whose items array keeps spare capacity as trailing nulls) and a bare array.
+    [Serializable]
+    public class SequenceSample
+    {
+        public List<object> asList;
+        public System.Collections.ArrayList asArrayList;
+        public object[] asArray;
+        public System.Collections.ArrayList emptyArrayList;
+        public object[] nullArray;
+    }
+
     [Serializable]
     public class GridSample
     {

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "persistence/serialization/RecordType.h"
-#include "persistence/values/FloatRange.h"
-#include "persistence/values/IntPair.h"
-#include "persistence/values/LocalTransform.h"
-#include "persistence/values/PersistentColor.h"
-#include "persistence/values/PersistentVector2.h"
-#include "persistence/values/TilingValue.h"
-#include "persistence/values/UVParam.h"
-#include "persistence/values/UVPrefers.h"
+#include "persistence/serialization/FloatRange.h"
+#include "persistence/serialization/IntPair.h"
+#include "persistence/serialization/LocalTransform.h"
+#include "persistence/serialization/PersistentColor.h"
+#include "persistence/serialization/PersistentVector2.h"
+#include "persistence/serialization/TilingValue.h"
+#include "persistence/serialization/UVParam.h"
+#include "persistence/serialization/UVPrefers.h"
 
 namespace fixture {
 
@@ -104,6 +104,15 @@ struct KindsSample {
   std::map<std::int32_t, std::optional<std::string>> names;
   std::map<std::string, std::shared_ptr<Node>> nodeMap;
   std::shared_ptr<Node> first;
+};
+
+/// Sequences of objects stored as a List`1, an ArrayList and an object[].
+struct SequenceSample {
+  RecordList<AnyObject> asList;
+  RecordList<AnyObject> asArrayList;
+  RecordList<AnyObject> asArray;
+  RecordList<AnyObject> emptyArrayList;
+  RecordList<AnyObject> nullArray;
 };
 
 /// Its two-dimensional `grid` has no C++ member and is skipped.
@@ -248,6 +257,21 @@ struct RecordType<fixture::KindsSample> {
         .Member("nodeMap", &T::nodeMap)
         .Member("first", &T::first)
         .Knows<IntPair>();
+  }
+};
+
+template <>
+struct RecordType<fixture::SequenceSample> {
+  using T = fixture::SequenceSample;
+  static constexpr RecordKind kKind = RecordKind::kReference;
+  static void Describe(RecordBuilder<T>& b) {
+    b.Name("Fixture.SequenceSample", fixture::kLibrary)
+        .Member("asList", &T::asList)
+        .Member("asArrayList", &T::asArrayList)
+        .Member("asArray", &T::asArray)
+        .Member("emptyArrayList", &T::emptyArrayList)
+        .Member("nullArray", &T::nullArray)
+        .Knows<fixture::Node>();
   }
 };
 

@@ -121,6 +121,19 @@ namespace NrbfTools
             };
         }
 
+        static SequenceSample Sequences()
+        {
+            var shared = new Node { name = "shared", value = 7 };
+            var arrayList = new System.Collections.ArrayList { shared, "text", 5 };
+            return new SequenceSample {
+                asList = new List<object> { shared, "text", 5 },
+                asArrayList = arrayList,
+                asArray = new object[] { shared, "text", 5 },
+                emptyArrayList = new System.Collections.ArrayList(),
+                nullArray = null,
+            };
+        }
+
         static void Write(string folder, string name, string text)
         {
             File.WriteAllText(Path.Combine(folder, name), text);
@@ -146,6 +159,7 @@ namespace NrbfTools
             Write(folder, "kinds.txt", Body(Kinds()));
             Write(folder, "kinds_untyped.txt", Body(Kinds(), false));
             Write(folder, "grid.txt", Body(new GridSample { label = "grid", grid = new int[2, 3] { { 1, 2, 3 }, { 4, 5, 6 } } }));
+            Write(folder, "sequences.txt", Body(Sequences()));
             var loop = new Node { name = "loop", value = 1 };
             loop.next = new Node { name = "back", value = 2, next = loop };
             Write(folder, "cycle.txt", Body(loop));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <ctime>
 
 namespace engine {
 namespace {
@@ -158,13 +159,34 @@ void TestHttpServer::Route(std::string method, std::string path, Handler handler
 void TestHttpServer::ServeContent(std::string path, std::string content, std::string content_type) {
   const std::lock_guard lock(mutex_);
   const std::uint64_t size = content.size();
-  contents_[std::move(path)] =
-      Content{std::make_shared<const std::string>(std::move(content)), size, std::move(content_type)};
+  Content served{std::make_shared<const std::string>(std::move(content)), size, std::move(content_type), {}, {}};
+  Version(served);
+  contents_[std::move(path)] = std::move(served);
 }
 
 void TestHttpServer::ServeGenerated(std::string path, std::uint64_t size) {
   const std::lock_guard lock(mutex_);
-  contents_[std::move(path)] = Content{nullptr, size, "application/octet-stream"};
+  Content served{nullptr, size, "application/octet-stream", {}, {}};
+  Version(served);
+  contents_[std::move(path)] = std::move(served);
+}
+
+std::string TestHttpServer::ETagOf(const std::string& path) const {
+  const std::lock_guard lock(mutex_);
+  const auto found = contents_.find(path);
+  return found == contents_.end() ? std::string() : found->second.etag;
+}
+
+void TestHttpServer::Version(Content& content) {
+  const std::uint64_t version = ++versions_;
+  content.etag = "\"v" + std::to_string(version) + "-" + std::to_string(content.size) + "\"";
+  // One second apart, so that no two versions share a date.
+  const std::time_t when = static_cast<std::time_t>(1704067200 + version);
+  std::tm parts{};
+  gmtime_r(&when, &parts);
+  char text[64];
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+  content.last_modified = text;
 }
 
 std::uint8_t TestHttpServer::PatternByte(std::uint64_t offset) {
@@ -272,9 +294,18 @@ void TestHttpServer::Dispatch(const httplib::Request& request, httplib::Response
 void TestHttpServer::ServeStatic(const RecordedRequest& request, const Content& content, HttpFault fault,
                                  httplib::Response& response) {
   response.set_header("Accept-Ranges", "bytes");
+  const bool validators = fault != HttpFault::kNoValidators;
+  if (validators) {
+    response.set_header("ETag", content.etag);
+    response.set_header("Last-Modified", content.last_modified);
+  }
   std::uint64_t first = 0;
   std::uint64_t length = content.size;
-  const auto range_header = request.Header("Range");
+  auto range_header = request.Header("Range");
+  if (const auto if_range = request.Header("If-Range"); if_range && fault != HttpFault::kIgnoresIfRange) {
+    const bool matches = validators && (*if_range == content.etag || *if_range == content.last_modified);
+    if (!matches) range_header.reset();
+  }
   if (range_header && fault != HttpFault::kFullInsteadOfPartial) {
     const auto range = ParseRange(*range_header, content.size);
     if (!range || range->first >= content.size) {

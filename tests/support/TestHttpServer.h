@@ -43,7 +43,7 @@ struct TestHttpResponse {
   int status = 200;
   std::string body;
   std::string content_type = "text/plain";
-  std::vector<HttpField> headers;
+  std::vector<HttpField> headers = {};
 };
 
 /// Misbehaviour injected on one path, for both routes and served content.
@@ -55,6 +55,8 @@ enum class HttpFault {
   kServerError,           ///< 500 with a short text body.
   kSlowBody,              ///< Body in 1 KiB chunks with a pause before each.
   kMalformedJson,         ///< 200 with a truncated JSON object.
+  kNoValidators,          ///< Served content without ETag and Last-Modified.
+  kIgnoresIfRange,        ///< Served content answers Range even when If-Range does not match.
 };
 
 /// HTTP server on a loopback port chosen by the OS, for tests and benchmarks. Serves routes
@@ -83,10 +85,14 @@ class TestHttpServer {
   /// Answers `method` ("GET", "POST", "HEAD", ...) on exactly `path` with `handler`.
   void Route(std::string method, std::string path, Handler handler);
   /// Serves `content` on GET and HEAD of `path`, honouring "Range: bytes=a-" and "bytes=a-b".
+  /// Each call is a new version of the file with its own ETag and Last-Modified; a Range
+  /// with an If-Range that names neither gets the whole file (200).
   void ServeContent(std::string path, std::string content,
                     std::string content_type = "application/octet-stream");
   /// Like ServeContent with `size` bytes of PatternByte, streamed without holding them.
   void ServeGenerated(std::string path, std::uint64_t size);
+  /// The ETag of the content served on `path`; empty when none is served there.
+  [[nodiscard]] std::string ETagOf(const std::string& path) const;
   /// The byte at `offset` of generated content.
   [[nodiscard]] static std::uint8_t PatternByte(std::uint64_t offset);
 
@@ -106,7 +112,11 @@ class TestHttpServer {
     std::shared_ptr<const std::string> bytes;  // null for generated content
     std::uint64_t size = 0;
     std::string content_type;
+    std::string etag = {};
+    std::string last_modified = {};
   };
+  /// Gives `content` the validators of a new version.
+  void Version(Content& content);
 
   void Dispatch(const httplib::Request& request, httplib::Response& response);
   void ServeStatic(const RecordedRequest& request, const Content& content, HttpFault fault,
@@ -126,6 +136,7 @@ class TestHttpServer {
   std::map<std::string, Content> contents_;
   std::map<std::string, HttpFault> faults_;
   std::vector<RecordedRequest> requests_;
+  std::uint64_t versions_ = 0;
 };
 
 }  // namespace engine

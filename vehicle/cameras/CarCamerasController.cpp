@@ -8,7 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "vehicle/Setup.h"
-#include "vehicle/cameras/CarCameras.h"
+#include "vehicle/CarCameras.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/framework/StateController.h"
+#include "app/services/StateController.h"
 #include "platform/base/Settings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"

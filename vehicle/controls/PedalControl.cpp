@@ -1,6 +1,6 @@
 #include "vehicle/controls/PedalControl.h"
 
-#include "app/framework/StateController.h"
+#include "app/services/StateController.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"

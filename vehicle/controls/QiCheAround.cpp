@@ -1,6 +1,6 @@
 #include "vehicle/controls/QiCheAround.h"
 
-#include "app/framework/StateController.h"
+#include "app/services/StateController.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"

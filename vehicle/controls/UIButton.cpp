@@ -1,6 +1,7 @@
 #include "vehicle/controls/UIButton.h"
 
 #include "platform/core/CloneMap.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 
 // Callbacks are bound to the original's owner; the copy gets its own from whoever wires it.

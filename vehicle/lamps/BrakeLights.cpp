@@ -1,5 +1,6 @@
 #include "vehicle/lamps/BrakeLights.h"
 
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Material.h"
 #include "vehicle/CarController.h"

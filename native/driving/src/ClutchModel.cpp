@@ -11,9 +11,12 @@ constexpr double kBiteTorqueShare = 0.06;
 // Pedal travel past the bite point over which the bite torque sets in.
 constexpr double kBiteRamp = 0.02;
 // Slip speed at which a barely engaged clutch reaches its capacity, relative to idle speed;
-// at full engagement it is effectively locked.
+// nearly engaged it is effectively locked.
 constexpr double kOpenSlip = 1.3;
 constexpr double kLockedSlip = 0.5;
+// Over this last share of engagement the remaining slip goes: a clamped clutch sticks up to
+// its capacity, so a stopped engine holds a car parked in gear instead of letting it creep.
+constexpr double kClampRamp = 0.05;
 }  // namespace
 
 ClutchModel::ClutchModel(const VehicleConfig& config)
@@ -31,7 +34,8 @@ ClutchModel::Engagement ClutchModel::FromPedal(double pedal, double bite_point) 
   const double open = 1.0 - e;
   // Cubic: fine control just past the bite point, where creeping happens.
   const double bite = bite_torque_ * std::min(released / kBiteRamp, 1.0);
-  return {bite + (capacity_ - bite_torque_) * e * e * e, kOpenSlip * idle_speed_ * open * open + kLockedSlip};
+  const double locked_slip = kLockedSlip * std::min(open / kClampRamp, 1.0);
+  return {bite + (capacity_ - bite_torque_) * e * e * e, kOpenSlip * idle_speed_ * open * open + locked_slip};
 }
 
 ClutchModel::Engagement ClutchModel::FromEngagement(double engagement) const {

@@ -19,6 +19,10 @@ constexpr double kFuelCutBand = 0.03;
 constexpr double kGovernorBand = 0.08;
 // ...unless that gain would make the explicit update ring: gain * step / inertia <= this.
 constexpr double kGovernorMaxGain = 0.5;
+// Breakaway torque of a standing engine relative to its peak, and the crank speed (rad/s,
+// about 20 rpm) by which turning over has evened it out.
+constexpr double kBreakawayShare = 0.25;
+constexpr double kBreakawayFadeSpeed = 2.0;
 }  // namespace
 
 EngineModel::EngineModel(const VehicleConfig& config)
@@ -64,6 +68,10 @@ double EngineModel::CombustionTorque(double speed, double throttle) const {
 double EngineModel::FrictionTorque(double speed) const {
   const double relative = std::min(std::fabs(speed) / max_speed_, 1.5);
   return friction_factor_ * max_torque_ * (0.4 + 0.6 * relative);
+}
+
+double EngineModel::BreakawayTorque(double speed) const {
+  return kBreakawayShare * max_torque_ * (1.0 - SmoothStep(0.0, kBreakawayFadeSpeed, std::fabs(speed)));
 }
 
 double EngineModel::GovernorThrottle(double speed, double step) const {

@@ -18,6 +18,10 @@ class EngineModel {
   [[nodiscard]] double RatedTorque(double speed) const;
   /// Magnitude of the internal friction (pumping, compression) torque; also acts when off.
   [[nodiscard]] double FrictionTorque(double speed) const;
+  /// Magnitude of the extra torque a standing engine needs to be turned over (the charge of
+  /// the cylinder nearest its top dead centre); gone once the crank turns, since the charge
+  /// gives its work back. What holds a car parked in gear beyond the friction alone.
+  [[nodiscard]] double BreakawayTorque(double speed) const;
   /// Throttle the idle governor asks for at `speed`: exactly balances friction at idle and
   /// rises to full throttle a little below it; its gain is bounded by the step length `step`
   /// so the explicit update stays stable.

@@ -441,7 +441,15 @@ void Vehicle::Simulate(const Frame& frame, const Inputs& in, const Drive& drive,
     tyre_row[i] = solver_.AddEllipsePair(longitudinal, 4, lateral, 3, 0.0, 0.0, 0.0, 0.0);
   }
 
+  const auto along = [&v](const std::array<double, 3>& j) {
+    return j[0] * v[kRight] + j[1] * v[kForward] + j[2] * v[kYaw];
+  };
   for (int step = 0; step < substeps; ++step) {
+    // Rolling speeds as the last substep left them: gravity's kick of this substep is for
+    // the rows to take, not a speed at which the tyres roll.
+    for (int i = 0; i < DRIVING_WHEEL_COUNT; ++i) {
+      if (tyre_row[i] >= 0) wheels[i].rolling_speed = along(long_body[i]);
+    }
     if (running_) {
       const double governor = engine_.GovernorThrottle(v[kEngine], h);
       const double throttle = drive.rev_limited ? 0.0 : std::max(in.throttle, governor);
@@ -451,20 +459,16 @@ void Vehicle::Simulate(const Frame& frame, const Inputs& in, const Drive& drive,
     v[kForward] += accel_forward * h;
     v[kYaw] += accel_yaw * h;
 
-    const double engine_friction = engine_.FrictionTorque(v[kEngine]) * h;
+    const double engine_friction =
+        (engine_.FrictionTorque(v[kEngine]) + engine_.BreakawayTorque(v[kEngine])) * h;
     solver_.SetBounds(friction_row, -engine_friction, engine_friction);
     for (int i = 0; i < DRIVING_WHEEL_COUNT; ++i) {
       if (tyre_row[i] < 0) continue;
       Wheel& w = wheels[i];
-      const auto along = [&](const std::array<double, 3>& j) {
-        return j[0] * v[kRight] + j[1] * v[kForward] + j[2] * v[kYaw];
-      };
-      w.rolling_speed = along(long_body[i]);
-      const double slip_long = w.rolling_speed - config_.wheels[i].radius * v[kWheel + i];
+      const double slip_long = along(long_body[i]) - config_.wheels[i].radius * v[kWheel + i];
       const double slip_lat = along(lat_body[i]);
       const double slide = TyreModel::SlideFactor(std::hypot(slip_long, slip_lat));
-      solver_.SetCompliance(tyre_row[i],
-                            1.0 / (TyreModel::LongitudinalStiffness(w.load, w.rolling_speed) * h));
+      solver_.SetCompliance(tyre_row[i], TyreModel::LongitudinalCompliance(w.load, w.rolling_speed) / h);
       solver_.SetCompliance(tyre_row[i] + 1,
                             1.0 / (TyreModel::LateralStiffness(w.load, w.rolling_speed) * h));
       solver_.SetEllipse(tyre_row[i], w.grip_forward * slide * w.load * h,

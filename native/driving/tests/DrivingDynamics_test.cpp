@@ -115,6 +115,58 @@ TEST(DrivingDynamicsTest, SlopeInNeutralRollsBackAndHandbrakeHolds) {
   }
 }
 
+// Engine off or stalled, a gear engaged and the clutch up: the drivetrain holds the car as
+// firmly as the handbrake does, up to what the standing engine can take.
+TEST(DrivingDynamicsTest, ParkedInGearHoldsOnTheSlopeUpToTheEnginesLimit) {
+  constexpr int kReverse = 0;
+  struct ParkCase {
+    const char* name;
+    EngineParam (*make)();
+    double grade;
+    bool downhill_facing;
+    int gear;
+    bool stalled;  // else never started
+    bool holds;
+  };
+  const ParkCase cases[] = {
+      {"first, uphill", CompactCar, kGrade, false, kFirst, false, true},
+      {"first, downhill", CompactCar, kGrade, true, kFirst, false, true},
+      {"reverse, downhill", CompactCar, kGrade, true, kReverse, false, true},
+      {"file car, first, uphill", CompactCarFromFile, kGrade, false, kFirst, false, true},
+      {"stalled in first", CompactCar, kGrade, false, kFirst, true, true},
+      {"first, 35 % slope", CompactCar, 0.35, false, kFirst, false, false},
+  };
+  for (const ParkCase& park : cases) {
+    SCOPED_TRACE(park.name);
+    DrivingHarness car(park.make(), park.grade, park.downhill_facing);
+    car.Settle(2.0);
+    Controls c;
+    c.brake = 1.0;
+    c.clutch = 1.0;
+    if (park.stalled) {
+      car.StartEngine();
+      car.Run(c, 1.0);
+      ASSERT_TRUE(car.EngineRunning());
+    }
+    c.gear = park.gear;
+    car.Run(c, 0.5);
+    c.clutch = 0.0;
+    car.Run(c, 2.0);
+    ASSERT_FALSE(car.EngineRunning());
+    c.brake = 0.0;
+    car.Run(c, 0.5);  // the brake fades out over 0.1 s
+    const V3 start = car.CenterOfMass();
+    car.Run(c, 10.0);
+    const double moved = (car.CenterOfMass() - start).Length();
+    if (park.holds) {
+      EXPECT_LT(moved, 5e-4);
+      for (const WheelInout& wheel : car.Record().wheel_inout) EXPECT_LT(std::fabs(wheel.slipVelo), 1e-4f);
+    } else {
+      EXPECT_GT(moved, 1.0) << "beyond the engine's breakaway torque the car rolls and turns it over";
+    }
+  }
+}
+
 TEST(DrivingDynamicsTest, FootBrakeHoldsOnSlopeAndReleaseLetsGo) {
   DrivingHarness car(CompactCar(), kGrade);
   car.Settle(2.0);

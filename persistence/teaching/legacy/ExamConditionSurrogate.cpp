@@ -1,6 +1,6 @@
 #include "persistence/teaching/legacy/ExamConditionSurrogate.h"
 
-#include "persistence/serialization/RuntimeSaveLoad.h"
+#include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/serialization/SerializationSurrogates.h"
 
 namespace {
@@ -23,7 +23,7 @@ void ExamConditionSurrogate::GetObjectData(const ExamCondition& value, MemberSto
 }
 
 void ExamConditionSurrogate::SetObjectData(ExamCondition& value, MemberReader& members) const {
-  const std::int64_t version = RuntimeSaveLoad::SceneVersion;
+  const std::int64_t version = RuntimeSaveLoadData::SceneVersion;
   value.dont_score_fail = version >= kScoreFailVersion && members.Get<bool>("dont_score_fail");
   value.delay_start_exam = version >= kDelayStartVersion && members.Get<bool>("delay_start_exam");
   value.disable_timer = members.Get<bool>("disable_timer");

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "persistence/serialization/RuntimeSaveLoad.h"
+#include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/teaching/TeachingData.h"
 #include "persistence/testing/RecordTestSupport.h"
 #include "platform/base/Log.h"
@@ -18,7 +18,7 @@ class LegacyReadersTest : public ::testing::Test {
 
   static std::shared_ptr<TeachingData> Load(const std::string& name,
                                             const std::optional<SurrogateSet>& extra = {}) {
-    auto result = RuntimeSaveLoad::LoadDataFromFile<TeachingData>(FixturePath("teaching/" + name), extra);
+    auto result = RuntimeSaveLoadData::LoadDataFromFile<TeachingData>(FixturePath("teaching/" + name), extra);
     EXPECT_TRUE(result.HasValue()) << name << ": " << result.ErrorMessage();
     return result.HasValue() ? std::move(result).Take() : nullptr;
   }
@@ -38,7 +38,7 @@ class LegacyReadersTest : public ::testing::Test {
 TEST_F(LegacyReadersTest, FileWithoutHeaderRegistersInlineTexts) {
   const auto data = Load("legacy_noheader.txt");
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(RuntimeSaveLoad::TeachVersion, -1);  // the record's version 0 leaves it
+  EXPECT_EQ(RuntimeSaveLoadData::TeachVersion, -1);  // the record's version 0 leaves it
   const auto step = FirstStep(*data);
   ASSERT_NE(step, nullptr);
   EXPECT_EQ(step->speech_prior_id, 200001);  // the first text read, on a fresh registry
@@ -109,7 +109,7 @@ TEST_F(LegacyReadersTest, VersionBoundaries) {
     recordtest::ResetRecordState();
     const auto data = Load(c.file);
     ASSERT_NE(data, nullptr) << c.file;
-    EXPECT_EQ(RuntimeSaveLoad::TeachVersion, c.version_after) << c.file;
+    EXPECT_EQ(RuntimeSaveLoadData::TeachVersion, c.version_after) << c.file;
     const auto step = FirstStep(*data);
     ASSERT_NE(step, nullptr) << c.file;
     EXPECT_EQ(step->speech_prior_id, c.prior_id) << c.file;
@@ -169,7 +169,7 @@ TEST_F(LegacyReadersTest, MissingMemberFailsAnOldFile) {
   text.replace(text.find("20210501"), 8, "20210318");
   recordtest::TempFolder folder;
   folder.Write("old.txt", text);
-  auto result = RuntimeSaveLoad::LoadDataFromFile<TeachingData>(folder.Path() / "old.txt");
+  auto result = RuntimeSaveLoadData::LoadDataFromFile<TeachingData>(folder.Path() / "old.txt");
   EXPECT_TRUE(result.IsNone());
   EXPECT_TRUE(capture.Contains("Deserialize Error : "));
 }

@@ -1,6 +1,6 @@
 #include "persistence/teaching/legacy/School2DataSurrogate.h"
 
-#include "persistence/serialization/RuntimeSaveLoad.h"
+#include "persistence/serialization/RuntimeSaveLoadData.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void School2DataSurrogate::GetObjectData(const School2Data& value, MemberStore& 
 }
 
 void School2DataSurrogate::SetObjectData(School2Data& value, MemberReader& members) const {
-  const std::int64_t version = RuntimeSaveLoad::SceneVersion;
+  const std::int64_t version = RuntimeSaveLoadData::SceneVersion;
   value.practice_cond = members.Get<PracticeCond>("practice_cond");
   value.exam_condition = members.Get<ExamCondition>("exam_condition");
   value.light_auto_off = members.Get<bool>("light_auto_off");

@@ -1,6 +1,6 @@
 #include "persistence/teaching/legacy/School3DataSurrogate.h"
 
-#include "persistence/serialization/RuntimeSaveLoad.h"
+#include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/teaching/SpeechUtility.h"
 #include "persistence/teaching/TextPair.h"
 
@@ -46,7 +46,7 @@ void School3DataSurrogate::SetObjectData(School3Data& value, MemberReader& membe
   value.total_time = members.Get<std::int32_t>("total_time");
   value.follow_speed = members.Get<float>("follow_speed");
   value.detect_events = members.Get<std::vector<bool>>("detect_events");
-  if (RuntimeSaveLoad::SceneVersion > kSpeechIdsVersion) {
+  if (RuntimeSaveLoadData::SceneVersion > kSpeechIdsVersion) {
     value.speech_ids = members.Get<std::optional<std::vector<TextIdPair>>>("speech_ids");
   } else {
     value.speech_ids = ConvertOldPrompts(members.Get<std::optional<RecordList<TextPair>>>("speeches"));

@@ -1,6 +1,6 @@
 #include "persistence/teaching/legacy/TeachingDataSurrogate.h"
 
-#include "persistence/serialization/RuntimeSaveLoad.h"
+#include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/teaching/SpeechUtility.h"
 
 namespace {
@@ -71,5 +71,5 @@ void TeachingDataSurrogate::SetObjectData(TeachingData& value, MemberReader& mem
       RegisterTexts(value.text_speeches);
     }
   }
-  if (value.version != 0) RuntimeSaveLoad::TeachVersion = value.version;
+  if (value.version != 0) RuntimeSaveLoadData::TeachVersion = value.version;
 }

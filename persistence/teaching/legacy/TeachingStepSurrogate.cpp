@@ -1,6 +1,6 @@
 #include "persistence/teaching/legacy/TeachingStepSurrogate.h"
 
-#include "persistence/serialization/RuntimeSaveLoad.h"
+#include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/teaching/legacy/LegacySpeech.h"
 
 void TeachingStepSurrogate::GetObjectData(const TeachingStep& value, MemberStore& store) const {
@@ -70,7 +70,7 @@ void TeachingStepSurrogate::SetObjectData(TeachingStep& value, MemberReader& mem
       LegacySpeech::Read(members, "speech_success_id", "speech_success", "某步骤 步骤成功后 语音");
   value.speech_failed_id =
       LegacySpeech::Read(members, "speech_failed_id", "speech_failed", "某步骤 步骤失败后 语音");
-  if (RuntimeSaveLoad::TeachVersion > LegacySpeech::kResetToStepVersion) {
+  if (RuntimeSaveLoadData::TeachVersion > LegacySpeech::kResetToStepVersion) {
     value.reset_to_step = members.Get<std::int32_t>("reset_to_step");
   }
   value.wait_time = members.Get<float>("wait_time");

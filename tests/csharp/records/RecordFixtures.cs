@@ -4,6 +4,8 @@ extern alias Current;
 extern alias Legacy;
 extern alias Mixed;
 extern alias Sparse;
+extern alias CurrentArrayList;
+extern alias LegacyArray;
 
 using System;
 using System.Collections.Generic;
@@ -16,6 +18,9 @@ using CS = Current::Plintor.SaveLoad;
 using L = Legacy::Plintor;
 using M = Mixed::Plintor;
 using S = Sparse::Plintor;
+using CA = CurrentArrayList::Plintor;
+using LA = LegacyArray::Plintor;
+using ArrayList = System.Collections.ArrayList;
 using P = Plintor;
 
 static class RecordFixtures
@@ -128,6 +133,37 @@ static class RecordFixtures
                 subject_fields = new List<S.SubjectField> { new S.SubjectField { steps = new List<object> { step } } } } } };
     }
 
+    /// A current file whose sequences of objects are ArrayLists (spare capacity included).
+    static CA.TeachingData ArrayListTeaching()
+    {
+        var option = new CA.DistanceOption { error_name = "距离", distance = 30, speech_id = 200011 };
+        var state = new CA.TeachingState { trigger_id = 31, speech_id = 200011, condition = new CA.TriggerCond(),
+                                           distance_options = new ArrayList { option, "not an option" } };
+        var step = new CA.TeachingStep { name = "列表", trigger_id = 21, prev_condition = new CA.TriggerCond(),
+                                         when_condition = new CA.TriggerCond(), detect_events = Flags(11),
+                                         input_events = new CA.InputEvent[9], step_states = new ArrayList { state } };
+        return new CA.TeachingData { version = 20210501,
+            subjects = new List<CA.SubjectData> { new CA.SubjectData {
+                subject_fields = new List<CA.SubjectField> { new CA.SubjectField { steps = new ArrayList { step, 3 } } } } } };
+    }
+
+    /// A file without header, read by the legacy readers, whose sequences are object arrays.
+    static LA.TeachingData ObjectArrayTeaching()
+    {
+        var option = new LA.DistanceOption { error_name = "距离", distance = 40, speech = "数组提醒" };
+        var state = new LA.TeachingState { trigger_id = 32, error_speech = "数组压线", error_name = "压线",
+                                           condition = new LA.TriggerCond(), distance_options = new object[] { option } };
+        var step = new LA.TeachingStep {
+            name = "数组", trigger_id = 22, speech_prior = "数组步骤", prev_condition = new LA.TriggerCond(),
+            when_condition = new LA.TriggerCond(), look_condition = new LA.LookingCond { speech = "" },
+            light_condition = new LA.LightenCond { speech = "" }, timer_condition = new LA.TimerCond { speech = "" },
+            detect_events = Flags(11), input_events = new LA.InputEvent[9], step_states = new object[] { "not a state", state },
+        };
+        return new LA.TeachingData {
+            subjects = new List<LA.SubjectData> { new LA.SubjectData { start_speech = "",
+                subject_fields = new List<LA.SubjectField> { new LA.SubjectField { steps = new object[] { step } } } } } };
+    }
+
     // ---- scene data ----------------------------------------------------------------------
 
     static C.GlobalData CurrentGlobal()
@@ -223,6 +259,8 @@ static class RecordFixtures
         WriteWithHeader(teaching, "mixed_20210403.txt", 20210403, MixedTeaching());
         WriteWithHeader(teaching, "current_20210501.txt", 20210501, CurrentTeaching());
         WriteWithHeader(teaching, "sparse_20210501.txt", 20210501, SparseTeaching());
+        WriteWithHeader(teaching, "arraylist_20210501.txt", 20210501, ArrayListTeaching());
+        Write(teaching, "objarray_noheader.txt", Body(ObjectArrayTeaching()));
 
         WriteWithHeader(scene, "basic.txt", 20220101, Scene("20220101", BasicEntities(), CurrentGlobal()));
         WriteWithHeader(scene, "empty.txt", 20220101, Scene("20220101", new CS.PersistentEntity[0], CurrentGlobal()));

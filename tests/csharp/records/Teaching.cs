@@ -5,6 +5,9 @@
 //            files up to 20210403;
 //   MIXED    prompts as ids except the distance option's (teaching files of 20210403);
 //   SPARSE   current members with some left out (files written before they existed).
+// A second define picks how the sequences of objects (steps, step_states, distance_options)
+// are stored: ARRAYLIST as System.Collections.ArrayList, OBJARRAY as object[], otherwise as
+// List<object>, as the current editor does.
 // The fixture writer picks a library through an extern alias.
 using System;
 using System.Collections.Generic;
@@ -130,7 +133,13 @@ namespace Plintor
         public float trigger_show_dis, trigger_hide_dis, remind_delay, remind_interval;
         public string error_name;
         public TriggerCond condition;
+#if ARRAYLIST
+        public System.Collections.ArrayList distance_options;
+#elif OBJARRAY
+        public object[] distance_options;
+#else
         public List<object> distance_options;
+#endif
     }
 
     [Serializable] public class TeachingStep
@@ -156,7 +165,13 @@ namespace Plintor
         public LookingCond look_condition;
         public bool[] detect_events;
         public InputEvent[] input_events;
+#if ARRAYLIST
+        public System.Collections.ArrayList step_states;
+#elif OBJARRAY
+        public object[] step_states;
+#else
         public List<object> step_states;
+#endif
     }
 
     [Serializable] public class SubjectField
@@ -164,7 +179,13 @@ namespace Plintor
         public bool completed, place_ai, hidden;
         public int enter_trigger, leave_trigger, bind_area_id, usage_tag;
         public List<int> binded_entities;
+#if ARRAYLIST
+        public System.Collections.ArrayList steps;
+#elif OBJARRAY
+        public object[] steps;
+#else
         public List<object> steps;
+#endif
     }
 
     [Serializable] public class SubjectData

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+/// Component of the loading scene set-up without fields or operations; it exists so that
+/// scenes and templates naming it by type resolve.
+class LoadingScene final : public engine::Behaviour {};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+/// Component of the scene set-up without fields or operations; it exists so that scenes and
+/// templates naming it by type resolve.
+class NetworkManager final : public engine::Behaviour {};

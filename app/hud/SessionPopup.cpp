@@ -1,7 +1,0 @@
-#include "app/hud/SessionPopup.h"
-
-#include "app/hud/HelpOverlayGuard.h"
-
-void SessionPopup::HideView() {
-  if (!hiding_on_purpose_) HelpOverlayGuard::Current().Watch(*this);
-}

@@ -1,7 +1,0 @@
-#include "app/hud/SystemMessage.h"
-
-#include "platform/core/SceneObject.h"
-
-void SystemMessage::OffObj() {
-  Owner().SetActive(false);
-}

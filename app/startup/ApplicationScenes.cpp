@@ -1,0 +1,38 @@
+#include "app/startup/ApplicationScenes.h"
+
+#include "app/framework/ChannelMain.h"
+#include "app/services/HostMessageChannel.h"
+#include "app/services/StateController.h"
+#include "app/framework/UIPanelManager.h"
+#include "app/startup/standin/StandInHomeScreens.h"
+#include "app/media/ImagePreviewControlPanel.h"
+#include "app/media/VideoCenterPanel.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace {
+
+/// The home scene: the application state (kept after the first load), the panel canvas
+/// (made once and kept, so cached panels outlive scene loads) and the start-up component.
+void BuildChannelMain() {
+  engine::SceneObject::Create("StateController").AddComponent<StateController>();
+  if (engine::SceneObject::FindWithTag(UIPanelManager::kCanvasTag) == nullptr) {
+    engine::SceneObject& canvas = engine::SceneObject::Create("Canvas");
+    canvas.SetTag(UIPanelManager::kCanvasTag);
+    canvas.AddComponent<engine::Canvas>();
+    canvas.MarkPersistent();
+  }
+  engine::SceneObject::Create(ChannelMain::kSceneName).AddComponent<ChannelMain>();
+}
+
+}  // namespace
+
+void RegisterApplicationScenes(engine::World& world, std::unique_ptr<engine::HostBridge> bridge) {
+  StandInHomeScreens::RegisterTemplates();
+  VideoCenterPanel::RegisterTemplates();
+  ImagePreviewControlPanel::RegisterTemplates();
+  world.Scenes().RegisterScene(ChannelMain::kSceneName, BuildChannelMain);
+  // The screens are stand-ins until the real ones are built; a test may have installed its own.
+  if (!HomeScreens::Installed()) HomeScreens::Install(std::make_unique<StandInHomeScreens>());
+  world.Service<HostMessageChannel>().Install(std::move(bridge));
+}
