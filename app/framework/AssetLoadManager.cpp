@@ -78,5 +78,5 @@ void AssetLoadManager::OuterTexture(std::string location, TextureCallback on_suc
   // Hosted by a scene object of this layer rather than the download service above it: the
   // routine outlives an inactive caller either way.
   static_cast<void>(
-      RoutineHost::Instance().Start(FetchPicture(std::move(location), std::move(on_success), std::move(on_failure))));
+      RoutineHost::Instance().Run(FetchPicture(std::move(location), std::move(on_success), std::move(on_failure))));
 }

@@ -11,7 +11,7 @@
 class RoutineHost final : public ManagerTools::SingletonMono<RoutineHost> {
  public:
   /// Runs routine on this object until it ends or the scene unloads.
-  engine::RoutineHandle Start(engine::Routine routine) { return StartRoutine(std::move(routine)); }
+  engine::RoutineHandle Run(engine::Routine routine) { return StartRoutine(std::move(routine)); }
 
  private:
   void Awaken() override {}

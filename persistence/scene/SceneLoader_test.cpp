@@ -366,7 +366,7 @@ TEST_F(SceneLoaderTest, MaterialBatches) {
     requests_.clear();
     defer_answers_ = c.defer;
     int finished = 0;
-    const RuntimeSaveLoadScene::RequestHandler handler = [this](std::int32_t key, std::int32_t tag,
+    const RuntimeSaveLoadScene::RequestHandler handler = [](std::int32_t key, std::int32_t tag,
                                                                 RuntimeSaveLoadScene::AnswerCallback answer) {
       RuntimeSaveLoadScene::RequestAssetEvent.Raise(key, tag, std::move(answer));
     };
