@@ -3,9 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build/release
 TEST_BUILD ?= build/asan
 
-CLANG_BUILD ?= build/clang
-
-.PHONY: deps run build test test-build clang-build format format-check bench clean
+.PHONY: deps run build test test-build release-check format format-check bench clean
 
 deps:
 	bash tools/install-deps.sh
@@ -27,11 +25,12 @@ test: test-build
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 	bash tools/run-tests-shuffled.sh $(TEST_BUILD)
 
-# Every target with clang in Release, warnings as errors.
-clang-build: deps
-	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DDF_BENCH=ON -DDF_WERROR=ON
-	cmake --build $(CLANG_BUILD) -j $(JOBS)
+# Every target in Release with one compiler, warnings as errors (optimised builds warn
+# differently): make release-check CC=clang CXX=clang++
+release-check: deps
+	cmake -S . -B build/check-$(notdir $(CXX)) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=$(CC) \
+	  -DCMAKE_CXX_COMPILER=$(CXX) -DDF_BENCH=ON -DDF_WERROR=ON
+	cmake --build build/check-$(notdir $(CXX)) -j $(JOBS)
 
 format: deps
 	git ls-files '*.h' '*.cpp' '*.c' | xargs clang-format -i

@@ -87,7 +87,8 @@ TEST(ToggleGroupTest, TogglesOfAGroupExcludeEachOther) {
   std::vector<Toggle*> toggles;
   std::vector<std::string> changes;
   for (int i = 0; i < 3; ++i) {
-    Image& image = scene.AddImage("T" + std::to_string(i), {-200.0f + 200.0f * i, 0}, {100, 100}, &panel);
+    const std::string name = std::string(1, 'T') + char('0' + i);  // "T" + to_string trips a false -Wrestrict
+    Image& image = scene.AddImage(name, {-200.0f + 200.0f * i, 0}, {100, 100}, &panel);
     Toggle& toggle = image.Owner().AddComponent<Toggle>();
     toggle.SetGroup(&group);
     toggle.OnValueChanged().AddListener(
