@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/startup/ApplicationScenes.h"
 #include "app/framework/ChannelMain.h"
+#include "app/startup/ApplicationScenes.h"
 #include "hud/HudTemplates.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"

@@ -39,7 +39,8 @@ void RunFrames(benchmark::State& state, World& world) {
     ++frames;
   }
   state.counters["allocs/frame"] =
-      frames > 0 ? static_cast<double>(bench_heap::Allocations() - before) / static_cast<double>(frames) : 0.0;
+      frames > 0 ? static_cast<double>(bench_heap::Allocations() - before) / static_cast<double>(frames)
+                 : 0.0;
 }
 
 void BM_FrameWithEmptyBehaviours(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // RGB, RGBA, palette-free 16-bit; JPEG baseline, progressive, grey, CMYK) as seeds for
 // image_fuzz into the folder given as the argument.
 
+#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdio>
@@ -10,13 +11,11 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 namespace {
 
 void Write(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<unsigned char> Samples(int width, int height, int components) {
@@ -31,7 +30,8 @@ std::vector<unsigned char> Png(int width, int height, png_uint_32 format) {
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = format;
-  const std::vector<unsigned char> samples = Samples(width, height, static_cast<int>(PNG_IMAGE_PIXEL_SIZE(format)));
+  const std::vector<unsigned char> samples =
+      Samples(width, height, static_cast<int>(PNG_IMAGE_PIXEL_SIZE(format)));
   png_alloc_size_t size = 0;
   if (!png_image_write_to_memory(&image, nullptr, &size, 0, samples.data(), 0, nullptr)) std::exit(1);
   std::vector<unsigned char> png(size);

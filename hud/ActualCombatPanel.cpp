@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "app/framework/AssetLoadManager.h"
-#include "app/services/StateController.h"
 #include "app/framework/UIPanelManager.h"
+#include "app/media/VideoCenterPanel.h"
+#include "app/services/FlowDataManager.h"
+#include "app/services/StateController.h"
 #include "hud/CountDownTimerManager.h"
 #include "hud/NeighbourPanels.h"
 #include "hud/PopupPanel.h"
@@ -12,8 +14,6 @@
 #include "hud/ScrollMessage.h"
 #include "hud/SessionHooks.h"
 #include "hud/SummaryPanel.h"
-#include "app/media/VideoCenterPanel.h"
-#include "app/services/FlowDataManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"

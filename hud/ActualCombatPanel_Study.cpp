@@ -1,6 +1,6 @@
 // The driving panel's tutorial hooks: each spotlights one control on the tutorial overlay.
-#include "app/services/StateController.h"
 #include "app/framework/UIPanelManager.h"
+#include "app/services/StateController.h"
 #include "hud/ActualCombatPanel.h"
 #include "hud/SafetyButton.h"
 #include "hud/StudyHelpPanel.h"

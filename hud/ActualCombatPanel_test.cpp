@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/media/VideoCenterPanel.h"
 #include "hud/HudTestScene.h"
 #include "hud/SafetyButton.h"
 #include "hud/ScrollMessage.h"
 #include "hud/SummaryPanel.h"
-#include "app/media/VideoCenterPanel.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "app/framework/AssetLoadManager.h"
-#include "app/services/StateController.h"
 #include "app/framework/UIPanelManager.h"
+#include "app/services/FlowDataManager.h"
+#include "app/services/StateController.h"
 #include "hud/Element.h"
 #include "hud/HudWidgets.h"
 #include "hud/SessionHooks.h"
 #include "hud/SettlementViews.h"
-#include "app/services/FlowDataManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/AppTestScene.h"
 #include "app/framework/UIPanelManager.h"
+#include "app/services/AppTestScene.h"
 #include "hud/ActualCombatPanel.h"
 #include "hud/HudTemplates.h"
 #include "hud/MessageNotify.h"

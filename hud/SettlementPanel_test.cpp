@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/framework/GameContext.h"
+#include "app/services/FlowDataManager.h"
 #include "hud/AccountsPanel.h"
 #include "hud/Element.h"
 #include "hud/ErrorScoreInfo.h"
@@ -12,7 +13,6 @@
 #include "hud/HudTestScene.h"
 #include "hud/ResultView.h"
 #include "hud/SummaryPanel.h"
-#include "app/services/FlowDataManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

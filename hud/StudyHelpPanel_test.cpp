@@ -4,12 +4,12 @@
 
 #include <functional>
 
+#include "app/services/FlowDataManager.h"
 #include "hud/ActualCombatPanel.h"
 #include "hud/GuideDirection.h"
 #include "hud/HintAnimation.h"
 #include "hud/HudTestScene.h"
 #include "hud/SafetyButton.h"
-#include "app/services/FlowDataManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"

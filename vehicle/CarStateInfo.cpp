@@ -4,13 +4,13 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "vehicle/BrakeCarController.h"
+#include "vehicle/CarCameras.h"
 #include "vehicle/Drivetrain.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/Setup.h"
 #include "vehicle/SoundController.h"
 #include "vehicle/VehicleContext.h"
 #include "vehicle/Wheel.h"
-#include "vehicle/CarCameras.h"
 
 engine::Ref<CarStateInfo> CarStateInfo::Instance;
 

@@ -9,6 +9,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicle/BrakeCarController.h"
+#include "vehicle/CarCameras.h"
 #include "vehicle/CarControllerTransmit.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/DashBoard.h"
@@ -18,7 +19,6 @@
 #include "vehicle/SoundController.h"
 #include "vehicle/VehicleContext.h"
 #include "vehicle/Wheel.h"
-#include "vehicle/CarCameras.h"
 
 namespace {
 

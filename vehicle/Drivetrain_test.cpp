@@ -9,11 +9,11 @@
 
 #include "platform/base/Settings.h"
 #include "vehicle/BrakeCarController.h"
+#include "vehicle/CarCameras.h"
 #include "vehicle/CarControllerTransmit.h"
 #include "vehicle/DrivingLibrary.h"
 #include "vehicle/Setup.h"
 #include "vehicle/Wheel.h"
-#include "vehicle/CarCameras.h"
 #include "vehicle/testing/CarTestRig.h"
 
 using vehicle_testing::CarTestRig;

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "vehicle/CarControllerTransmit.h"
 #include "vehicle/Drivetrain.h"
+#include "vehicle/InputMapping.h"
 #include "vehicle/MirrorAlignTarget.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/TrainingCar.h"
@@ -30,6 +31,7 @@ class SetupFileTest : public ::testing::Test {
  protected:
   SetupFileTest() {
     VehicleContext::Current() = VehicleContext{};
+    InputMapping::autoClutch = false;  // a rig run earlier may have left it on
     car = &TrainingCar::Build();
     setup = car->GetComponent<::Setup>();
     drivetrain = car->GetComponent<Drivetrain>();
@@ -171,7 +173,8 @@ TEST_F(SetupFileTest, MirrorsAreReadAndAppliedOnlyWhenTheirSectionExists) {
 }
 
 TEST_F(SetupFileTest, LoadPrefersThePackageOverrideAndAlwaysSetsTheCarUp) {
-  const auto package = std::filesystem::temp_directory_path() / ("df_vehicle_setup_test-" + std::to_string(::getpid()));
+  const auto package =
+      std::filesystem::temp_directory_path() / ("df_vehicle_setup_test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(package / "InputTxt" / "trainer_manual");
   std::ofstream(package / "InputTxt" / "trainer_manual" / "trainer_manual.txt") << "[engine]\nminRPM=650\n";
   VehicleContext& context = VehicleContext::Current();

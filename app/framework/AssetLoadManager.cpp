@@ -77,6 +77,6 @@ void AssetLoadManager::OuterTexture(std::string location, TextureCallback on_suc
                                     std::function<void()> on_failure) {
   // Hosted by a scene object of this layer rather than the download service above it: the
   // routine outlives an inactive caller either way.
-  static_cast<void>(
-      RoutineHost::Instance().Run(FetchPicture(std::move(location), std::move(on_success), std::move(on_failure))));
+  static_cast<void>(RoutineHost::Instance().Run(
+      FetchPicture(std::move(location), std::move(on_success), std::move(on_failure))));
 }

@@ -1,9 +1,9 @@
 #include "app/framework/HomeScreens.h"
 
+#include <string>
+
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
-
-#include <string>
 
 namespace {
 
@@ -44,7 +44,9 @@ HomeScreens& HomeScreens::Current() {
   return installed.screens ? *installed.screens : missing;
 }
 
-bool HomeScreens::Installed() { return engine::World::Current().Service<InstalledScreens>().screens != nullptr; }
+bool HomeScreens::Installed() {
+  return engine::World::Current().Service<InstalledScreens>().screens != nullptr;
+}
 
 void HomeScreens::Install(std::unique_ptr<HomeScreens> screens) {
   engine::World::Current().Service<InstalledScreens>().screens = std::move(screens);

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/services/AppTestScene.h"
 #include "app/media/ImagePreviewControlPanel.h"
 #include "app/media/VideoCenterPanel.h"
+#include "app/services/AppTestScene.h"
 #include "app/services/FlowDataManager.h"
 #include "platform/base/Settings.h"
 #include "platform/core/SceneObject.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/AppTestScene.h"
 #include "app/media/MediaTestClips.h"
+#include "app/services/AppTestScene.h"
 #include "platform/base/Log.h"
 
 namespace {

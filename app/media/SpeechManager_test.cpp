@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/services/AppTestScene.h"
 #include "app/framework/GameContext.h"
 #include "app/media/MediaTestClips.h"
+#include "app/services/AppTestScene.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/core/Time.h"

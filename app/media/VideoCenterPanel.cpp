@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/services/StateController.h"
 #include "app/media/Snippet.h"
 #include "app/media/VideoControl.h"
+#include "app/services/StateController.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Wait.h"

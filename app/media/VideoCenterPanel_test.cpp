@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/services/StateController.h"
 #include "app/media/MediaTestScene.h"
 #include "app/media/Snippet.h"
 #include "app/media/VideoControl.h"
 #include "app/media/VidoeDownPanel.h"
+#include "app/services/StateController.h"
 #include "platform/ui/RawImage.h"
 
 namespace {

@@ -252,13 +252,15 @@ engine::Routine FileDisposeManager::ResumableDownload(DownloadInfo info, std::ui
   }
   if (!transferred) co_return;
   if (info.isVerifyMD5 && checksum_worker_) {
-    co_await engine::Wait::Until([this] { return checksum_worker_ == nullptr || checksum_worker_->Finished(); });
+    co_await engine::Wait::Until(
+        [this] { return checksum_worker_ == nullptr || checksum_worker_->Finished(); });
     const std::optional<std::string> checksum = verifyMD5Info();
     const std::optional<std::string> expected = checksum ? Md5Named(*checksum) : std::nullopt;
     if (!expected) {
       engine::Log::Warning("download of " + name + ": the server gave no usable checksum; saved unverified");
     } else if (GetFileMD5(*temp) != expected) {
-      engine::Log::Error("download of " + name + ": the file does not match the server's checksum; discarded");
+      engine::Log::Error("download of " + name +
+                         ": the file does not match the server's checksum; discarded");
       PartialDownloadRecord::Discard(*temp);
       co_return;
     }

@@ -154,13 +154,25 @@ TEST_F(FileDisposeManagerTest, OnlyAnAnswerThatContinuesTheFileIsAppended) {
        true,
        {"bytes=0-"}},
       {"file already complete", original, Kept::kRecord, HttpFault::kNone, true, {}},
-      {"nothing says what the file is", original.substr(0, 400), Kept::kNoRecord, HttpFault::kNone, true,
+      {"nothing says what the file is",
+       original.substr(0, 400),
+       Kept::kNoRecord,
+       HttpFault::kNone,
+       true,
        {"bytes=0-"}},
       {"begun for another URL", std::string(400, 'o'), Kept::kOtherUrl, HttpFault::kNone, true, {"bytes=0-"}},
-      {"begun for an older version", std::string(400, 'v'), Kept::kOldVersion, HttpFault::kNone, true,
+      {"begun for an older version",
+       std::string(400, 'v'),
+       Kept::kOldVersion,
+       HttpFault::kNone,
+       true,
        {"bytes=0-"}},
-      {"a server that names no version", original.substr(0, 400), Kept::kRecord, HttpFault::kNoValidators,
-       true, {"bytes=0-"}},
+      {"a server that names no version",
+       original.substr(0, 400),
+       Kept::kRecord,
+       HttpFault::kNoValidators,
+       true,
+       {"bytes=0-"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,7 +218,8 @@ TEST_F(FileDisposeManagerTest, OnlyAnAnswerThatContinuesTheFileIsAppended) {
 
 TEST_F(FileDisposeManagerTest, ErrorAnswersAreReportedAsFailuresAndNeverWritten) {
   apptest::WriteFile(Folder() / "pkg.temp", "0123");
-  ASSERT_TRUE((PartialDownloadRecord{server_.Url("/pkg.zip"), 1000, "\"e1\"", ""}.Save(Folder() / "pkg.temp")));
+  ASSERT_TRUE(
+      (PartialDownloadRecord{server_.Url("/pkg.zip"), 1000, "\"e1\"", ""}.Save(Folder() / "pkg.temp")));
   // The size request succeeds, the transfer answers with an error page.
   server_.Route("HEAD", "/pkg.zip", [](const RecordedRequest&) {
     return TestHttpResponse{200, std::string(1000, 'h'), "text/plain", {{"ETag", "\"e1\""}}};
@@ -360,18 +373,20 @@ TEST_F(FileDisposeManagerTest, ARangeOfAnotherVersionIsNeverAppended) {
 
   // Without a strong ETag the date stands in for the version.
   server_.Route("HEAD", "/dated.zip", [&](const RecordedRequest&) {
-    return TestHttpResponse{200, original, "application/octet-stream",
+    return TestHttpResponse{200,
+                            original,
+                            "application/octet-stream",
                             {{"ETag", "W/\"weak\""}, {"Last-Modified", "Mon, 01 Jan 2024 00:00:01 GMT"}}};
   });
   server_.Route("GET", "/dated.zip", [&](const RecordedRequest&) {
-    return TestHttpResponse{206, original.substr(400), "application/octet-stream",
-                            {{"Content-Range", "bytes 400-999/1000"}}};
+    return TestHttpResponse{
+        206, original.substr(400), "application/octet-stream", {{"Content-Range", "bytes 400-999/1000"}}};
   });
   const fs::path dated = Folder() / "dated.temp";
   apptest::WriteFile(dated, original.substr(0, 400));
-  ASSERT_TRUE((PartialDownloadRecord{server_.Url("/dated.zip"), 1000, "W/\"weak\"",
-                                     "Mon, 01 Jan 2024 00:00:01 GMT"}
-                   .Save(dated)));
+  ASSERT_TRUE(
+      (PartialDownloadRecord{server_.Url("/dated.zip"), 1000, "W/\"weak\"", "Mon, 01 Jan 2024 00:00:01 GMT"}
+           .Save(dated)));
   Download(Info("/dated.zip"));
   EXPECT_TRUE(Saved());
   EXPECT_EQ(GetIfRanges("/dated.zip"), std::vector<std::string>{"Mon, 01 Jan 2024 00:00:01 GMT"});
@@ -405,7 +420,9 @@ TEST_F(FileDisposeManagerTest, TwoCallsForOneNameNeverMixTwoTransfers) {
   server_.SetSlowBodyDelay(std::chrono::milliseconds(2));
   std::vector<std::string> saved;
   const auto on_saved = [&](const char* who) {
-    return [&saved, who] { saved.push_back(std::string(who) + " " + fs::path(Manager::rootPaths).filename().string()); };
+    return [&saved, who] {
+      saved.push_back(std::string(who) + " " + fs::path(Manager::rootPaths).filename().string());
+    };
   };
 
   // The same file asked again 20 frames later joins the transfer under way.

@@ -8,9 +8,9 @@
 
 #include "app/framework/GameContext.h"
 #include "app/framework/HomeScreens.h"
-#include "app/services/StateController.h"
 #include "app/services/FileDisposeManager.h"
 #include "app/services/ResourceTools.h"
+#include "app/services/StateController.h"
 #include "app/services/SubjectReportData.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Log.h"

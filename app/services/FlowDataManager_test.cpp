@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/AppTestScene.h"
 #include "app/framework/GameContext.h"
+#include "app/services/AppTestScene.h"
 #include "app/services/ResourceTools.h"
 #include "app/services/SubjectReportData.h"
 #include "app/services/UserAndSubjectID.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/framework/SingletonMono.h"
-#include "persistence/serialization/BinarySerializer.h"
 #include "persistence/scene/RuntimeSaveLoad.h"
+#include "persistence/serialization/BinarySerializer.h"
 #include "platform/core/Routine.h"
 
 /// The local-files service: folders on demand, the subject configuration file of a package

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/framework/HomeScreens.h"
-#include "app/services/StateController.h"
 #include "app/services/NetworkTools.h"
 #include "app/services/ReplyFields.h"
+#include "app/services/StateController.h"
 #include "platform/base/Log.h"
 #include "platform/web/ServerAddress.h"
 
@@ -187,11 +187,12 @@ void SubjectReportData::IsPermissionUser(std::int32_t school_id, PermissionCallb
   const std::shared_ptr<const UserData> asker = SignedInUserRecord();
   if (asker != nullptr) latest_rights_question_ = RightsQuestion{asker, school_id};
   PostJson(kGetLimit, true, form,
-           [this, asked = RightsQuestion{asker, school_id}, callback = std::move(callback)](
-               const engine::Json& reply) {
+           [this, asked = RightsQuestion{asker, school_id},
+            callback = std::move(callback)](const engine::Json& reply) {
              const std::optional<Msg> msg = FindHead(reply, kGetLimit);
              if (!asked.SameAs(latest_rights_question_)) {
-               engine::Log::Info("dropped a stale rights answer for school " + std::to_string(asked.school_id) +
+               engine::Log::Info("dropped a stale rights answer for school " +
+                                 std::to_string(asked.school_id) +
                                  ": another user or school was asked since");
                return;
              }

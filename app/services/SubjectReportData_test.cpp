@@ -355,7 +355,8 @@ TEST_F(SubjectReportDataTest, RepliesNestedTooDeeplyAreRefusedBeforeTheyAreRead)
   Answer("GET", "school/schoolname", NestedReply(engine::kMaxJsonDepth - 1));
   client().GetSchoolName(1, name);
   Drain();
-  Answer("GET", "school/get_start", R"({"msg":{"code":0},"data":"[[[[\"{{{{)" + std::string(200, '[') + "\"}");
+  Answer("GET", "school/get_start",
+         R"({"msg":{"code":0},"data":"[[[[\"{{{{)" + std::string(200, '[') + "\"}");
   client().GetSchoolCover(1, cover);
   Drain();
   Answer("GET", "school/schoolname", NestedReply(engine::kMaxJsonDepth));
@@ -375,7 +376,8 @@ TEST_F(SubjectReportDataTest, ALateRightsAnswerNeverGrantsTheSchoolAskedSince) {
   StateController& state = scene_.State();
   engine::LogCapture log;
   state.CheckingUserRights(1);
-  ASSERT_TRUE(scene_.StepUntilRealtime([&] { return server_.RequestsTo("/index/user/getlimit").size() == 1; }));
+  ASSERT_TRUE(
+      scene_.StepUntilRealtime([&] { return server_.RequestsTo("/index/user/getlimit").size() == 1; }));
   state.CheckingUserRights(2);
   Drain();
   EXPECT_EQ(server_.RequestsTo("/index/user/getlimit").size(), 2u);
@@ -384,7 +386,9 @@ TEST_F(SubjectReportDataTest, ALateRightsAnswerNeverGrantsTheSchoolAskedSince) {
 
   // The same school asked twice: either answer is good.
   std::vector<std::string> got;
-  const auto record = [&](bool granted, const std::string&) { got.push_back(granted ? "granted" : "refused"); };
+  const auto record = [&](bool granted, const std::string&) {
+    got.push_back(granted ? "granted" : "refused");
+  };
   client().IsPermissionUser(1, record);
   client().IsPermissionUser(1, record);
   Drain();

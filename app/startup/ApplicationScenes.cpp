@@ -1,12 +1,12 @@
 #include "app/startup/ApplicationScenes.h"
 
 #include "app/framework/ChannelMain.h"
-#include "app/services/HostMessageChannel.h"
-#include "app/services/StateController.h"
 #include "app/framework/UIPanelManager.h"
-#include "app/startup/standin/StandInHomeScreens.h"
 #include "app/media/ImagePreviewControlPanel.h"
 #include "app/media/VideoCenterPanel.h"
+#include "app/services/HostMessageChannel.h"
+#include "app/services/StateController.h"
+#include "app/startup/standin/StandInHomeScreens.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 

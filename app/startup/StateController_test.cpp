@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/services/AppTestScene.h"
-#include "app/startup/ApplicationScenes.h"
 #include "app/framework/ChannelMain.h"
-#include "app/services/HostMessageChannel.h"
-#include "app/startup/standin/StandInHomePanel.h"
+#include "app/services/AppTestScene.h"
 #include "app/services/FlowDataManager.h"
+#include "app/services/HostMessageChannel.h"
+#include "app/startup/ApplicationScenes.h"
+#include "app/startup/standin/StandInHomePanel.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/core/Time.h"

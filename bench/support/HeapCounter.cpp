@@ -25,7 +25,8 @@ void* operator new(std::size_t size) {
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
   allocations.fetch_add(1, std::memory_order_relaxed);
-  RaisePeak(in_use.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) + malloc_usable_size(block));
+  RaisePeak(in_use.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) +
+            malloc_usable_size(block));
   return block;
 }
 
@@ -35,14 +36,26 @@ void operator delete(void* block) noexcept {
   std::free(block);
 }
 
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+void operator delete(void* block, std::size_t) noexcept {
+  operator delete(block);
+}
 
 namespace bench_heap {
 
-long long Allocations() { return allocations.load(std::memory_order_relaxed); }
-std::size_t InUse() { return in_use.load(std::memory_order_relaxed); }
-std::size_t Peak() { return peak.load(std::memory_order_relaxed); }
-void ResetPeak() { peak.store(InUse(), std::memory_order_relaxed); }
-void CountForeign() { allocations.fetch_add(1, std::memory_order_relaxed); }
+long long Allocations() {
+  return allocations.load(std::memory_order_relaxed);
+}
+std::size_t InUse() {
+  return in_use.load(std::memory_order_relaxed);
+}
+std::size_t Peak() {
+  return peak.load(std::memory_order_relaxed);
+}
+void ResetPeak() {
+  peak.store(InUse(), std::memory_order_relaxed);
+}
+void CountForeign() {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+}
 
 }  // namespace bench_heap

@@ -49,7 +49,8 @@ class RuntimeContext {
   /// The common dialog (text, data, flag, completion (data, flag)); empty until the scene
   /// host finds one.
   using DialogDone = std::function<void(void* data, bool flag)>;
-  static inline std::function<void(const std::string& text, void* data, bool flag, DialogDone done)> ShowDialog;
+  static inline std::function<void(const std::string& text, void* data, bool flag, DialogDone done)>
+      ShowDialog;
 
   /// Every shared material variant in use; never replaced nor cleared.
   static std::unordered_map<MaterialVariant, std::shared_ptr<SharedMaterialUsage>>& shared_materials();

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "persistence/serialization/RecordType.h"
 #include "persistence/serialization/LocalTransform.h"
+#include "persistence/serialization/RecordType.h"
 #include "persistence/serialization/UVPrefers.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"

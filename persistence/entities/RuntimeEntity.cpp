@@ -4,9 +4,9 @@
 
 #include "persistence/context/RuntimeApplication.h"
 #include "persistence/context/RuntimeContext.h"
+#include "persistence/entities/PersistentEntity.h"
 #include "persistence/entities/ResourceDescriptor.h"
 #include "persistence/entities/RuntimeUtility.h"
-#include "persistence/entities/PersistentEntity.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"

@@ -124,7 +124,8 @@ TEST_F(ResourceMappingTest, RangeLinesCannotAddUpBeyondTheFilesBudget) {
     const char* what;
     std::string line;
   };
-  for (const Case& c : {Case{"repairs", "[Repairing]\n20001-120000 => 1\n"}, Case{"dependencies", "[Depending]\n%1-100000%\n"}}) {
+  for (const Case& c : {Case{"repairs", "[Repairing]\n20001-120000 => 1\n"},
+                        Case{"dependencies", "[Depending]\n%1-100000%\n"}}) {
     SCOPED_TRACE(c.what);
     recordtest::ResetRecordState();
     std::string text;
@@ -134,7 +135,7 @@ TEST_F(ResourceMappingTest, RangeLinesCannotAddUpBeyondTheFilesBudget) {
     PersistentScene::LoadResourceMapping(false);
     EXPECT_LE(CompatUtility::repair_map().size(), static_cast<std::size_t>(MappingBudget::kMaxFileWork));
     EXPECT_LE(RuntimeContext::depends_map().size(), std::size_t{100000});
-    EXPECT_TRUE(DependsOf("x9").empty());  // past the budget nothing more is read
+    EXPECT_TRUE(DependsOf("x9").empty());                       // past the budget nothing more is read
     EXPECT_EQ(capture.Count("the file expands more than"), 1);  // once, not once per line
   }
   EXPECT_EQ(DependsOf("7"), std::vector<std::string>{"7"});  // not once per line

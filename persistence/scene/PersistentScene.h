@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "persistence/context/Multicast.h"
-#include "persistence/scene/LoadedAsset.h"
 #include "persistence/entities/PersistentEntity.h"
+#include "persistence/scene/LoadedAsset.h"
 #include "persistence/serialization/RecordType.h"
 
 class RuntimeEntity;

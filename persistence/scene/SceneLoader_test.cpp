@@ -367,7 +367,7 @@ TEST_F(SceneLoaderTest, MaterialBatches) {
     defer_answers_ = c.defer;
     int finished = 0;
     const RuntimeSaveLoadScene::RequestHandler handler = [](std::int32_t key, std::int32_t tag,
-                                                                RuntimeSaveLoadScene::AnswerCallback answer) {
+                                                            RuntimeSaveLoadScene::AnswerCallback answer) {
       RuntimeSaveLoadScene::RequestAssetEvent.Raise(key, tag, std::move(answer));
     };
     RuntimeSaveLoadScene::RequestMaterials(c.ids, handler, [&finished] { ++finished; });

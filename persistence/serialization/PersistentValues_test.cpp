@@ -3,13 +3,13 @@
 #include <unordered_set>
 
 #include "persistence/serialization/BinarySerializer.h"
-#include "persistence/serialization/StreamBuilder_test.h"
 #include "persistence/serialization/ExposedParent.h"
 #include "persistence/serialization/FloatRange.h"
 #include "persistence/serialization/IntPair.h"
 #include "persistence/serialization/LocalTransform.h"
 #include "persistence/serialization/PersistentColor.h"
 #include "persistence/serialization/PersistentVector2.h"
+#include "persistence/serialization/StreamBuilder_test.h"
 #include "persistence/serialization/TilingValue.h"
 #include "persistence/serialization/UVParam.h"
 #include "platform/core/SceneObject.h"

@@ -174,7 +174,8 @@ TEST_F(RuntimeSaveLoadTest, MalformedHeadersAreRaisedNotLogged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::LogCapture capture;
-    const auto result = RuntimeSaveLoadData::LoadDataFromFile<fixture::EngineSample>(Write("file.txt", c.text));
+    const auto result =
+        RuntimeSaveLoadData::LoadDataFromFile<fixture::EngineSample>(Write("file.txt", c.text));
     EXPECT_TRUE(result.IsError());
     EXPECT_FALSE(capture.Contains("Deserialize Error"));
   }
@@ -231,7 +232,8 @@ TEST_F(RuntimeSaveLoadTest, WrittenTextHasNoHeaderAndReadsBackFromAFile) {
   ASSERT_TRUE(text);
   EXPECT_FALSE(text->starts_with("Version"));
   engine::LogCapture capture;
-  const auto read = RuntimeSaveLoadData::LoadDataFromFile<fixture::Node>(Write("preferenceSetting.bs", *text));
+  const auto read =
+      RuntimeSaveLoadData::LoadDataFromFile<fixture::Node>(Write("preferenceSetting.bs", *text));
   ASSERT_TRUE(read.HasValue());
   EXPECT_EQ(read.Get()->name, "pref");
   EXPECT_EQ(read.Get()->value, 3);

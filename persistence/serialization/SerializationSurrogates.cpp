@@ -2,20 +2,20 @@
 
 #include "persistence/serialization/BoundsSurrogate.h"
 #include "persistence/serialization/ColorSurrogate.h"
+#include "persistence/serialization/FloatRange.h"
+#include "persistence/serialization/IntPair.h"
 #include "persistence/serialization/Matrix4x4Surrogate.h"
+#include "persistence/serialization/PersistentColor.h"
 #include "persistence/serialization/QuaternionSurrogate.h"
 #include "persistence/serialization/RectSurrogate.h"
 #include "persistence/serialization/RuntimeSaveLoadData.h"
+#include "persistence/serialization/TilingValue.h"
 #include "persistence/serialization/TransformSurrogate.h"
+#include "persistence/serialization/UVParam.h"
+#include "persistence/serialization/UVPrefers.h"
 #include "persistence/serialization/Vector2Surrogate.h"
 #include "persistence/serialization/Vector3Surrogate.h"
 #include "persistence/serialization/Vector4Surrogate.h"
-#include "persistence/serialization/FloatRange.h"
-#include "persistence/serialization/IntPair.h"
-#include "persistence/serialization/PersistentColor.h"
-#include "persistence/serialization/TilingValue.h"
-#include "persistence/serialization/UVParam.h"
-#include "persistence/serialization/UVPrefers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "persistence/serialization/RecordType.h"
 #include "persistence/serialization/LocalTransform.h"
+#include "persistence/serialization/RecordType.h"
 
 /// Reads the placement component: "position", "rotation" (local Euler angles, degrees) and "scale", as a
 /// LocalTransform.

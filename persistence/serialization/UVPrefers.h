@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "persistence/serialization/RecordType.h"
 #include "persistence/serialization/PersistentVector2.h"
+#include "persistence/serialization/RecordType.h"
 
 /// Preferred tiling and offset of a placed object's UV materials; element i belongs to UV
 /// material i. A stored null array stays none.

@@ -54,7 +54,8 @@ ZipResult ZipAesAuthenticator::Verify(const ZipCentralDirectory& directory,
   const std::uint64_t encrypted_bytes = record.compressed_size - salt_bytes - kVerifierBytes - kCodeBytes;
 
   std::vector<std::uint8_t> head(salt_bytes + kVerifierBytes);
-  if (!directory.ReadAt(*data_offset, head)) return Fail(ZipResult::kCorrupt, reason, entry + " is truncated");
+  if (!directory.ReadAt(*data_offset, head))
+    return Fail(ZipResult::kCorrupt, reason, entry + " is truncated");
   // Encryption key, authentication key, verifier.
   std::vector<std::uint8_t> keys(2 * key_bytes + kVerifierBytes);
   const Wipe wipe{keys};
@@ -63,7 +64,8 @@ ZipResult ZipAesAuthenticator::Verify(const ZipCentralDirectory& directory,
                         keys.data()) != 1) {
     return Fail(ZipResult::kUnsupported, reason, "cannot derive the AES keys");
   }
-  if (!std::equal(keys.end() - kVerifierBytes, keys.end(), head.begin() + static_cast<std::ptrdiff_t>(salt_bytes)))
+  if (!std::equal(keys.end() - kVerifierBytes, keys.end(),
+                  head.begin() + static_cast<std::ptrdiff_t>(salt_bytes)))
     return Fail(ZipResult::kWrongPassword, reason, entry + ": wrong password");
 
   const std::unique_ptr<EVP_MAC, MacFree> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));

@@ -63,10 +63,13 @@ bool Fail(std::string* reason, std::string text) {
 
 }  // namespace
 
-ZipCentralDirectory::~ZipCentralDirectory() { ::close(fd_); }
+ZipCentralDirectory::~ZipCentralDirectory() {
+  ::close(fd_);
+}
 
 std::unique_ptr<ZipCentralDirectory> ZipCentralDirectory::Open(const std::filesystem::path& archive,
-                                                               std::uint64_t max_entries, std::string* reason) {
+                                                               std::uint64_t max_entries,
+                                                               std::string* reason) {
   const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     Fail(reason, "cannot open " + archive.string() + ": " + std::strerror(errno));
@@ -78,7 +81,8 @@ std::unique_ptr<ZipCentralDirectory> ZipCentralDirectory::Open(const std::filesy
     Fail(reason, archive.string() + " is not a regular file");
     return nullptr;
   }
-  auto directory = std::make_unique<ZipCentralDirectory>(Token(), fd, static_cast<std::uint64_t>(info.st_size));
+  auto directory =
+      std::make_unique<ZipCentralDirectory>(Token(), fd, static_cast<std::uint64_t>(info.st_size));
   if (!directory->ReadRecords(max_entries, reason)) return nullptr;
   return directory;
 }
@@ -87,7 +91,8 @@ bool ZipCentralDirectory::ReadAt(std::uint64_t offset, std::span<std::uint8_t> o
   if (offset > size_ || out.size() > size_ - offset) return false;
   std::size_t done = 0;
   while (done < out.size()) {
-    const ssize_t count = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+    const ssize_t count =
+        ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return false;
     done += static_cast<std::size_t>(count);

@@ -43,7 +43,7 @@ struct Entry {
   bool directory = false;
   bool encrypted = false;
   bool aes_without_crc = false;  // WinZip AE-2: authenticated by HMAC, CRC field 0
-  int aes_key_bits = 0;           // 0: not AES
+  int aes_key_bits = 0;          // 0: not AES
   std::uint64_t size = 0;
 };
 
@@ -122,7 +122,8 @@ std::optional<Failure> CheckUnique(const Entry& entry, const std::string& name,
                                    std::unordered_set<std::string>& files,
                                    std::unordered_set<std::string>& folders) {
   const auto clash = [&name] {
-    return Failure{ZipResult::kUnsafeEntry, "entry \"" + name + "\" clashes with another entry of the same path"};
+    return Failure{ZipResult::kUnsafeEntry,
+                   "entry \"" + name + "\" clashes with another entry of the same path"};
   };
   const std::string path = entry.relative.generic_string();
   if (entry.directory) {
@@ -160,7 +161,8 @@ std::optional<Failure> ReadDirectory(zip_t* archive, const ZipLimits& limits, bo
       return Failure{ZipResult::kCorrupt, "unreadable entry " + std::to_string(index)};
     }
     const std::string name = stat.name;
-    if (!names.insert(name).second) return Failure{ZipResult::kUnsafeEntry, "entry \"" + name + "\" appears twice"};
+    if (!names.insert(name).second)
+      return Failure{ZipResult::kUnsafeEntry, "entry \"" + name + "\" appears twice"};
     const auto relative = SafeRelativePath(name);
     if (!relative)
       return Failure{ZipResult::kUnsafeEntry, "entry \"" + name + "\" would land outside the destination"};
@@ -180,10 +182,10 @@ std::optional<Failure> ReadDirectory(zip_t* archive, const ZipLimits& limits, bo
     if (!entry.directory && entry.size > limits.ratio_exempt_bytes) {
       const std::uint64_t stored = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
       if (stored == 0 || entry.size / stored >= limits.max_ratio) {
-        return Failure{ZipResult::kLimitExceeded, "entry \"" + name + "\" expands " + std::to_string(entry.size) +
-                                                      " bytes from " + std::to_string(stored) +
-                                                      ", more than the ratio limit of " +
-                                                      std::to_string(limits.max_ratio) + " : 1"};
+        return Failure{ZipResult::kLimitExceeded,
+                       "entry \"" + name + "\" expands " + std::to_string(entry.size) + " bytes from " +
+                           std::to_string(stored) + ", more than the ratio limit of " +
+                           std::to_string(limits.max_ratio) + " : 1"};
       }
     }
     if (entry.encrypted && !have_password) {
@@ -262,8 +264,8 @@ std::optional<Failure> ExtractEntry(zip_t* archive, const Entry& entry, const fs
       break;
     }
     if (count < 0) {
-      failure = Failure{ReadFailure(file.get()),
-                        "cannot read entry " + entry.relative.string() + ": " + zip_file_strerror(file.get())};
+      failure = Failure{ReadFailure(file.get()), "cannot read entry " + entry.relative.string() + ": " +
+                                                     zip_file_strerror(file.get())};
       break;
     }
     if (count == 0) break;
@@ -315,7 +317,8 @@ std::optional<Failure> AuthenticateAes(zip_t* archive, const fs::path& archive_p
   if (entry.index >= records.size() || name == nullptr || records[entry.index].name != name ||
       zip_stat_index(archive, entry.index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_COMP_SIZE) ||
       records[entry.index].compressed_size != stat.comp_size) {
-    return Failure{ZipResult::kCorrupt, "the directory entry of " + entry.relative.string() + " is inconsistent"};
+    return Failure{ZipResult::kCorrupt,
+                   "the directory entry of " + entry.relative.string() + " is inconsistent"};
   }
   const ZipResult result = ZipAesAuthenticator::Verify(*directory, records[entry.index], entry.aes_key_bits,
                                                        password, progress.cancel, &reason);
@@ -374,7 +377,8 @@ class StagingFolder {
 };
 
 std::optional<fs::path> MakeStaging(const fs::path& root, std::string* reason) {
-  std::string pattern = (root.parent_path() / (StagingPrefix(root) + std::to_string(::getpid()) + "-XXXXXX")).string();
+  std::string pattern =
+      (root.parent_path() / (StagingPrefix(root) + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     *reason = "cannot create a staging folder beside " + root.string() + ": " + std::strerror(errno);
     return std::nullopt;
@@ -405,7 +409,8 @@ std::optional<Failure> CheckPlace(const Entry& entry, const fs::path& root) {
   if (!entry.directory) {
     std::error_code error;
     if (fs::is_directory(fs::symlink_status(root / entry.relative, error))) {
-      return Failure{ZipResult::kWriteFailed, (root / entry.relative).string() + " is a folder where the archive has a file"};
+      return Failure{ZipResult::kWriteFailed,
+                     (root / entry.relative).string() + " is a folder where the archive has a file"};
     }
   }
   return std::nullopt;
@@ -413,7 +418,8 @@ std::optional<Failure> CheckPlace(const Entry& entry, const fs::path& root) {
 
 // Moves the whole files into the destination. Each rename replaces one old file at once, so
 // every file there is either the old or the new one, never a part.
-std::optional<Failure> MoveIn(const std::vector<Entry>& entries, const fs::path& staged, const fs::path& root) {
+std::optional<Failure> MoveIn(const std::vector<Entry>& entries, const fs::path& staged,
+                              const fs::path& root) {
   for (const Entry& entry : entries) {
     if (auto failure = CheckPlace(entry, root)) return failure;
   }
@@ -422,7 +428,8 @@ std::optional<Failure> MoveIn(const std::vector<Entry>& entries, const fs::path&
     if (auto failure = PrepareFolder(entry.directory ? target : target.parent_path(), root)) return failure;
     if (entry.directory) continue;
     if (::rename((staged / entry.relative).c_str(), target.c_str()) != 0) {
-      return Failure{ZipResult::kWriteFailed, "cannot move " + target.string() + " into place: " + std::strerror(errno)};
+      return Failure{ZipResult::kWriteFailed,
+                     "cannot move " + target.string() + " into place: " + std::strerror(errno)};
     }
   }
   return std::nullopt;
@@ -477,7 +484,8 @@ ZipResult ZipExtractor::ExtractAll(const fs::path& archive_path, const fs::path&
     return fail(ZipResult::kWriteFailed, "cannot create " + destination.string() + ": " + error.message());
   if (root.filename().empty()) return fail(ZipResult::kWriteFailed, "cannot extract into " + root.string());
   const fs::space_info space = fs::space(root.parent_path(), error);
-  if (!error && (space.available < limits.min_free_bytes || total > space.available - limits.min_free_bytes)) {
+  if (!error &&
+      (space.available < limits.min_free_bytes || total > space.available - limits.min_free_bytes)) {
     return fail(ZipResult::kLimitExceeded, "the archive needs " + std::to_string(total) + " bytes; " +
                                                std::to_string(space.available) + " are free on the disk of " +
                                                root.string());
@@ -491,7 +499,8 @@ ZipResult ZipExtractor::ExtractAll(const fs::path& archive_path, const fs::path&
   if (!staging_path) return fail(ZipResult::kWriteFailed, staging_reason);
   const StagingFolder staging(*staging_path);
   const fs::path staged = fs::canonical(staging.Path(), error);
-  if (error) return fail(ZipResult::kWriteFailed, "cannot use " + staging.Path().string() + ": " + error.message());
+  if (error)
+    return fail(ZipResult::kWriteFailed, "cannot use " + staging.Path().string() + ": " + error.message());
 
   std::vector<char> buffer(kChunkBytes);
   std::unique_ptr<ZipCentralDirectory> raw_directory;
@@ -503,8 +512,8 @@ ZipResult ZipExtractor::ExtractAll(const fs::path& archive_path, const fs::path&
     if (!entry.directory) {
       const bool aes = entry.aes_key_bits != 0;
       if (aes) {
-        if (auto failure =
-                AuthenticateAes(archive.get(), archive_path, entry, password, limits, raw_directory, progress)) {
+        if (auto failure = AuthenticateAes(archive.get(), archive_path, entry, password, limits,
+                                           raw_directory, progress)) {
           return fail(failure->code, failure->reason);
         }
       }

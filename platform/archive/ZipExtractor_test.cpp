@@ -374,7 +374,8 @@ TEST_F(ZipExtractorTest, CancelStopsAndDestructionWaits) {
   const ZipLimits any_ratio{.max_ratio = ~0ull};
   ZipExtractor::Progress cancelled;
   cancelled.cancel = true;
-  EXPECT_EQ(ZipExtractor::ExtractAll(archive, folder_ / "out", "", cancelled, any_ratio), ZipResult::kCancelled);
+  EXPECT_EQ(ZipExtractor::ExtractAll(archive, folder_ / "out", "", cancelled, any_ratio),
+            ZipResult::kCancelled);
   EXPECT_FALSE(fs::exists(folder_ / "out/zeros.bin"));
   {
     ZipExtractor running;

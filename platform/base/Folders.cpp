@@ -15,14 +15,16 @@ namespace {
 
 std::filesystem::path UserDataHome() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return xdg;
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local/share";
   return std::filesystem::temp_directory_path();
 }
 
 }  // namespace
 
 std::filesystem::path Folders::PersistentData() {
-  std::filesystem::path path = Settings::GetString("folders.persistent_data", (UserDataHome() / "drivefield").string());
+  std::filesystem::path path =
+      Settings::GetString("folders.persistent_data", (UserDataHome() / "drivefield").string());
   std::error_code error;
   std::filesystem::create_directories(path, error);
   if (error) Log::Error("cannot create the persistent data folder " + path.string() + ": " + error.message());
@@ -50,7 +52,8 @@ bool Folders::IsInside(const std::filesystem::path& path, const std::filesystem:
 }
 
 bool Folders::IsInsideApplicationFolders(const std::filesystem::path& path) {
-  return IsInside(path, PersistentData()) || IsInside(path, StreamingAssets()) || IsInside(path, BuiltinResources());
+  return IsInside(path, PersistentData()) || IsInside(path, StreamingAssets()) ||
+         IsInside(path, BuiltinResources());
 }
 
 }  // namespace engine

@@ -17,10 +17,14 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -34,12 +38,15 @@ void Log::Write(LogLevel level, std::string_view message) {
     state.sink(level, message);
     return;
   }
-  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
-               message.data());
+  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
 }
 
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
-LogLevel Log::MinimumLevel() { return State().minimum; }
+void Log::SetMinimumLevel(LogLevel level) {
+  State().minimum = level;
+}
+LogLevel Log::MinimumLevel() {
+  return State().minimum;
+}
 
 Log::Sink Log::SetSink(Sink sink) {
   Sink previous = std::move(State().sink);
@@ -59,7 +66,9 @@ LogCapture::~LogCapture() {
   Log::SetMinimumLevel(previous_level_);
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
   int count = 0;

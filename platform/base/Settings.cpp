@@ -54,7 +54,8 @@ int Settings::GetInt(std::string_view key, int fallback) {
   const std::string_view trimmed = Trim(*text);
   const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
   if (error != std::errc() || end != trimmed.data() + trimmed.size()) {
-    Log::Warning("setting " + std::string(key) + " is not a whole number: \"" + *text + "\"; using the default");
+    Log::Warning("setting " + std::string(key) + " is not a whole number: \"" + *text +
+                 "\"; using the default");
     return fallback;
   }
   return value;
@@ -79,7 +80,8 @@ bool Settings::GetBool(std::string_view key, bool fallback) {
   const std::string_view value = Trim(*text);
   if (value == "1" || value == "true" || value == "yes" || value == "on") return true;
   if (value == "0" || value == "false" || value == "no" || value == "off") return false;
-  Log::Warning("setting " + std::string(key) + " is not a yes/no value: \"" + *text + "\"; using the default");
+  Log::Warning("setting " + std::string(key) + " is not a yes/no value: \"" + *text +
+               "\"; using the default");
   return fallback;
 }
 

@@ -1,11 +1,11 @@
 #include "platform/base/Settings.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/base/Folders.h"
 #include "platform/base/Log.h"
@@ -22,7 +22,8 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, CommandLineBeatsEnvironmentBeatsFileBeatsDefault) {
-  const auto file = std::filesystem::temp_directory_path() / ("drivefield-settings-" + std::to_string(::getpid()) + ".conf");
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("drivefield-settings-" + std::to_string(::getpid()) + ".conf");
   std::ofstream(file) << "# comment\ntest.key = from-file\nbroken line\nother = 3\n";
   LogCapture capture;
   ASSERT_TRUE(Settings::LoadFile(file));
@@ -53,7 +54,8 @@ TEST_F(SettingsTest, MalformedNumbersFallBackWithAWarning) {
 }
 
 TEST_F(SettingsTest, InsideRejectsEscapes) {
-  const auto root = std::filesystem::temp_directory_path() / ("drivefield-root-" + std::to_string(::getpid()));
+  const auto root =
+      std::filesystem::temp_directory_path() / ("drivefield-root-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "a");
   EXPECT_TRUE(Folders::IsInside(root / "a/file.txt", root));
   EXPECT_TRUE(Folders::IsInside(root / "a/../b", root));

@@ -20,15 +20,19 @@ void Bounds::Encapsulate(const Bounds& other) {
   Encapsulate(other.Max());
 }
 
-void Bounds::Expand(float amount) { extents += Vector3{amount, amount, amount} * 0.5f; }
+void Bounds::Expand(float amount) {
+  extents += Vector3{amount, amount, amount} * 0.5f;
+}
 
-void Bounds::Expand(const Vector3& amount) { extents += amount * 0.5f; }
+void Bounds::Expand(const Vector3& amount) {
+  extents += amount * 0.5f;
+}
 
 bool Bounds::Contains(const Vector3& point) const {
   const Vector3 lo = Min();
   const Vector3 hi = Max();
-  return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y &&
-         point.z >= lo.z && point.z <= hi.z;
+  return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y && point.z >= lo.z &&
+         point.z <= hi.z;
 }
 
 bool Bounds::Intersects(const Bounds& other) const {
@@ -83,6 +87,8 @@ std::string Bounds::ToString() const {
   return "Center: " + center.ToString() + ", Extents: " + extents.ToString();
 }
 
-std::ostream& operator<<(std::ostream& out, const Bounds& b) { return out << b.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Bounds& b) {
+  return out << b.ToString();
+}
 
 }  // namespace engine

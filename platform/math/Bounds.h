@@ -14,8 +14,7 @@ struct Bounds {
 
   constexpr Bounds() = default;
   /// From a centre and the full size (extents = size / 2).
-  constexpr Bounds(const Vector3& center_, const Vector3& size)
-      : center(center_), extents(size * 0.5f) {}
+  constexpr Bounds(const Vector3& center_, const Vector3& size) : center(center_), extents(size * 0.5f) {}
 
   constexpr Vector3 Size() const { return extents * 2.0f; }
   void SetSize(const Vector3& size) { extents = size * 0.5f; }

@@ -42,9 +42,12 @@ TEST(BoundsTest, ContainsAndIntersectsIncludeTheSurface) {
     Vector3 point;
     bool inside;
   };
-  for (const PointCase& c : std::vector<PointCase>{
-           {{0, 0, 0}, true}, {{1, 1, 1}, true}, {{-1, 0.5f, -1}, true},
-           {{1.001f, 0, 0}, false}, {{0, -1.5f, 0}, false}, {{0, 0, 5}, false}}) {
+  for (const PointCase& c : std::vector<PointCase>{{{0, 0, 0}, true},
+                                                   {{1, 1, 1}, true},
+                                                   {{-1, 0.5f, -1}, true},
+                                                   {{1.001f, 0, 0}, false},
+                                                   {{0, -1.5f, 0}, false},
+                                                   {{0, 0, 5}, false}}) {
     SCOPED_TRACE(c.point.ToString());
     EXPECT_EQ(box.Contains(c.point), c.inside);
     EXPECT_EQ(box.SqrDistance(c.point) == 0.0f, c.inside);
@@ -53,12 +56,11 @@ TEST(BoundsTest, ContainsAndIntersectsIncludeTheSurface) {
     Bounds other;
     bool intersects;
   };
-  for (const BoxCase& c : std::vector<BoxCase>{
-           {{{1.5f, 0, 0}, {1, 1, 1}}, true},   // overlaps
-           {{{2, 0, 0}, {2, 2, 2}}, true},      // touches a face
-           {{{0, 0, 0}, {0.1f, 0.1f, 0.1f}}, true},  // inside
-           {{{2.01f, 0, 0}, {2, 2, 2}}, false}, // apart on x only
-           {{{0, 3, 3}, {1, 1, 1}}, false}}) {
+  for (const BoxCase& c : std::vector<BoxCase>{{{{1.5f, 0, 0}, {1, 1, 1}}, true},        // overlaps
+                                               {{{2, 0, 0}, {2, 2, 2}}, true},           // touches a face
+                                               {{{0, 0, 0}, {0.1f, 0.1f, 0.1f}}, true},  // inside
+                                               {{{2.01f, 0, 0}, {2, 2, 2}}, false},      // apart on x only
+                                               {{{0, 3, 3}, {1, 1, 1}}, false}}) {
     SCOPED_TRACE(c.other.ToString());
     EXPECT_EQ(box.Intersects(c.other), c.intersects);
     EXPECT_EQ(c.other.Intersects(box), c.intersects);
@@ -81,10 +83,10 @@ TEST(BoundsTest, IntersectRay) {
   };
   const std::vector<Case> cases = {
       {{0, 0, 0}, {0, 0, 1}, true, 9.0f},
-      {{0, 0, 0}, {0, 0, 5}, true, 9.0f},     // distance along the normalized direction
-      {{0, 0, 0}, {0, 0, -1}, false, 0.0f},   // box behind
-      {{0, 2, 0}, {0, 0, 1}, false, 0.0f},    // parallel, outside the slab
-      {{0, 0, 10}, {1, 0, 0}, true, 0.0f},    // starts inside
+      {{0, 0, 0}, {0, 0, 5}, true, 9.0f},    // distance along the normalized direction
+      {{0, 0, 0}, {0, 0, -1}, false, 0.0f},  // box behind
+      {{0, 2, 0}, {0, 0, 1}, false, 0.0f},   // parallel, outside the slab
+      {{0, 0, 10}, {1, 0, 0}, true, 0.0f},   // starts inside
       {{-5, 0, 10}, {1, 0, 0}, true, 4.0f},
       {{0, 0, 0}, {0, 0, 0}, false, 0.0f},
       {{3, 0, 7}, {-1, 0, 1}, true, std::sqrt(8.0f)},  // enters through the corner edge

@@ -16,14 +16,12 @@ struct NamedColor {
 
 // The colour names rich-text tags accept, with their HTML values.
 constexpr std::array<NamedColor, 22> kNamedColors{{
-    {"aqua", 0x00FFFFFF},      {"black", 0x000000FF},  {"blue", 0x0000FFFF},
-    {"brown", 0xA52A2AFF},     {"cyan", 0x00FFFFFF},   {"darkblue", 0x0000A0FF},
-    {"fuchsia", 0xFF00FFFF},   {"green", 0x008000FF},  {"grey", 0x808080FF},
-    {"lightblue", 0xADD8E6FF}, {"lime", 0x00FF00FF},   {"magenta", 0xFF00FFFF},
-    {"maroon", 0x800000FF},    {"navy", 0x000080FF},   {"olive", 0x808000FF},
-    {"orange", 0xFFA500FF},    {"purple", 0x800080FF}, {"red", 0xFF0000FF},
-    {"silver", 0xC0C0C0FF},    {"teal", 0x008080FF},   {"white", 0xFFFFFFFF},
-    {"yellow", 0xFFFF00FF},
+    {"aqua", 0x00FFFFFF},   {"black", 0x000000FF},     {"blue", 0x0000FFFF},    {"brown", 0xA52A2AFF},
+    {"cyan", 0x00FFFFFF},   {"darkblue", 0x0000A0FF},  {"fuchsia", 0xFF00FFFF}, {"green", 0x008000FF},
+    {"grey", 0x808080FF},   {"lightblue", 0xADD8E6FF}, {"lime", 0x00FF00FF},    {"magenta", 0xFF00FFFF},
+    {"maroon", 0x800000FF}, {"navy", 0x000080FF},      {"olive", 0x808000FF},   {"orange", 0xFFA500FF},
+    {"purple", 0x800080FF}, {"red", 0xFF0000FF},       {"silver", 0xC0C0C0FF},  {"teal", 0x008080FF},
+    {"white", 0xFFFFFFFF},  {"yellow", 0xFFFF00FF},
 }};
 
 int HexDigit(char c) {
@@ -33,7 +31,9 @@ int HexDigit(char c) {
   return -1;
 }
 
-char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char ToLowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -43,10 +43,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 Color FromRgba(std::uint32_t rgba) {
-  return {static_cast<float>((rgba >> 24) & 0xFF) / 255.0f,
-          static_cast<float>((rgba >> 16) & 0xFF) / 255.0f,
-          static_cast<float>((rgba >> 8) & 0xFF) / 255.0f,
-          static_cast<float>(rgba & 0xFF) / 255.0f};
+  return {static_cast<float>((rgba >> 24) & 0xFF) / 255.0f, static_cast<float>((rgba >> 16) & 0xFF) / 255.0f,
+          static_cast<float>((rgba >> 8) & 0xFF) / 255.0f, static_cast<float>(rgba & 0xFF) / 255.0f};
 }
 
 std::optional<Color> ParseHex(std::string_view digits) {
@@ -67,11 +65,12 @@ std::optional<Color> ParseHex(std::string_view digits) {
       channels[channel] = hi * 16 + lo;
     }
   }
-  return Color{channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f,
-               channels[3] / 255.0f};
+  return Color{channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f};
 }
 
-int ToByte(float channel) { return Mathf::RoundToInt(Mathf::Clamp01(channel) * 255.0f); }
+int ToByte(float channel) {
+  return Mathf::RoundToInt(Mathf::Clamp01(channel) * 255.0f);
+}
 
 }  // namespace
 
@@ -80,8 +79,8 @@ Color Color::Lerp(const Color& from, const Color& to, float t) {
 }
 
 Color Color::LerpUnclamped(const Color& from, const Color& to, float t) {
-  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-          from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+          from.a + (to.a - from.a) * t};
 }
 
 std::optional<Color> Color::ParseHtml(std::string_view text) {
@@ -100,8 +99,7 @@ std::string Color::ToHtmlRgb() const {
 
 std::string Color::ToHtmlRgba() const {
   char text[12];
-  std::snprintf(text, sizeof text, "%02X%02X%02X%02X", ToByte(r), ToByte(g), ToByte(b),
-                ToByte(a));
+  std::snprintf(text, sizeof text, "%02X%02X%02X%02X", ToByte(r), ToByte(g), ToByte(b), ToByte(a));
   return text;
 }
 
@@ -116,6 +114,8 @@ bool Color::Approximately(const Color& x, const Color& y, float tolerance) {
          std::fabs(x.b - y.b) <= tolerance && std::fabs(x.a - y.a) <= tolerance;
 }
 
-std::ostream& operator<<(std::ostream& out, const Color& c) { return out << c.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Color& c) {
+  return out << c.ToString();
+}
 
 }  // namespace engine

@@ -13,8 +13,7 @@ std::uint8_t ToByte(float channel) {
 
 std::uint8_t LerpByte(std::uint8_t from, std::uint8_t to, float t) {
   // Truncation, not rounding: the engine's 8-bit lerp has always dropped the fraction.
-  return static_cast<std::uint8_t>(static_cast<float>(from) +
-                                   static_cast<float>(to - from) * t);
+  return static_cast<std::uint8_t>(static_cast<float>(from) + static_cast<float>(to - from) * t);
 }
 
 }  // namespace
@@ -34,6 +33,8 @@ std::string Color32::ToString() const {
   return text;
 }
 
-std::ostream& operator<<(std::ostream& out, const Color32& c) { return out << c.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Color32& c) {
+  return out << c.ToString();
+}
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-float Mathf::SmoothDamp(float current, float target, float& velocity, float smooth_time,
-                        float max_speed, float delta_time) {
+float Mathf::SmoothDamp(float current, float target, float& velocity, float smooth_time, float max_speed,
+                        float delta_time) {
   // Game Programming Gems 4 approximation of a critically damped spring: stable for any
   // step length, which a plain spring integration is not.
   smooth_time = std::fmax(0.0001f, smooth_time);

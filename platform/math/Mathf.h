@@ -70,8 +70,8 @@ struct Mathf {
 
   /// Critically damped spring toward target; velocity (units/s) is carried between calls.
   /// smooth_time is the rough time to reach the target, seconds; delta_time the frame step.
-  static float SmoothDamp(float current, float target, float& velocity, float smooth_time,
-                          float max_speed, float delta_time);
+  static float SmoothDamp(float current, float target, float& velocity, float smooth_time, float max_speed,
+                          float delta_time);
 
   /// Equal within a relative tolerance of 1e-6 (and an absolute floor near zero).
   static bool Approximately(float a, float b) {

@@ -23,8 +23,8 @@ TEST(MathfTest, AngleHelpersTakeTheShortWayRound) {
     float current, target, delta;
   };
   const std::vector<Case> cases = {
-      {0, 90, 90}, {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {0, 540, 180},
-      {-720, 30, 30}, {180, -180, 0}, {90, 271, -179},
+      {0, 90, 90},   {350, 10, 20},  {10, 350, -20}, {0, 180, 180},
+      {0, 540, 180}, {-720, 30, 30}, {180, -180, 0}, {90, 271, -179},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.current) + " -> " + std::to_string(c.target));
@@ -59,9 +59,15 @@ TEST(MathfTest, RoundingIsTiesToEvenAndSaturates) {
     int round, floor, ceil;
   };
   const std::vector<Case> cases = {
-      {2.5f, 2, 2, 3}, {3.5f, 4, 3, 4}, {-2.5f, -2, -3, -2}, {-0.4f, 0, -1, 0}, {1.0f, 1, 1, 1},
-      {1e20f, 2147483647, 2147483647, 2147483647}, {-1e20f, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1},
-      {Mathf::kInfinity, 2147483647, 2147483647, 2147483647}, {std::nanf(""), 0, 0, 0},
+      {2.5f, 2, 2, 3},
+      {3.5f, 4, 3, 4},
+      {-2.5f, -2, -3, -2},
+      {-0.4f, 0, -1, 0},
+      {1.0f, 1, 1, 1},
+      {1e20f, 2147483647, 2147483647, 2147483647},
+      {-1e20f, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1},
+      {Mathf::kInfinity, 2147483647, 2147483647, 2147483647},
+      {std::nanf(""), 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.f);

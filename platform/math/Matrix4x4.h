@@ -19,8 +19,7 @@ struct Matrix4x4 {
   constexpr Matrix4x4() = default;
   /// From four columns.
   constexpr Matrix4x4(const Vector4& c0, const Vector4& c1, const Vector4& c2, const Vector4& c3)
-      : m{c0.x, c0.y, c0.z, c0.w, c1.x, c1.y, c1.z, c1.w,
-          c2.x, c2.y, c2.z, c2.w, c3.x, c3.y, c3.z, c3.w} {}
+      : m{c0.x, c0.y, c0.z, c0.w, c1.x, c1.y, c1.z, c1.w, c2.x, c2.y, c2.z, c2.w, c3.x, c3.y, c3.z, c3.w} {}
 
   static const Matrix4x4 kIdentity;
   static const Matrix4x4 kZero;
@@ -63,8 +62,7 @@ struct Matrix4x4 {
   /// looking down -Z. fov_deg is the vertical field of view; aspect is width / height.
   static Matrix4x4 Perspective(float fov_deg, float aspect, float z_near, float z_far);
   /// Orthographic projection to clip space in the -1..1 depth convention, view down -Z.
-  static Matrix4x4 Ortho(float left, float right, float bottom, float top, float z_near,
-                         float z_far);
+  static Matrix4x4 Ortho(float left, float right, float bottom, float top, float z_near, float z_far);
 
   /// The inverse; a singular matrix gives the zero matrix.
   Matrix4x4 Inverse() const;

@@ -31,7 +31,8 @@ TEST(Matrix4x4Test, TrsTimesInverseIsIdentity) {
     SCOPED_TRACE(p.position.ToString() + p.euler.ToString());
     const Matrix4x4 m = Matrix4x4::TRS(p.position, Quaternion::Euler(p.euler), p.scale);
     // Float products cancel a translation of |position| / scale: allow for its rounding.
-    const float min_scale = std::fmin(std::fabs(p.scale.x), std::fmin(std::fabs(p.scale.y), std::fabs(p.scale.z)));
+    const float min_scale =
+        std::fmin(std::fabs(p.scale.x), std::fmin(std::fabs(p.scale.y), std::fabs(p.scale.z)));
     const float tolerance = 1e-5f + 2e-7f * p.position.Magnitude() / min_scale;
     EXPECT_TRUE(Matrix4x4::Approximately(m * m.Inverse(), Matrix4x4::kIdentity, tolerance));
     EXPECT_TRUE(Matrix4x4::Approximately(m.Inverse() * m, Matrix4x4::kIdentity, tolerance));
@@ -55,7 +56,8 @@ TEST(Matrix4x4Test, MultiplyPointMatchesQuaternionPlacement) {
   }
   // The composition order is T * R * S.
   const Quaternion q = Quaternion::Euler(0, 90, 0);
-  const Matrix4x4 composed = Matrix4x4::Translate({1, 2, 3}) * Matrix4x4::Rotate(q) * Matrix4x4::Scale({2, 2, 2});
+  const Matrix4x4 composed =
+      Matrix4x4::Translate({1, 2, 3}) * Matrix4x4::Rotate(q) * Matrix4x4::Scale({2, 2, 2});
   EXPECT_TRUE(Matrix4x4::Approximately(composed, Matrix4x4::TRS({1, 2, 3}, q, {2, 2, 2})));
 }
 
@@ -76,7 +78,8 @@ TEST(Matrix4x4Test, RotationAndLookAtRecoverTheRotation) {
   EXPECT_TRUE(Quaternion::Approximately(Matrix4x4::TRS({1, 2, 3}, q, {2, 3, 4}).Rotation(), q, 1e-2f));
   const Matrix4x4 look = Matrix4x4::LookAt({0, 0, 0}, {10, 0, 0}, Vector3::kUp);
   ExpectNear(look.MultiplyVector(Vector3::kForward), Vector3::kRight);
-  ExpectNear(Matrix4x4::LookAt({1, 1, 1}, {1, 1, 5}, Vector3::kUp).MultiplyPoint(Vector3::kForward), {1, 1, 2});
+  ExpectNear(Matrix4x4::LookAt({1, 1, 1}, {1, 1, 5}, Vector3::kUp).MultiplyPoint(Vector3::kForward),
+             {1, 1, 2});
 }
 
 TEST(Matrix4x4Test, ProjectionsMapTheViewVolumeToClipSpace) {

@@ -33,10 +33,8 @@ Quaternion Quaternion::Euler(float x_deg, float y_deg, float z_deg) {
   const double cy = std::cos(hy), sy = std::sin(hy);
   const double cz = std::cos(hz), sz = std::sin(hz);
   // Expanded qy * qx * qz.
-  return {static_cast<float>(cy * sx * cz + sy * cx * sz),
-          static_cast<float>(sy * cx * cz - cy * sx * sz),
-          static_cast<float>(cy * cx * sz - sy * sx * cz),
-          static_cast<float>(cy * cx * cz + sy * sx * sz)};
+  return {static_cast<float>(cy * sx * cz + sy * cx * sz), static_cast<float>(sy * cx * cz - cy * sx * sz),
+          static_cast<float>(cy * cx * sz - sy * sx * cz), static_cast<float>(cy * cx * cz + sy * sx * sz)};
 }
 
 Vector3 Quaternion::EulerAngles() const {
@@ -86,8 +84,7 @@ void Quaternion::ToAngleAxis(float& angle_deg, Vector3& axis) const {
     axis = Vector3::kRight;
     return;
   }
-  axis = Vector3{static_cast<float>(q.x / s), static_cast<float>(q.y / s),
-                 static_cast<float>(q.z / s)};
+  axis = Vector3{static_cast<float>(q.x / s), static_cast<float>(q.y / s), static_cast<float>(q.z / s)};
 }
 
 Quaternion Quaternion::FromBasis(const Vector3& right, const Vector3& up, const Vector3& forward) {
@@ -184,8 +181,7 @@ Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, f
       .Normalized();
 }
 
-Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to,
-                                     float max_degrees) {
+Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float max_degrees) {
   const float angle = Angle(from, to);
   // Land exactly on the target so callers can test for arrival.
   if (angle == 0.0f || max_degrees >= angle) return to;
@@ -219,6 +215,8 @@ std::string Quaternion::ToString() const {
   return text;
 }
 
-std::ostream& operator<<(std::ostream& out, const Quaternion& q) { return out << q.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Quaternion& q) {
+  return out << q.ToString();
+}
 
 }  // namespace engine

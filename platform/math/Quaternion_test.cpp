@@ -46,7 +46,9 @@ TEST(QuaternionTest, EulerUsesStandardLeftHandedMatricesAppliedZThenXThenY) {
   }
 }
 
-float WrappedDifference(float a, float b) { return std::fabs(Mathf::DeltaAngle(a, b)); }
+float WrappedDifference(float a, float b) {
+  return std::fabs(Mathf::DeltaAngle(a, b));
+}
 
 TEST(QuaternionTest, EulerAnglesRoundTripAwayFromGimbalLock) {
   for (float x = -85.0f; x <= 85.0f; x += 17.0f) {
@@ -67,7 +69,7 @@ TEST(QuaternionTest, EulerAnglesRoundTripAwayFromGimbalLock) {
 
 TEST(QuaternionTest, EulerAnglesAtAndNearGimbalLockRebuildTheSameRotation) {
   const std::vector<Vector3> cases = {
-      {90, 30, 40},   {-90, 30, 40},    {90, 0, 0},        {-90, 200, -75},
+      {90, 30, 40},     {-90, 30, 40},      {90, 0, 0},          {-90, 200, -75},
       {89.99f, 10, 20}, {89.9999f, 10, 20}, {-89.9999f, 300, 5}, {270, 45, 45},
   };
   for (const Vector3& euler : cases) {
@@ -98,9 +100,8 @@ TEST(QuaternionTest, LookRotation) {
     Vector3 up;
   };
   const std::vector<Case> cases = {
-      {Vector3::kForward, Vector3::kUp}, {Vector3::kRight, Vector3::kUp},
-      {Vector3::kBack, Vector3::kUp},    {{1, 1, 0}, Vector3::kUp},
-      {{0.3f, -2, 5}, {0, 3, 0}},        {{0, 0, 1}, {1, 1, 0}},
+      {Vector3::kForward, Vector3::kUp}, {Vector3::kRight, Vector3::kUp}, {Vector3::kBack, Vector3::kUp},
+      {{1, 1, 0}, Vector3::kUp},         {{0.3f, -2, 5}, {0, 3, 0}},      {{0, 0, 1}, {1, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.forward.ToString());
@@ -119,8 +120,7 @@ TEST(QuaternionTest, LookRotation) {
   // Forward parallel to up still points +Z along forward.
   ExpectNear(Quaternion::LookRotation({0, 5, 0}) * Vector3::kForward, Vector3::kUp);
   ExpectNear(Quaternion::LookRotation({0, -5, 0}) * Vector3::kForward, Vector3::kDown);
-  ExpectNear(Quaternion::LookRotation(Vector3::kRight, Vector3::kZero) * Vector3::kForward,
-             Vector3::kRight);
+  ExpectNear(Quaternion::LookRotation(Vector3::kRight, Vector3::kZero) * Vector3::kForward, Vector3::kRight);
 }
 
 TEST(QuaternionTest, SlerpEndpointsMidpointAndClamping) {
@@ -132,14 +132,16 @@ TEST(QuaternionTest, SlerpEndpointsMidpointAndClamping) {
   EXPECT_TRUE(Quaternion::Approximately(Quaternion::Slerp(a, b, 0.25f), Quaternion::Euler(0, 22.5f, 0)));
   EXPECT_TRUE(Quaternion::Approximately(Quaternion::Slerp(a, b, 3.0f), b));
   EXPECT_TRUE(Quaternion::Approximately(Quaternion::Slerp(a, b, -1.0f), a));
-  EXPECT_TRUE(Quaternion::Approximately(Quaternion::SlerpUnclamped(a, b, 2.0f), Quaternion::Euler(0, 180, 0)));
+  EXPECT_TRUE(
+      Quaternion::Approximately(Quaternion::SlerpUnclamped(a, b, 2.0f), Quaternion::Euler(0, 180, 0)));
   // -b is the same rotation; the blend still takes the short way.
   const Quaternion negated{-b.x, -b.y, -b.z, -b.w};
   EXPECT_TRUE(Quaternion::Approximately(Quaternion::Slerp(a, negated, 0.5f), Quaternion::Euler(0, 45, 0)));
   EXPECT_TRUE(Quaternion::Approximately(Quaternion::Lerp(a, negated, 0.5f), Quaternion::Euler(0, 45, 0)));
   // Nearly equal inputs take the linear path without dividing by a vanishing sine.
   const Quaternion c = Quaternion::Euler(0, 0.001f, 0);
-  EXPECT_TRUE(Quaternion::Approximately(Quaternion::Slerp(a, c, 0.5f), Quaternion::Euler(0, 0.0005f, 0), 1e-4f));
+  EXPECT_TRUE(
+      Quaternion::Approximately(Quaternion::Slerp(a, c, 0.5f), Quaternion::Euler(0, 0.0005f, 0), 1e-4f));
 }
 
 TEST(QuaternionTest, AngleBetweenRotations) {
@@ -168,9 +170,8 @@ TEST(QuaternionTest, AngleAxisRoundTrip) {
 
 TEST(QuaternionTest, FromToRotationTakesFromOntoTo) {
   const std::vector<std::pair<Vector3, Vector3>> cases = {
-      {Vector3::kForward, Vector3::kRight}, {{1, 2, 3}, {-3, 0.5f, 2}},
-      {Vector3::kUp, Vector3::kDown},       {Vector3::kRight, Vector3::kLeft},
-      {{0, 0, 2}, {0, 0, 7}},               {{1, 1, 1}, {-1, -1, -1}},
+      {Vector3::kForward, Vector3::kRight}, {{1, 2, 3}, {-3, 0.5f, 2}}, {Vector3::kUp, Vector3::kDown},
+      {Vector3::kRight, Vector3::kLeft},    {{0, 0, 2}, {0, 0, 7}},     {{1, 1, 1}, {-1, -1, -1}},
   };
   for (const auto& [from, to] : cases) {
     SCOPED_TRACE(from.ToString() + " -> " + to.ToString());

@@ -11,7 +11,9 @@ void Rect::SetXMin(float value) {
   width = old_max - x;
 }
 
-void Rect::SetXMax(float value) { width = value - x; }
+void Rect::SetXMax(float value) {
+  width = value - x;
+}
 
 void Rect::SetYMin(float value) {
   const float old_max = y + height;
@@ -19,7 +21,9 @@ void Rect::SetYMin(float value) {
   height = old_max - y;
 }
 
-void Rect::SetYMax(float value) { height = value - y; }
+void Rect::SetYMax(float value) {
+  height = value - y;
+}
 
 void Rect::SetCenter(const Vector2& center) {
   x = center.x - width * 0.5f;
@@ -31,17 +35,17 @@ bool Rect::Contains(const Vector2& point) const {
 }
 
 bool Rect::Overlaps(const Rect& other) const {
-  return other.XMax() > XMin() && other.XMin() < XMax() && other.YMax() > YMin() &&
-         other.YMin() < YMax();
+  return other.XMax() > XMin() && other.XMin() < XMax() && other.YMax() > YMin() && other.YMin() < YMax();
 }
 
 std::string Rect::ToString() const {
   char text[128];
-  std::snprintf(text, sizeof text, "(x:%.2f, y:%.2f, width:%.2f, height:%.2f)", x, y, width,
-                height);
+  std::snprintf(text, sizeof text, "(x:%.2f, y:%.2f, width:%.2f, height:%.2f)", x, y, width, height);
   return text;
 }
 
-std::ostream& operator<<(std::ostream& out, const Rect& r) { return out << r.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Rect& r) {
+  return out << r.ToString();
+}
 
 }  // namespace engine

@@ -27,7 +27,9 @@ std::string Vector2::ToString() const {
   return text;
 }
 
-float Vector2::Distance(const Vector2& a, const Vector2& b) { return (a - b).Magnitude(); }
+float Vector2::Distance(const Vector2& a, const Vector2& b) {
+  return (a - b).Magnitude();
+}
 
 Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) {
   return LerpUnclamped(a, b, Mathf::Clamp01(t));
@@ -70,6 +72,8 @@ bool Vector2::Approximately(const Vector2& a, const Vector2& b, float max_distan
   return (a - b).SqrMagnitude() <= max_distance * max_distance;
 }
 
-std::ostream& operator<<(std::ostream& out, const Vector2& v) { return out << v.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Vector2& v) {
+  return out << v.ToString();
+}
 
 }  // namespace engine

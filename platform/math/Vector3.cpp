@@ -32,7 +32,9 @@ std::string Vector3::ToString() const {
   return text;
 }
 
-float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).Magnitude(); }
+float Vector3::Distance(const Vector3& a, const Vector3& b) {
+  return (a - b).Magnitude();
+}
 
 Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
   return LerpUnclamped(a, b, Mathf::Clamp01(t));
@@ -104,6 +106,8 @@ bool Vector3::Approximately(const Vector3& a, const Vector3& b, float max_distan
   return (a - b).SqrMagnitude() <= max_distance * max_distance;
 }
 
-std::ostream& operator<<(std::ostream& out, const Vector3& v) { return out << v.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Vector3& v) {
+  return out << v.ToString();
+}
 
 }  // namespace engine

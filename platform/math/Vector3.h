@@ -49,9 +49,7 @@ struct Vector3 {
   /// Text "(x, y, z)" with two decimals.
   std::string ToString() const;
 
-  static constexpr float Dot(const Vector3& a, const Vector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-  }
+  static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
   /// Usual cross product; in these axes Cross(forward, right) = up.
   static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -124,10 +122,8 @@ inline constexpr Vector3 Vector3::kLeft{-1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Vector3::kRight{1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Vector3::kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 Vector3::kBack{0.0f, 0.0f, -1.0f};
-inline constexpr Vector3 Vector3::kPositiveInfinity{Mathf::kInfinity, Mathf::kInfinity,
-                                                    Mathf::kInfinity};
-inline constexpr Vector3 Vector3::kNegativeInfinity{-Mathf::kInfinity, -Mathf::kInfinity,
-                                                    -Mathf::kInfinity};
+inline constexpr Vector3 Vector3::kPositiveInfinity{Mathf::kInfinity, Mathf::kInfinity, Mathf::kInfinity};
+inline constexpr Vector3 Vector3::kNegativeInfinity{-Mathf::kInfinity, -Mathf::kInfinity, -Mathf::kInfinity};
 
 /// Streams ToString(), so test failures print readable values.
 std::ostream& operator<<(std::ostream& out, const Vector3& v);

@@ -24,12 +24,8 @@ TEST(Vector3Test, NormalizeGivesZeroBelowTheThreshold) {
     Vector3 expected;
   };
   const std::vector<Case> cases = {
-      {{3, 0, 4}, {0.6f, 0, 0.8f}},
-      {{2e-5f, 0, 0}, {1, 0, 0}},
-      {{9e-6f, 0, 0}, {0, 0, 0}},
-      {{5e-6f, 5e-6f, 5e-6f}, {0, 0, 0}},
-      {{0, 0, 0}, {0, 0, 0}},
-      {{1e-30f, 0, 0}, {0, 0, 0}},
+      {{3, 0, 4}, {0.6f, 0, 0.8f}},       {{2e-5f, 0, 0}, {1, 0, 0}}, {{9e-6f, 0, 0}, {0, 0, 0}},
+      {{5e-6f, 5e-6f, 5e-6f}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}},     {{1e-30f, 0, 0}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.x);

@@ -39,6 +39,8 @@ bool Vector4::Approximately(const Vector4& a, const Vector4& b, float max_distan
   return (a - b).SqrMagnitude() <= max_distance * max_distance;
 }
 
-std::ostream& operator<<(std::ostream& out, const Vector4& v) { return out << v.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Vector4& v) {
+  return out << v.ToString();
+}
 
 }  // namespace engine

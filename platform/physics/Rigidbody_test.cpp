@@ -50,8 +50,8 @@ TEST_F(RigidbodyTest, RestsOnBakedGroundShapes) {
       {"triangle mesh",
        [] {
          const std::vector<Vector3> quad = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
-         SceneObject::Create("road").AddComponent<MeshCollider>().SetMesh(
-             quad, std::vector<int>{0, 1, 2, 0, 2, 3});
+         SceneObject::Create("road").AddComponent<MeshCollider>().SetMesh(quad,
+                                                                          std::vector<int>{0, 1, 2, 0, 2, 3});
        }},
       {"unit box squashed flat by its scale",
        [] {

@@ -1,13 +1,12 @@
 #include "platform/render/ImageDecoder.h"
 
+#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE declared first
 #include <cstring>
-
-#include <jpeglib.h>
 // After jpeglib.h, whose configuration decides which messages exist.
 #include <jerror.h>
 
@@ -140,7 +139,8 @@ void CmykRowToRgba(const std::uint8_t* cmyk, std::uint8_t* rgba, std::size_t wid
   }
 }
 
-bool RunJpeg(JpegSession& session, std::span<const std::uint8_t> encoded, const ImageDecoder::Limits& limits) {
+bool RunJpeg(JpegSession& session, std::span<const std::uint8_t> encoded,
+             const ImageDecoder::Limits& limits) {
   if (setjmp(session.errors.jump) != 0) return false;
   jpeg_create_decompress(&session.cinfo);
   session.created = true;

@@ -15,7 +15,7 @@ namespace engine {
 class ImageDecoder {
  public:
   struct Limits {
-    int max_dimension = 0;          ///< Largest width or height, pixels.
+    int max_dimension = 0;           ///< Largest width or height, pixels.
     std::size_t max_rgba_bytes = 0;  ///< Largest width * height * 4.
   };
 

@@ -1,18 +1,16 @@
 #include "platform/render/Texture2D.h"
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/base/Log.h"
-
-#include <png.h>
-#include <zlib.h>
-
-#include <cstdio>
-#include <jpeglib.h>
 
 namespace engine {
 namespace {
@@ -34,14 +32,18 @@ std::vector<std::uint8_t> EncodePng(int width, int height, png_uint_32 format, c
   return png;
 }
 
-std::vector<std::uint8_t> EncodePng() { return EncodePng(2, 2, PNG_FORMAT_RGBA, kTopDownPixels); }
+std::vector<std::uint8_t> EncodePng() {
+  return EncodePng(2, 2, PNG_FORMAT_RGBA, kTopDownPixels);
+}
 
 void AppendChunk(std::vector<std::uint8_t>& bytes, const char* type, const std::vector<std::uint8_t>& data) {
-  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    bytes.push_back(static_cast<std::uint8_t>(data.size() >> shift));
   const std::size_t start = bytes.size();
   bytes.insert(bytes.end(), type, type + 4);
   bytes.insert(bytes.end(), data.begin(), data.end());
-  const auto crc = static_cast<std::uint32_t>(crc32(0, bytes.data() + start, static_cast<uInt>(bytes.size() - start)));
+  const auto crc =
+      static_cast<std::uint32_t>(crc32(0, bytes.data() + start, static_cast<uInt>(bytes.size() - start)));
   for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
 }
 
@@ -89,7 +91,9 @@ std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<st
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
   cinfo.input_components = options.components;
-  cinfo.in_color_space = options.components == 1 ? JCS_GRAYSCALE : options.components == 4 ? JCS_CMYK : JCS_RGB;
+  cinfo.in_color_space = options.components == 1   ? JCS_GRAYSCALE
+                         : options.components == 4 ? JCS_CMYK
+                                                   : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, options.quality, TRUE);
   if (options.progressive) jpeg_simple_progression(&cinfo);
@@ -107,7 +111,8 @@ std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<st
 }
 
 std::vector<std::uint8_t> EncodeJpeg(int width, int height) {
-  return EncodeJpeg(width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3), 200));
+  return EncodeJpeg(width, height,
+                    std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3), 200));
 }
 
 // Offset of the first marker `code` (0xFF code), or none.
@@ -131,10 +136,12 @@ std::vector<std::uint8_t> WithOversizedHuffmanTable(std::vector<std::uint8_t> jp
 std::vector<std::uint8_t> WithoutQuantisationTables(std::vector<std::uint8_t> jpeg) {
   for (;;) {
     std::size_t i = 2;
-    while (i + 3 < jpeg.size() && !(jpeg[i] == 0xFF && jpeg[i + 1] == 0xDB)) i += 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
+    while (i + 3 < jpeg.size() && !(jpeg[i] == 0xFF && jpeg[i + 1] == 0xDB))
+      i += 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
     if (i + 3 >= jpeg.size()) return jpeg;
     const std::size_t length = 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
-    jpeg.erase(jpeg.begin() + static_cast<std::ptrdiff_t>(i), jpeg.begin() + static_cast<std::ptrdiff_t>(i + length));
+    jpeg.erase(jpeg.begin() + static_cast<std::ptrdiff_t>(i),
+               jpeg.begin() + static_cast<std::ptrdiff_t>(i + length));
   }
 }
 
@@ -177,8 +184,9 @@ TEST(Texture2DTest, DecodesEveryPngLayoutToRgba) {
     png_uint_32 format;
     std::uint32_t expected;
   };
-  for (const Case& c : {Case{"grey", PNG_FORMAT_GRAY, 0x808080FFu}, Case{"grey+alpha", PNG_FORMAT_GA, 0x80808080u},
-                        Case{"rgb", PNG_FORMAT_RGB, 0x808080FFu}, Case{"bgra", PNG_FORMAT_BGRA, 0x808080FFu}}) {
+  for (const Case& c :
+       {Case{"grey", PNG_FORMAT_GRAY, 0x808080FFu}, Case{"grey+alpha", PNG_FORMAT_GA, 0x80808080u},
+        Case{"rgb", PNG_FORMAT_RGB, 0x808080FFu}, Case{"bgra", PNG_FORMAT_BGRA, 0x808080FFu}}) {
     Texture2D texture;
     ASSERT_TRUE(texture.LoadImage(EncodePng(1, 1, c.format, grey))) << c.name;
     EXPECT_EQ(texture.GetPixelRgba(0, 0), c.expected) << c.name;
@@ -217,7 +225,8 @@ TEST(Texture2DTest, DecodesJpegBottomRowFirst) {
     for (const auto& [y, rgb] : {std::pair{0, c.bottom_rgb}, std::pair{height - 1, c.top_rgb}}) {
       const std::uint32_t pixel = texture.GetPixelRgba(2, y);
       for (int shift : {24, 16, 8}) {
-        EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), static_cast<int>((rgb >> (shift - 8)) & 0xFF), 8)
+        EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), static_cast<int>((rgb >> (shift - 8)) & 0xFF),
+                    8)
             << c.name << " row " << y;
       }
       EXPECT_EQ(pixel & 0xFF, 0xFFu) << c.name;  // no alpha in a JPEG: opaque
@@ -266,7 +275,8 @@ TEST(Texture2DTest, RefusesBadBytesAndKeepsTheOldPicture) {
     ASSERT_TRUE(texture.LoadImage(png));
     LogCapture capture;
     EXPECT_FALSE(texture.LoadImage(c.bytes)) << c.name;
-    EXPECT_TRUE(capture.Contains(c.logged)) << c.name << ": " << (capture.Lines().empty() ? "" : capture.Lines()[0].text);
+    EXPECT_TRUE(capture.Contains(c.logged))
+        << c.name << ": " << (capture.Lines().empty() ? "" : capture.Lines()[0].text);
     EXPECT_EQ(texture.Width(), 2) << c.name;
     EXPECT_EQ(texture.GetPixelRgba(0, 0), 0x0000FFFFu) << c.name;
   }

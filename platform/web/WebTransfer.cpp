@@ -158,9 +158,9 @@ bool WebTransfer::CheckVersion(const std::string& content_range) {
   if (file_options.expected_total != 0) {
     const auto total = ContentRangeTotal(content_range);
     if (total && *total != file_options.expected_total) {
-      return Refuse(WebRequestResult::kDataProcessingError,
-                    "The range sent belongs to a file of " + std::to_string(*total) + " bytes, not " +
-                        std::to_string(file_options.expected_total));
+      return Refuse(WebRequestResult::kDataProcessingError, "The range sent belongs to a file of " +
+                                                                std::to_string(*total) + " bytes, not " +
+                                                                std::to_string(file_options.expected_total));
     }
   }
   return true;

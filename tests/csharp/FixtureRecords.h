@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "persistence/serialization/RecordType.h"
 #include "persistence/serialization/FloatRange.h"
 #include "persistence/serialization/IntPair.h"
 #include "persistence/serialization/LocalTransform.h"
 #include "persistence/serialization/PersistentColor.h"
 #include "persistence/serialization/PersistentVector2.h"
+#include "persistence/serialization/RecordType.h"
 #include "persistence/serialization/TilingValue.h"
 #include "persistence/serialization/UVParam.h"
 #include "persistence/serialization/UVPrefers.h"

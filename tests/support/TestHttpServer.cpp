@@ -159,7 +159,8 @@ void TestHttpServer::Route(std::string method, std::string path, Handler handler
 void TestHttpServer::ServeContent(std::string path, std::string content, std::string content_type) {
   const std::lock_guard lock(mutex_);
   const std::uint64_t size = content.size();
-  Content served{std::make_shared<const std::string>(std::move(content)), size, std::move(content_type), {}, {}};
+  Content served{
+      std::make_shared<const std::string>(std::move(content)), size, std::move(content_type), {}, {}};
   Version(served);
   contents_[std::move(path)] = std::move(served);
 }

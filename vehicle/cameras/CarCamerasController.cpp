@@ -7,8 +7,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
-#include "vehicle/Setup.h"
 #include "vehicle/CarCameras.h"
+#include "vehicle/Setup.h"
 
 namespace {
 

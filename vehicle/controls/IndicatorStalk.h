@@ -24,7 +24,8 @@ template <class Stalk, class Tilt>
 void SelectSide(Stalk& stalk, bool right, Tilt&& tilt) {
   if (right ? !stalk.isOffR : !stalk.isOffL) return;
   tilt(right ? -stalk.m_RotateAngle : stalk.m_RotateAngle);
-  if (UIButton* other = (right ? stalk.m_LeftLightBtn : stalk.m_RightLightBtn).Get()) other->StateToNormal(true);
+  if (UIButton* other = (right ? stalk.m_LeftLightBtn : stalk.m_RightLightBtn).Get())
+    other->StateToNormal(true);
   ShowArrow(right ? stalk.lightL : stalk.lightR, false);
   ShowArrow(right ? stalk.lightR : stalk.lightL, true);
   PlayerLampInputs::SetIndicators(!right, right);

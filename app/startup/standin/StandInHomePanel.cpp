@@ -1,7 +1,7 @@
 #include "app/startup/standin/StandInHomePanel.h"
 
-#include "app/services/StateController.h"
 #include "app/services/FlowDataManager.h"
+#include "app/services/StateController.h"
 #include "platform/base/Log.h"
 
 void StandInHomePanel::InstallSubjectInformation() {
