@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/render/TextMesh.h"
 #include "vehicle/Drivetrain.h"
+#include "vehicle/InputMapping.h"
 #include "vehicle/TrainingCar.h"
 
 namespace {
@@ -28,6 +29,7 @@ TEST(DashBoard, SpeedAndGearTexts) {
 
 TEST(DashBoard, NeedlesAndTextsFollowTheRecord) {
   engine::World world;
+  InputMapping::autoClutch = false;  // a rig run earlier may have left it on
   // A car that is not set up: nothing but the test writes its record.
   engine::SceneObject& car = TrainingCar::Build({0.0f, 30.0f, 0.0f});
   DashBoard* board = nullptr;

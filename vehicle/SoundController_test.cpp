@@ -13,6 +13,7 @@
 #include "vehicle/CarController.h"
 #include "vehicle/CarLamps.h"
 #include "vehicle/Drivetrain.h"
+#include "vehicle/InputMapping.h"
 #include "vehicle/TrainingCar.h"
 #include "vehicle/Wheel.h"
 
@@ -41,6 +42,7 @@ struct SoundRig {
   SoundRig() {
     {
       engine::World::DeferActivation defer(world);
+      InputMapping::autoClutch = false;  // a rig run earlier may have left it on
       car = &TrainingCar::Build({0.0f, 30.0f, 0.0f});
       sound = car->GetComponent<SoundController>();
       for (SoundController::Clip* clip :
