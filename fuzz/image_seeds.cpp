@@ -2,7 +2,6 @@
 // RGB, RGBA, palette-free 16-bit; JPEG baseline, progressive, grey, CMYK) as seeds for
 // image_fuzz into the folder given as the argument.
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdio>
@@ -10,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "platform/render/ImageDecoder.h"
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdio>  // jpeglib.h needs FILE declared first
+#include <cstdio>
 #include <cstring>
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
 // After jpeglib.h, whose configuration decides which messages exist.
 #include <jerror.h>
 
