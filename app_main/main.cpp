@@ -16,6 +16,7 @@
 #include "platform/core/WallClock.h"
 #include "platform/core/World.h"
 #include "platform/host/StdioHostBridge.h"
+#include "scene/TeachingScenes.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   world.Times().SetTargetFrameRate(50);
   RegisterApplicationScenes(world, std::make_unique<engine::StdioHostBridge>());
   HudTemplates::Register();
+  RegisterTeachingScenes(world);
   world.Scenes().LoadScene(ChannelMain::kSceneName);
   const auto stop = world.AddHook(engine::Stage::EndOfFrame, [&world, &options] {
     const auto& time = world.Times();

@@ -187,8 +187,11 @@ void Transform::TakeOverHierarchy(Transform& other, bool take_placement) {
   children_ = std::move(other.children_);
   other.children_.clear();
   for (Transform* child : children_) child->parent_ = this;
+  // The transform replaced is nearly always the newest of its siblings (a clone being set
+  // up), so look from the back: a scan from the front made loading n objects quadratic.
   std::vector<Transform*>& siblings = SiblingList();
-  std::replace(siblings.begin(), siblings.end(), &other, this);
+  const auto found = std::find(siblings.rbegin(), siblings.rend(), &other);
+  if (found != siblings.rend()) *found = this;
   other.parent_ = nullptr;
   MarkDirty();
 }

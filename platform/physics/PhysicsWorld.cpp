@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
@@ -157,8 +158,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_world) : owner(owner_world) {
 PhysicsWorld::Impl::~Impl() {
   // Bullet's worlds touch their remaining objects when destroyed; take them out first.
   for (const auto& proxy : colliders) {
-    if (proxy->query) queries.removeCollisionObject(proxy->query.get());
-    if (proxy->fixed) dynamics.removeCollisionObject(proxy->fixed.get());
+    if (proxy->queue_slot < 0 && proxy->query) queries.removeCollisionObject(proxy->query.get());
+    if (proxy->queue_slot < 0 && proxy->fixed) dynamics.removeCollisionObject(proxy->fixed.get());
     proxy->collider->proxy_ = nullptr;
     proxy->collider->world_ = nullptr;
   }
@@ -359,8 +360,9 @@ void PhysicsWorld::Impl::Insert(ColliderProxy& proxy, BodyProxy* body) {
       btCollisionObject::CF_NO_CONTACT_RESPONSE |
       (body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
   query->forceActivationState(DISABLE_DEACTIVATION);
-  queries.addCollisionObject(query.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   proxy.query = std::move(query);
+  proxy.queue_slot = static_cast<std::ptrdiff_t>(queued.size());
+  queued.push_back(&proxy);
 
   if (body != nullptr) {
     proxy.in_object = ObjectPose(body->body->GetTransform()).inverse() * pose;
@@ -376,18 +378,14 @@ void PhysicsWorld::Impl::Insert(ColliderProxy& proxy, BodyProxy* body) {
   fixed->setUserIndex(kColliderProxy);
   fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                            btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-  dynamics.addCollisionObject(fixed.get(), btBroadphaseProxy::StaticFilter,
-                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   proxy.fixed = std::move(fixed);
 }
 
 void PhysicsWorld::Impl::Extract(ColliderProxy& proxy) {
-  if (proxy.query) {
-    queries.removeCollisionObject(proxy.query.get());
-    proxy.query.reset();
-  }
-  if (proxy.fixed) {
-    dynamics.removeCollisionObject(proxy.fixed.get());
+  const bool had_fixed = proxy.fixed != nullptr;
+  if (proxy.fixed && proxy.queue_slot < 0) dynamics.removeCollisionObject(proxy.fixed.get());
+  DropQuery(proxy);
+  if (had_fixed) {
     proxy.fixed.reset();
     // Whatever rested on it must notice that it is gone.
     WakeAllBodies();
@@ -461,10 +459,7 @@ void PhysicsWorld::Impl::RemoveBody(BodyProxy& proxy) {
   for (ColliderProxy* part : parts) {
     part->body = nullptr;
     part->child_index = -1;
-    if (part->query) {
-      queries.removeCollisionObject(part->query.get());
-      part->query.reset();
-    }
+    DropQuery(*part);
     Insert(*part, FindBodyFor(*part->collider));
   }
   const std::size_t slot = proxy.slot;
@@ -622,12 +617,17 @@ void PhysicsWorld::Impl::WakeAllBodies() {
 void PhysicsWorld::SyncTransforms() {
   // Queries come in bursts (four wheel rays a step); skip the scan while nothing moved.
   const std::uint64_t changes = world_.TransformChangeCount();
-  if (changes == synced_transform_changes_) return;
+  if (changes == synced_transform_changes_) {
+    // Nothing moved since the last sync, so colliders made since are where they were made.
+    impl_->JoinQueued(false);
+    return;
+  }
   impl_->Sync();
   synced_transform_changes_ = world_.TransformChangeCount();
 }
 
 void PhysicsWorld::Impl::Sync() {
+  JoinQueued(true);
   changed.clear();
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     Transform& transform = bodies[i]->body->GetTransform();
@@ -643,6 +643,42 @@ void PhysicsWorld::Impl::Sync() {
     changed.push_back(&transform);
   }
   for (Transform* transform : changed) transform->SetHasChanged(false);
+  JoinQueued(false);  // colliders re-inserted above, already at their pose of now
+}
+
+void PhysicsWorld::Impl::JoinQueued(bool at_current_pose) {
+  for (ColliderProxy* proxy : queued) {
+    if (proxy == nullptr) continue;
+    proxy->queue_slot = -1;
+    if (at_current_pose && proxy->collider->GetTransform().HasChanged()) {
+      const btTransform pose = ShapePose(*proxy->collider);
+      if (BM::IsFinite(pose)) {
+        proxy->query->setWorldTransform(pose);
+        if (proxy->fixed) proxy->fixed->setWorldTransform(pose);
+        proxy->joined_at_current_pose = true;  // the Sync that follows visits it
+      }
+    }
+    queries.addCollisionObject(proxy->query.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+    if (proxy->fixed) {
+      dynamics.addCollisionObject(proxy->fixed.get(), btBroadphaseProxy::StaticFilter,
+                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+  }
+  queued.clear();
+}
+
+void PhysicsWorld::Impl::DropQuery(ColliderProxy& proxy) {
+  if (!proxy.query) return;
+  if (proxy.queue_slot >= 0) {
+    queued[static_cast<std::size_t>(proxy.queue_slot)] = nullptr;
+    proxy.queue_slot = -1;
+    // Queued objects were never in a world; a fixed one leaves with its query object.
+    proxy.fixed.reset();
+  } else {
+    queries.removeCollisionObject(proxy.query.get());
+  }
+  proxy.query.reset();
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyProxy& proxy) {
@@ -659,6 +695,7 @@ void PhysicsWorld::Impl::SyncBody(BodyProxy& proxy) {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderProxy& proxy) {
   Collider& collider = *proxy.collider;
+  const bool joined_here = std::exchange(proxy.joined_at_current_pose, false);
   if (!NearlySame(proxy.built_scale, collider.GetTransform().LossyScale()) ||
       FindBodyFor(collider) != proxy.body) {
     Extract(proxy);
@@ -667,6 +704,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& proxy) {
     return;
   }
   if (!proxy.query) return;
+  if (joined_here && proxy.body == nullptr) {
+    // Joined this sync at this very pose: its broadphase entry is already right.
+    if (proxy.fixed) WakeAllBodies();
+    return;
+  }
   const btTransform pose = ShapePose(collider);
   if (!BM::IsFinite(pose)) return;
   if (BodyProxy* body = proxy.body) {
@@ -677,10 +719,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& proxy) {
     }
   }
   proxy.query->setWorldTransform(pose);
-  queries.updateSingleAabb(proxy.query.get());
+  const bool joined = proxy.queue_slot < 0;
+  if (joined) queries.updateSingleAabb(proxy.query.get());
   if (proxy.fixed) {
     proxy.fixed->setWorldTransform(pose);
-    dynamics.updateSingleAabb(proxy.fixed.get());
+    if (joined) dynamics.updateSingleAabb(proxy.fixed.get());
     WakeAllBodies();
   }
 }
@@ -760,7 +803,7 @@ void PhysicsWorld::Impl::WriteBack(BodyProxy& proxy) {
   for (ColliderProxy* part : proxy.colliders) {
     if (!part->query) continue;
     part->query->setWorldTransform(object_pose * part->in_object);
-    queries.updateSingleAabb(part->query.get());
+    if (part->queue_slot < 0) queries.updateSingleAabb(part->query.get());
     changed.push_back(&part->collider->GetTransform());
   }
 }

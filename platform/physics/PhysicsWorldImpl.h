@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,6 +38,10 @@ struct ColliderProxy {
   btTransform in_object = btTransform::getIdentity();
   int child_index = -1;
   bool trigger = false;
+  /// Index in Impl::queued while its objects wait to join the worlds, else -1.
+  std::ptrdiff_t queue_slot = -1;
+  /// Joined the worlds at the pose of now by the Sync under way.
+  bool joined_at_current_pose = false;
 };
 
 /// A rigid body in the world: a Bullet body whose frame is the principal frame (centre of
@@ -101,6 +106,12 @@ struct PhysicsWorld::Impl {
   void Insert(ColliderProxy& proxy, BodyProxy* body);
   /// Takes the proxy's objects out of the worlds (the proxy stays registered).
   void Extract(ColliderProxy& proxy);
+  /// Puts the queued objects into the worlds, in the order they were inserted. With
+  /// at_current_pose, colliders whose transform changed since join at their pose of now,
+  /// as the Sync that follows would move them there anyway.
+  void JoinQueued(bool at_current_pose);
+  /// Takes the query object out of its world (or the queue) and drops it.
+  void DropQuery(ColliderProxy& proxy);
   BodyProxy& AddBody(Rigidbody& body);
   void RemoveBody(BodyProxy& proxy);
   /// Rebuilds the compound, the mass properties and the Bullet body from the colliders.
@@ -149,6 +160,11 @@ struct PhysicsWorld::Impl {
   /// Owner of colliders[i], side by side: the per-query change scan reads only these.
   std::vector<SceneObject*> collider_owners;
   std::vector<std::unique_ptr<BodyProxy>> bodies;
+  /// Colliders inserted since the last sync (null where one left again). Their objects join
+  /// the Bullet worlds at the next sync, step or query: a scene that makes thousands of
+  /// colliders in one frame, each placed after it was made, then pays one broadphase insert
+  /// at the final pose apiece instead of an insert and a move.
+  std::vector<ColliderProxy*> queued;
   std::uint32_t next_serial = 1;
   bool delivering = false;
 

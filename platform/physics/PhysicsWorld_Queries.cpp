@@ -122,7 +122,11 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vec
                                                 QueryTriggerInteraction triggers) {
   const auto ray = MakeRay(origin, direction, max_distance);
   if (!ray) return std::nullopt;
-  if (auto_sync_transforms_) SyncTransforms();
+  if (auto_sync_transforms_) {
+    SyncTransforms();
+  } else {
+    impl_->JoinQueued(false);  // new colliders are found where they were made
+  }
   RayCollector collector(*ray, layer_mask, HitsTriggers(triggers, queries_hit_triggers_), nullptr);
   impl_->query_broadphase.rayTest(collector.From(), collector.To(), collector);
   return collector.Best();
@@ -134,7 +138,11 @@ std::vector<RaycastHit>& PhysicsWorld::RaycastAll(std::vector<RaycastHit>& hits,
   hits.clear();
   const auto ray = MakeRay(origin, direction, max_distance);
   if (!ray) return hits;
-  if (auto_sync_transforms_) SyncTransforms();
+  if (auto_sync_transforms_) {
+    SyncTransforms();
+  } else {
+    impl_->JoinQueued(false);  // new colliders are found where they were made
+  }
   RayCollector collector(*ray, layer_mask, HitsTriggers(triggers, queries_hit_triggers_), &hits);
   impl_->query_broadphase.rayTest(collector.From(), collector.To(), collector);
   std::stable_sort(hits.begin(), hits.end(),

@@ -162,6 +162,45 @@ TEST_F(RaycastTest, DisabledTurnedIntoTriggerAndRescaledColliders) {
   EXPECT_TRUE(Vector3::Approximately(bounds.extents, {1, 1.5f, 1}, 1e-5f));
 }
 
+// Colliders made in bulk join the Bullet worlds only when first needed; what queries see
+// must not depend on it.
+TEST_F(RaycastTest, NewCollidersAreSeenWhereTheirFirstQueryExpects) {
+  // Clones of a template at the origin, placed after they were made, in one frame.
+  SceneObject& original = SceneObject::CreateTemplate("region");
+  auto& template_box = original.AddComponent<BoxCollider>();
+  template_box.SetSize({2, 2, 2});
+  template_box.SetIsTrigger(true);
+  for (int i = 1; i <= 3; ++i) {
+    SceneObject::Instantiate(original).GetTransform().SetPosition({10.0f * static_cast<float>(i), 0, 0});
+  }
+  EXPECT_FALSE(physics_.Raycast({0, 10, 0}, Vector3::kDown).has_value());
+  for (int i = 1; i <= 3; ++i) {
+    const auto hit = physics_.Raycast({10.0f * static_cast<float>(i), 10, 0}, Vector3::kDown);
+    ASSERT_TRUE(hit.has_value()) << i;
+    EXPECT_NEAR(hit->distance, 9.0f, 1e-4f);
+  }
+
+  // Made, resized and gone again before any query or step: no trace.
+  BoxCollider& brief = MakeBox("brief", {0, 0, 20}, {2, 2, 2});
+  brief.SetSize({4, 4, 4});
+  Object::DestroyImmediate(brief.Owner());
+  EXPECT_FALSE(physics_.Raycast({0, 10, 20}, Vector3::kDown).has_value());
+  EXPECT_EQ(physics_.ColliderCount(), 3u);
+
+  // Without automatic syncing a new collider stands where it was made until synced.
+  physics_.SetAutoSyncTransforms(false);
+  BoxCollider& late = MakeBox("late", {0, 0, 40}, {2, 2, 2});
+  late.GetTransform().SetPosition({0, 0, 50});
+  EXPECT_TRUE(physics_.Raycast({0, 10, 40}, Vector3::kDown).has_value());
+  EXPECT_FALSE(physics_.Raycast({0, 10, 50}, Vector3::kDown).has_value());
+  physics_.SyncTransforms();
+  EXPECT_FALSE(physics_.Raycast({0, 10, 40}, Vector3::kDown).has_value());
+  EXPECT_TRUE(physics_.Raycast({0, 10, 50}, Vector3::kDown).has_value());
+  physics_.SetAutoSyncTransforms(true);
+  world_.Step();
+  EXPECT_EQ(physics_.ColliderCount(), 4u);
+}
+
 TEST_F(RaycastTest, MeshCollidersOneSidedAndConvex) {
   // A 10 m square of two triangles facing up.
   const std::vector<Vector3> quad = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};

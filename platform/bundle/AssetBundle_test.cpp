@@ -1,0 +1,534 @@
+#include "platform/bundle/AssetBundle.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/base/Json.h"
+#include "platform/base/Log.h"
+#include "platform/bundle/BundleArchive.h"
+#include "platform/bundle/BundleAssetTypes.h"
+#include "platform/bundle/BundleComponentRegistry.h"
+#include "platform/bundle/BundleLimits.h"
+#include "platform/bundle/BundleWriter.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture2D.h"
+#include "platform/resources/TextAsset.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A registered asset kind, as the scene module registers its decal atlas.
+struct TestAtlas {
+  std::shared_ptr<Material> material;
+  std::vector<std::string> sprites;
+};
+
+// A component of another module, with references into its template and its bundle.
+class TestPointer : public Component {
+ public:
+  TestPointer() = default;
+  TestPointer(const TestPointer&) = default;
+  void SetTarget(SceneObject* target) { target_ = target; }
+  void SetLabel(std::string label) { label_ = std::move(label); }
+  void SetMarks(std::shared_ptr<TestAtlas> marks) { marks_ = std::move(marks); }
+  Ref<SceneObject> target_;
+  Ref<SceneObject> prefab_;
+  std::string label_;
+  std::shared_ptr<TestAtlas> marks_;
+};
+
+void RegisterTestTypes() {
+  BundleComponentRegistry::Register(
+      ComponentFields::Of<TestPointer>("TestPointer")
+          .Custom<TestPointer>("target",
+                               [](TestPointer& pointer, const Json& value, const FieldContext& context) {
+                                 SceneObject* target = context.Object(value);
+                                 pointer.SetTarget(target);
+                                 return target != nullptr;
+                               })
+          .Custom<TestPointer>("prefab",
+                               [](TestPointer& pointer, const Json& value, const FieldContext& context) {
+                                 pointer.prefab_ = context.Asset<SceneObject>(value);
+                                 return static_cast<bool>(pointer.prefab_);
+                               })
+          // Uses the JSON API as a careless module might: it throws on a value of another type.
+          .Custom<TestPointer>("count", [](TestPointer&, const Json& value,
+                                           const FieldContext&) { return value.get<int>() >= 0; })
+          .Value("label", &TestPointer::SetLabel)
+          .Asset("marks", &TestPointer::SetMarks));
+  BundleAssetTypes::Register<TestAtlas>("TestAtlas", [](const BundleAssetTypes::ReadContext& context) {
+    auto atlas = std::make_shared<TestAtlas>();
+    atlas->material = context.bundle.LoadAsset<Material>(context.data.value("material", std::string()));
+    if (!atlas->material) return std::shared_ptr<TestAtlas>();
+    atlas->sprites = context.data.at("sprites").get<std::vector<std::string>>();
+    return atlas;
+  });
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+std::string Manifest(const std::string& assets, int version = 1) {
+  return R"({"format": "df-asset-bundle", "version": )" + std::to_string(version) + R"(, "assets": [)" +
+         assets + "]}";
+}
+
+class AssetBundleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestTypes();
+    folder_ = fs::temp_directory_path() / ("df-bundle-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    BundleComponentRegistry::Reset();
+    BundleAssetTypes::Reset();
+    fs::remove_all(folder_);
+  }
+
+  // The fixture folder, built as the builder tool builds it.
+  std::shared_ptr<AssetBundle> BuildFixture() {
+    const fs::path output = folder_ / "basic";
+    const BundleWriter::Result result =
+        BundleWriter::Build(fs::path(DF_SOURCE_DIR) / "tests/fixtures/bundles/basic", output);
+    EXPECT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages.front());
+    return AssetBundle::LoadFromFile(output);
+  }
+
+  std::vector<std::uint8_t> Archive(const BundleArchive::Members& members) {
+    const fs::path path = folder_ / "archive.zip";
+    std::string reason;
+    EXPECT_TRUE(BundleArchive::Write(path, members, &reason)) << reason;
+    return *BundleArchive::ReadFile(path, &reason);
+  }
+
+  // A bundle of one template made from description.
+  std::shared_ptr<AssetBundle> TemplateBundle(const std::string& description) {
+    return AssetBundle::LoadFromMemory(
+        "t",
+        Archive(
+            {{"manifest.json", Bytes(Manifest(R"({"name": "t", "type": "template", "file": "t.json"},
+                                          {"name": "loop", "type": "template", "file": "loop.json"})"))},
+             {"t.json", Bytes(description)},
+             {"loop.json",
+              Bytes(
+                  R"({"name": "L", "components": [{"type": "TestPointer", "prefab": {"asset": "loop"}}]})")}}));
+  }
+
+  World world_;
+  fs::path folder_;
+};
+
+TEST_F(AssetBundleTest, TemplateReadsBackWithItsComponentsFieldsAndReferences) {
+  const auto bundle = BuildFixture();
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->Name(), "basic");
+  EXPECT_EQ(bundle->GetAllAssetNames(),
+            (std::vector<std::string>{"1001", "sign", "grass", "red", "notes", "ding", "marks"}));
+  EXPECT_TRUE(bundle->Contains("1001"));
+  EXPECT_FALSE(bundle->Contains("1002"));
+
+  const Ref<SceneObject> barrier = bundle->LoadAsset<SceneObject>("1001");
+  ASSERT_TRUE(barrier);
+  EXPECT_TRUE(barrier->IsTemplate());
+  EXPECT_EQ(barrier->Name(), "Barrier");
+  EXPECT_EQ(barrier->Tag(), "Obstacle");
+  EXPECT_EQ(barrier->Layer(), 8);
+  const Transform& pose = barrier->GetTransform();
+  EXPECT_EQ(pose.LocalPosition(), Vector3(1, 2, 3));
+  EXPECT_NEAR(pose.LocalEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_EQ(pose.LocalScale(), Vector3(2, 2, 2));
+
+  const auto* box = barrier->GetComponent<BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->IsTrigger());
+  EXPECT_EQ(box->Center(), Vector3(0, 0.5f, 0));
+  EXPECT_EQ(box->Size(), Vector3(4, 1, 0.5f));
+  const auto* body = barrier->GetComponent<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_FLOAT_EQ(body->Mass(), 250.0f);
+  EXPECT_TRUE(body->IsKinematic());
+  EXPECT_FALSE(body->UseGravity());
+
+  Transform* board = pose.Find("Board");
+  ASSERT_NE(board, nullptr);
+  const auto* filter = board->Owner().GetComponent<MeshFilter>();
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->SharedMesh(), bundle->LoadAsset<Mesh>("sign"));
+  const auto* renderer = board->Owner().GetComponent<MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_EQ(renderer->MaterialCount(), 2);
+  EXPECT_EQ(renderer->SharedMaterials()[0], bundle->LoadAsset<Material>("red"));
+  EXPECT_EQ(renderer->SharedMaterials()[1], nullptr);
+  EXPECT_EQ(renderer->ShadowCasting(), ShadowCastingMode::Off);
+
+  Transform* lamp = pose.Find("Lamp");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_FALSE(lamp->Owner().ActiveSelf());
+  EXPECT_EQ(lamp->LocalPosition(), Vector3(0, 3, 0));
+  const auto* light = lamp->Owner().GetComponent<Light>();
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->Type(), LightType::Spot);
+  EXPECT_NEAR(light->GetColor().g, 0.8f, 1e-6f);
+  EXPECT_FLOAT_EQ(light->Intensity(), 2.5f);
+
+  const auto* pointer = barrier->GetComponent<TestPointer>();
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_EQ(pointer->target_, Ref<SceneObject>(&board->Owner()));
+  EXPECT_EQ(pointer->label_, "north");
+  EXPECT_EQ(pointer->marks_, bundle->LoadAsset<TestAtlas>("marks"));
+
+  // A template serves Instantiate; the copy lives in the scene.
+  SceneObject& copy = SceneObject::Instantiate(*barrier);
+  EXPECT_FALSE(copy.IsTemplate());
+  ASSERT_NE(copy.GetComponent<BoxCollider>(), nullptr);
+  EXPECT_EQ(copy.GetComponent<BoxCollider>()->Size(), Vector3(4, 1, 0.5f));
+  EXPECT_NE(copy.GetTransform().Find("Board"), nullptr);
+}
+
+TEST_F(AssetBundleTest, GltfMeshFacesTheSameWayInOurSpace) {
+  const auto bundle = BuildFixture();
+  ASSERT_NE(bundle, nullptr);
+  const std::shared_ptr<Mesh> mesh = bundle->LoadAsset<Mesh>("sign");
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->Name(), "sign");
+  ASSERT_EQ(mesh->VertexCount(), 7);
+  ASSERT_EQ(mesh->SubMeshCount(), 2);
+  // x mirrored, winding reversed, v flipped.
+  EXPECT_EQ(mesh->Vertices()[1], Vector3(-0.5f, -0.5f, 0));
+  EXPECT_EQ(mesh->GetTriangles(0), (std::vector<std::int32_t>{0, 2, 1, 0, 3, 2}));
+  EXPECT_EQ(mesh->GetTriangles(1), (std::vector<std::int32_t>{4, 6, 5}));
+  EXPECT_EQ(mesh->Uv()[0], Vector2(0, 0));
+  EXPECT_EQ(mesh->Uv()[3], Vector2(0, 1));
+  // The stored normals agree with the ones the triangles give in our winding.
+  Mesh recalculated(*mesh);
+  recalculated.RecalculateNormals();
+  for (int i = 0; i < mesh->VertexCount(); ++i) {
+    EXPECT_EQ(mesh->Normals()[static_cast<std::size_t>(i)], Vector3(0, 0, 1));
+    EXPECT_NEAR(Vector3::Dot(recalculated.Normals()[static_cast<std::size_t>(i)],
+                             mesh->Normals()[static_cast<std::size_t>(i)]),
+                1.0f, 1e-5f);
+  }
+  EXPECT_EQ(mesh->GetBounds().Max(), Vector3(0.5f, 1, 1));
+  EXPECT_EQ(mesh->GetBounds().Min(), Vector3(-1, -0.5f, 0));
+}
+
+TEST_F(AssetBundleTest, TextureMaterialTextAudioAndRegisteredTypeReadBack) {
+  const auto bundle = BuildFixture();
+  ASSERT_NE(bundle, nullptr);
+  const auto texture = bundle->LoadAsset<Texture2D>("grass");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->Name(), "grass");
+  EXPECT_EQ(texture->Width(), 2);
+  EXPECT_EQ(texture->GetPixelRgba(0, 0), 0x0000FFFFu);  // bottom left: the picture's lower row
+  EXPECT_EQ(texture->GetPixelRgba(0, 1), 0xFF0000FFu);
+
+  const auto material = bundle->LoadAsset<Material>("red");
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->ShaderName(), "Standard");
+  EXPECT_EQ(material->MainColor(), Color(1, 0, 0, 1));
+  EXPECT_NEAR(material->GetColor("_EmissionColor").r, 32.0f / 255.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(material->GetFloat("_Glossiness"), 0.25f);
+  EXPECT_EQ(material->GetVector("_Wind"), Vector4(1, 0, 0.5f, 2));
+  EXPECT_EQ(material->MainTexture(), texture);
+  EXPECT_EQ(material->MainTextureScale(), Vector2(4, 2));
+  EXPECT_EQ(material->MainTextureOffset(), Vector2(0.5f, 0));
+  EXPECT_EQ(material->RenderQueue(), 2450);
+
+  const auto text = bundle->LoadAsset<TextAsset>("notes");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Text(), "Keep to the right.\n");
+  const auto clip = bundle->LoadAsset<AudioClip>("ding");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Name(), "ding");
+  EXPECT_NEAR(clip->Length(), 0.1f, 1e-4f);
+
+  const auto atlas = bundle->LoadAsset<TestAtlas>("marks");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->material, material);
+  EXPECT_EQ(atlas->sprites, (std::vector<std::string>{"arrow", "stop"}));
+}
+
+TEST_F(AssetBundleTest, SameAssetTwiceIsTheSameObjectAndAnotherTypeIsNone) {
+  const auto bundle = BuildFixture();
+  ASSERT_NE(bundle, nullptr);
+  const Ref<SceneObject> first = bundle->LoadAsset<SceneObject>("1001");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(bundle->LoadAsset<SceneObject>("1001"), first);
+  EXPECT_EQ(bundle->LoadAsset<Mesh>("sign"), bundle->LoadAsset<Mesh>("sign"));
+  EXPECT_EQ(bundle->LoadAsset<TestAtlas>("marks"), bundle->LoadAsset<TestAtlas>("marks"));
+
+  LogCapture log;
+  EXPECT_EQ(bundle->LoadAsset<Mesh>("grass"), nullptr);
+  EXPECT_FALSE(bundle->LoadAsset<SceneObject>("sign"));
+  EXPECT_EQ(bundle->LoadAsset<Texture2D>("missing"), nullptr);
+  EXPECT_TRUE(log.Contains("no asset 'missing'"));
+  // A template destroyed by its holder is read again on the next load.
+  Object::DestroyImmediate(first.Get());
+  const Ref<SceneObject> again = bundle->LoadAsset<SceneObject>("1001");
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(first);
+}
+
+TEST_F(AssetBundleTest, UnloadReleasesTheBundleAndOptionallyWhatItHandedOut) {
+  for (const bool unload_loaded_objects : {false, true}) {
+    SCOPED_TRACE(unload_loaded_objects);
+    const auto bundle = BuildFixture();
+    ASSERT_NE(bundle, nullptr);
+    const Ref<SceneObject> barrier = bundle->LoadAsset<SceneObject>("1001");
+    const Ref<SceneObject> board(&barrier->GetTransform().Find("Board")->Owner());
+    const std::shared_ptr<Mesh> mesh = bundle->LoadAsset<Mesh>("sign");
+    bundle->Unload(unload_loaded_objects);
+
+    EXPECT_FALSE(bundle->IsLoaded());
+    EXPECT_FALSE(bundle->Contains("1001"));
+    EXPECT_TRUE(bundle->GetAllAssetNames().empty());
+    EXPECT_FALSE(bundle->LoadAsset<SceneObject>("1001"));
+    EXPECT_EQ(bundle->LoadAsset<Mesh>("sign"), nullptr);
+    EXPECT_EQ(static_cast<bool>(barrier), !unload_loaded_objects);
+    EXPECT_EQ(static_cast<bool>(board), !unload_loaded_objects);
+    // Shared assets stay with their holders either way.
+    EXPECT_EQ(mesh->VertexCount(), 7);
+    bundle->Unload(true);  // a second release changes nothing
+  }
+}
+
+TEST_F(AssetBundleTest, DamagedBundlesFailCleanlyWithALogLine) {
+  const BundleArchive::Members good = {
+      {"manifest.json", Bytes(Manifest(R"({"name": "n", "type": "text", "file": "n.txt"})"))},
+      {"n.txt", Bytes("text")}};
+  const std::vector<std::uint8_t> good_bytes = Archive(good);
+  ASSERT_NE(AssetBundle::LoadFromMemory("good", good_bytes), nullptr);
+
+  std::string many_assets;
+  for (std::size_t i = 0; i <= BundleLimits::kMaxAssets; ++i) {
+    // Appended piece by piece: a chain of + here trips a false -Wrestrict in g++ 12.
+    if (i > 0) many_assets += ',';
+    many_assets += R"({"name": "a)";
+    many_assets += std::to_string(i);
+    many_assets += R"(", "type": "text", "file": "n.txt"})";
+  }
+  const std::string deep = std::string(100, '[') + std::string(100, ']');
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}, "cannot load 'x'"},
+      {"not an archive", Bytes("plain text, not a bundle"), "not a readable archive"},
+      {"truncated", std::vector<std::uint8_t>(good_bytes.begin(), good_bytes.begin() + good_bytes.size() / 2),
+       "cannot load 'x'"},
+      {"last byte cut", std::vector<std::uint8_t>(good_bytes.begin(), good_bytes.end() - 1),
+       "cannot load 'x'"},
+      {"no manifest", Archive({{"n.txt", Bytes("text")}}), "no manifest.json"},
+      {"bad manifest JSON", Archive({{"manifest.json", Bytes("{\"format\": ")}}), "malformed JSON"},
+      {"manifest too deep", Archive({{"manifest.json", Bytes(deep)}}), "nests too deep"},
+      {"other format",
+       Archive({{"manifest.json", Bytes(R"({"format": "zip", "version": 1, "assets": []})")}}),
+       "not a bundle manifest"},
+      {"newer version", Archive({{"manifest.json", Bytes(Manifest("", 2))}}), "unsupported version 2"},
+      {"missing member file",
+       Archive({{"manifest.json", Bytes(Manifest(R"({"name": "n", "type": "text", "file": "gone.txt"})"))}}),
+       "does not hold"},
+      {"asset without a type",
+       Archive(
+           {{"manifest.json", Bytes(Manifest(R"({"name": "n", "file": "n.txt"})"))}, {"n.txt", Bytes("t")}}),
+       "needs a \"name\", a \"type\""},
+      {"too many assets", Archive({{"manifest.json", Bytes(Manifest(many_assets))}, {"n.txt", Bytes("t")}}),
+       "over the limit"},
+      {"asset named twice",
+       Archive({{"manifest.json", Bytes(Manifest(R"({"name": "n", "type": "text", "file": "n.txt"},
+                                                    {"name": "n", "type": "text", "file": "n.txt"})"))},
+                {"n.txt", Bytes("t")}}),
+       "twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    EXPECT_EQ(AssetBundle::LoadFromMemory("x", c.bytes), nullptr);
+    EXPECT_TRUE(log.Contains(c.logged)) << (log.Lines().empty() ? "no log line" : log.Lines().back().text);
+  }
+
+  LogCapture log;
+  EXPECT_EQ(AssetBundle::LoadFromFile(folder_ / "absent"), nullptr);
+  EXPECT_TRUE(log.Contains("absent"));
+}
+
+TEST_F(AssetBundleTest, DamagedAssetsFailAloneAndTheBundleStaysUsable) {
+  // A valid binary glTF from the fixture, to damage.
+  const auto fixture = BuildFixture();
+  ASSERT_NE(fixture, nullptr);
+  std::string reason;
+  const auto archive = BundleArchive::Read(*BundleArchive::ReadFile(folder_ / "basic", &reason), &reason);
+  ASSERT_TRUE(archive) << reason;
+  const std::vector<std::uint8_t> glb = archive->at("meshes/sign.glb");
+  std::vector<std::uint8_t> bad_index = glb;
+  // The first accessor's JSON says "count":4; claim more than the buffer holds.
+  const std::string json(glb.begin() + 20, glb.begin() + 20 + (glb[12] | glb[13] << 8));
+  const std::size_t count_at = json.find("\"count\":4");
+  ASSERT_NE(count_at, std::string::npos);
+  bad_index[20 + count_at + 8] = '9';
+  std::vector<std::uint8_t> bad_length = glb;
+  bad_length[8] ^= 0x10;
+
+  const BundleArchive::Members members = {
+      {"manifest.json", Bytes(Manifest(R"({"name": "garbage", "type": "mesh", "file": "garbage.glb"},
+                                          {"name": "overrun", "type": "mesh", "file": "overrun.glb"},
+                                          {"name": "length", "type": "mesh", "file": "length.glb"},
+                                          {"name": "good", "type": "mesh", "file": "good.glb"},
+                                          {"name": "other", "type": "mesh", "file": "good.glb", "mesh": "Other"},
+                                          {"name": "picture", "type": "texture", "file": "garbage.glb"},
+                                          {"name": "sound", "type": "audio", "file": "garbage.glb"},
+                                          {"name": "material", "type": "material", "file": "material.json"},
+                                          {"name": "unknown", "type": "Unregistered", "file": "material.json"})"))},
+      {"garbage.glb", Bytes("glTF but not really")},
+      {"overrun.glb", bad_index},
+      {"length.glb", bad_length},
+      {"good.glb", glb},
+      {"material.json", Bytes(R"({"textures": {"_MainTex": {"asset": "missing"}}})")}};
+  const auto bundle = AssetBundle::LoadFromMemory("damaged", Archive(members));
+  ASSERT_NE(bundle, nullptr);
+  const struct {
+    const char* name;
+    const char* logged;
+  } cases[] = {{"garbage", "not a binary glTF"},    {"overrun", "runs past its buffer view"},
+               {"length", "length does not match"}, {"other", "no mesh 'Other'"},
+               {"picture", "not a readable PNG"},   {"sound", "not a readable sound"},
+               {"material", "property '_MainTex'"}, {"unknown", "no module registered"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    EXPECT_FALSE(bundle->LoadByManifestType(c.name));
+    EXPECT_TRUE(log.Contains(c.logged)) << (log.Lines().empty() ? "no log line" : log.Lines().back().text);
+  }
+  EXPECT_NE(bundle->LoadAsset<Mesh>("good"), nullptr);
+}
+
+TEST_F(AssetBundleTest, BadTemplatesFailWithoutLeavingObjectsBehind) {
+  std::string too_deep = R"({"name": "r"})";
+  for (std::size_t i = 0; i < BundleLimits::kMaxTemplateDepth + 1; ++i) {
+    too_deep = R"({"name": "n", "children": [)" + too_deep + "]}";
+  }
+  const struct {
+    const char* what;
+    std::string description;
+    const char* logged;
+  } cases[] = {
+      {"bad value", R"({"components": [{"type": "BoxCollider", "size": "big"}]})",
+       "field 'size' cannot take \"big\""},
+      {"non-finite", R"({"components": [{"type": "Rigidbody", "mass": -1e39}]})", "field 'mass'"},
+      {"missing asset", R"({"components": [{"type": "MeshFilter", "mesh": {"asset": "none"}}]})",
+       "no asset 'none'"},
+      {"wrong reference", R"({"components": [{"type": "TestPointer", "target": {"object": "Nowhere"}}]})",
+       "field 'target'"},
+      {"refers back to itself", R"({"components": [{"type": "TestPointer", "prefab": {"asset": "loop"}}]})",
+       "refers back to itself"},
+      {"setter throws", R"({"children": [{"components": [{"type": "TestPointer", "count": "many"}]}]})",
+       "a field setter failed"},
+      {"bad layer", R"({"layer": 40})", "bad layer"},
+      {"name with a slash", R"({"children": [{"name": "a/b"}]})", "bad name"},
+      {"component without type", R"({"components": [{"size": [1, 1, 1]}]})", "has no type"},
+      {"too deep", too_deep, "deeper than the limit"},
+      {"not an object", "[1, 2]", "not an object"},
+      {"bad JSON", R"({"name": "cut)", "malformed JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto bundle = TemplateBundle(c.description);
+    ASSERT_NE(bundle, nullptr);
+    const std::size_t objects = world_.ObjectCount();
+    LogCapture log;
+    EXPECT_FALSE(bundle->LoadAsset<SceneObject>("t"));
+    EXPECT_TRUE(log.Contains(c.logged)) << (log.Lines().empty() ? "no log line" : log.Lines().back().text);
+    EXPECT_EQ(world_.ObjectCount(), objects);
+  }
+}
+
+TEST_F(AssetBundleTest, TransformFieldsFollowARectTransformThatReplacesIt) {
+  const auto bundle = TemplateBundle(R"({"name": "Panel", "components": [
+      {"type": "Transform", "localPosition": [1, 2, 3]},
+      {"type": "RectTransform", "sizeDelta": [200, 50]}]})");
+  ASSERT_NE(bundle, nullptr);
+  const Ref<SceneObject> panel = bundle->LoadAsset<SceneObject>("t");
+  ASSERT_TRUE(panel);
+  const auto* rect = dynamic_cast<RectTransform*>(&panel->GetTransform());
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->LocalPosition(), Vector3(1, 2, 3));
+  EXPECT_EQ(rect->SizeDelta(), Vector2(200, 50));
+}
+
+TEST_F(AssetBundleTest, UnknownComponentTypesAndFieldsAreSkippedWithAWarning) {
+  const auto bundle = TemplateBundle(
+      R"({"name": "R", "components": [{"type": "FromTheFuture", "x": 1}, {"type": "BoxCollider", "glow": true}]})");
+  ASSERT_NE(bundle, nullptr);
+  LogCapture log;
+  const Ref<SceneObject> root = bundle->LoadAsset<SceneObject>("t");
+  ASSERT_TRUE(root);
+  EXPECT_NE(root->GetComponent<BoxCollider>(), nullptr);
+  EXPECT_TRUE(log.Contains("unknown component type 'FromTheFuture'"));
+  EXPECT_TRUE(log.Contains("unknown field 'glow'"));
+
+  // Without the other module's registration its components are skipped too.
+  BundleComponentRegistry::Reset();
+  EXPECT_EQ(BundleComponentRegistry::Find("TestPointer"), nullptr);
+  EXPECT_NE(BundleComponentRegistry::Find("BoxCollider"), nullptr);
+}
+
+TEST_F(AssetBundleTest, BuilderRefusesFoldersTheReaderWouldRefuse) {
+  const auto write = [&](const std::string& path, const std::string& text) {
+    fs::create_directories((folder_ / "src" / path).parent_path());
+    std::ofstream(folder_ / "src" / path) << text;
+  };
+  const struct {
+    const char* what;
+    std::string manifest;
+    std::string member;
+    const char* message;
+  } cases[] = {
+      {"missing file", Manifest(R"({"name": "a", "type": "text", "file": "gone.txt"})"), "",
+       "missing or outside"},
+      {"outside the folder", Manifest(R"({"name": "a", "type": "text", "file": "../secret.txt"})"), "",
+       "missing or outside"},
+      {"bad template", Manifest(R"({"name": "a", "type": "template", "file": "a.json"})"),
+       R"({"components": [{"type": "BoxCollider", "size": 3}]})", "does not read back"},
+      {"bad glTF", Manifest(R"({"name": "a", "type": "mesh", "file": "a.gltf"})"), "{\"asset\": 1}",
+       "cannot read"},
+  };
+  std::ofstream(folder_ / "secret.txt") << "not for packing";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_ / "src");
+    write("manifest.json", c.manifest);
+    if (!c.member.empty()) write(c.what == std::string("bad glTF") ? "a.gltf" : "a.json", c.member);
+    const BundleWriter::Result result = BundleWriter::Build(folder_ / "src", folder_ / "out");
+    EXPECT_FALSE(result.ok);
+    std::string all;
+    for (const std::string& message : result.messages) all += message + "\n";
+    EXPECT_NE(all.find(c.message), std::string::npos) << all;
+    EXPECT_FALSE(fs::exists(folder_ / "out"));
+    EXPECT_FALSE(fs::exists(folder_ / "out.partial"));
+  }
+}
+
+}  // namespace
+}  // namespace engine

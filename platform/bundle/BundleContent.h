@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/base/Json.h"
+#include "platform/bundle/BundleArchive.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+namespace engine {
+
+class AssetBundle;
+
+/// What a loaded bundle holds: its manifest, its member files and the assets decoded from
+/// them so far (each asset is decoded once, on its first load).
+class BundleContent {
+ public:
+  /// The manifest's format marker and the one version this reader reads.
+  static constexpr std::string_view kFormat = "df-asset-bundle";
+  static constexpr int kVersion = 1;
+  static constexpr std::string_view kManifestMember = "manifest.json";
+
+  struct Entry {
+    std::string name;
+    /// "template", "mesh", "texture", "material", "text", "audio" or a registered type.
+    std::string type;
+    /// The member holding the asset.
+    std::string file;
+    /// For meshes: the glTF mesh's name (empty: the file's first mesh).
+    std::string mesh;
+  };
+
+  /// The content of an archive's members; null, with reason, when the manifest is missing,
+  /// malformed, of another format or version, over the limits, or names a member the
+  /// archive lacks.
+  [[nodiscard]] static std::unique_ptr<BundleContent> Parse(BundleArchive::Members members,
+                                                            std::string* reason);
+
+  [[nodiscard]] const std::vector<Entry>& Entries() const { return entries_; }
+  [[nodiscard]] const Entry* Find(std::string_view name) const;
+
+  /// The asset decoded as a value of type (null when it is of another type or cannot be
+  /// read; logged). Cached: the same asset gives the same object.
+  [[nodiscard]] std::shared_ptr<void> LoadShared(AssetBundle& bundle, const std::string& bundle_name,
+                                                 std::type_index type, std::string_view name);
+  [[nodiscard]] Ref<SceneObject> LoadTemplate(AssetBundle& bundle, const std::string& bundle_name,
+                                              std::string_view name);
+
+  /// True while an asset is being decoded (its reader runs).
+  [[nodiscard]] bool Busy() const { return !loading_.empty(); }
+  /// Destroys the templates handed out (those still alive).
+  void DestroyTemplates();
+
+ private:
+  struct Loading;
+
+  [[nodiscard]] std::shared_ptr<void> Decode(AssetBundle& bundle, const Entry& entry, std::string* reason);
+  [[nodiscard]] std::optional<Json> ParseJsonMember(const Entry& entry, std::string* reason) const;
+  [[nodiscard]] std::span<const std::uint8_t> Member(const Entry& entry) const;
+  /// False, logged, when loading name now would close a cycle or go too deep.
+  [[nodiscard]] bool BeginLoad(const std::string& bundle_name, const std::string& name);
+
+  std::vector<Entry> entries_;
+  std::map<std::string, std::size_t, std::less<>> index_;
+  BundleArchive::Members members_;
+  std::map<std::string, std::shared_ptr<void>, std::less<>> shared_;
+  std::map<std::string, Ref<SceneObject>, std::less<>> templates_;
+  /// Names of the assets being decoded, outermost first.
+  std::vector<std::string> loading_;
+};
+
+}  // namespace engine

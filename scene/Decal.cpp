@@ -1,0 +1,7 @@
+#include "scene/Decal.h"
+
+#include "persistence/context/RuntimeApplication.h"
+
+void Decal::OnEnable() {
+  if (RuntimeApplication::IsPlaying) SetEnabled(false);
+}
