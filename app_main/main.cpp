@@ -17,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/host/StdioHostBridge.h"
 #include "scene/TeachingScenes.h"
+#include "screens/Screens.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   world.Times().SetTargetFrameRate(50);
   RegisterApplicationScenes(world, std::make_unique<engine::StdioHostBridge>());
   HudTemplates::Register();
+  RegisterScreens(world);
   RegisterTeachingScenes(world);
   world.Scenes().LoadScene(ChannelMain::kSceneName);
   const auto stop = world.AddHook(engine::Stage::EndOfFrame, [&world, &options] {

@@ -32,7 +32,8 @@ void RegisterApplicationScenes(engine::World& world, std::unique_ptr<engine::Hos
   VideoCenterPanel::RegisterTemplates();
   ImagePreviewControlPanel::RegisterTemplates();
   world.Scenes().RegisterScene(ChannelMain::kSceneName, BuildChannelMain);
-  // The screens are stand-ins until the real ones are built; a test may have installed its own.
+  // The screens module installs the real screens over these; without it (this module's own
+  // tests) the stand-ins show the start-up path. A test may have installed its own.
   if (!HomeScreens::Installed()) HomeScreens::Install(std::make_unique<StandInHomeScreens>());
   world.Service<HostMessageChannel>().Install(std::move(bridge));
 }

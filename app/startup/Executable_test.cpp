@@ -28,9 +28,15 @@ TEST(ExecutableTest, AHostSignInOnStandardInputSignsTheUserIn) {
   const fs::path output = folder.Path() / "host-out.txt";
   const fs::path log = folder.Path() / "log.txt";
   apptest::WriteFile(input, "2,user,token,0\n");
+  // A first start unpacks the shipped package before home opens; ship a fixture one.
+  const fs::path streaming = folder.Path() / "streaming";
+  fs::create_directories(streaming);
+  fs::copy_file(fs::path(DF_SOURCE_DIR) / "tests/fixtures/zip/pkware.zip", streaming / "VKNQ.zip");
   const std::string command = "DRIVEFIELD_FOLDERS_PERSISTENT_DATA='" + (folder.Path() / "data").string() +
-                              "' '" + executable.string() + "' --headless --frames 25 <'" + input.string() +
-                              "' >'" + output.string() + "' 2>'" + log.string() + "'";
+                              "' DRIVEFIELD_FOLDERS_STREAMING_ASSETS='" + streaming.string() +
+                              "' DRIVEFIELD_ARCHIVE_PACKAGE_PASSWORD=fixture-pw1 '" + executable.string() +
+                              "' --headless --frames 250 <'" + input.string() + "' >'" + output.string() +
+                              "' 2>'" + log.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << apptest::ReadFile(log);
 
   const std::string said = apptest::ReadFile(log);

@@ -1,0 +1,51 @@
+#include "screens/SubjectCardCtrl.h"
+
+#include "app/services/StateController.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Wait.h"
+#include "screens/SubjectCard.h"
+
+bool SubjectCardCtrl::SuitsGearbox(std::uint8_t gt, std::uint8_t gear_type) {
+  if (gt == 2) return true;
+  return gear_type == 0 ? gt == 0 : gt == 1;
+}
+
+std::uint8_t SubjectCardCtrl::GearType() {
+  const StateController* state = StateController::Instance();
+  return state != nullptr ? state->CurrentStateGearType() : 0;
+}
+
+bool SubjectCardCtrl::SchoolPackagePresent() {
+  const StateController* state = StateController::Instance();
+  return state != nullptr && !state->CurrentFileDefaultLocal();
+}
+
+void SubjectCardCtrl::SetShown(const engine::Ref<SubjectCard>& card, bool shown) {
+  if (card) card->Owner().SetActive(shown);
+}
+
+void SubjectCardCtrl::DeleteCardInfo() {
+  for (const engine::Ref<SubjectCard>& card : mySubjectCard) {
+    if (card) card->DeleteCardInformationList();
+  }
+  // The list would otherwise grow by every entry at every visit of the menu.
+  mySubjectCard.clear();
+}
+
+void SubjectCardCtrl::Refill(const FlowDataManager::CardList& list) {
+  // A fill still waiting for its frame would add its entries a second time.
+  if (!_installCard.IsNone()) StopRoutine(_installCard);
+  _installCard = StartRoutine(InstallCards(list));
+}
+
+engine::Routine SubjectCardCtrl::InstallCards(FlowDataManager::CardList list) {
+  co_await engine::Wait::EndOfFrame();
+  const std::uint8_t gear_type = GearType();
+  for (const std::shared_ptr<SubjectInformation>& entry : list) {
+    if (!entry || !SuitsGearbox(entry->gt, gear_type)) continue;
+    SubjectCard* card = CardFor(entry->id);
+    if (card == nullptr) continue;
+    card->Show(entry);
+    mySubjectCard.emplace_back(card);
+  }
+}

@@ -1,0 +1,5 @@
+#include "screens/SubjectCardTypeA.h"
+
+void SubjectCardTypeA::Show(const Entry& entry) {
+  cardInformationList.push_back(entry);
+}

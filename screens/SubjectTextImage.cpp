@@ -1,0 +1,25 @@
+#include "screens/SubjectTextImage.h"
+
+#include <memory>
+
+#include "app/services/FileDisposeManager.h"
+#include "app/services/FlowDataManager.h"
+#include "platform/core/CloneMap.h"
+#include "platform/render/Texture2D.h"
+
+void SubjectTextImage::Show(const std::string& url) {
+  const std::string name = FileDisposeManager::UrlFileName(url);
+  if (name.empty()) return;
+  FlowDataManager& hub = FlowDataManager::Instance();
+  shown_url_ = url;
+  hub.CheckCachingFetchImages(
+      hub.PathIndicate.Img + "/" + name, url,
+      [self = engine::Ref<SubjectTextImage>(this), url](std::shared_ptr<engine::Texture2D> picture) {
+        if (!self || self->shown_url_ != url || !picture) return;
+        if (self->texture2D) self->texture2D->SetTexture(picture);
+      });
+}
+
+void SubjectTextImage::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(texture2D);
+}
