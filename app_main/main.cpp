@@ -18,6 +18,7 @@
 #include "platform/host/StdioHostBridge.h"
 #include "scene/TeachingScenes.h"
 #include "screens/Screens.h"
+#include "subject2/Subject2Scene.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   RegisterApplicationScenes(world, std::make_unique<engine::StdioHostBridge>());
   HudTemplates::Register();
   RegisterScreens(world);
-  RegisterTeachingScenes(world);
+  TeachingScenes::Register(world, Subject2Scene::Factories());
   world.Scenes().LoadScene(ChannelMain::kSceneName);
   const auto stop = world.AddHook(engine::Stage::EndOfFrame, [&world, &options] {
     const auto& time = world.Times();

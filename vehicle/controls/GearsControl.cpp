@@ -139,7 +139,20 @@ std::vector<GearsControl::Leg> GearsControl::PlanTravel(int from, int to) const 
 }
 
 void GearsControl::OnGearBtnClick(int target) {
-  if (target == current_gear || Travelling()) return;
+  if (Travelling()) {
+    // Taps during a travel are dropped, but neutral (a restart resets the stick) ends the
+    // travel: the stick must never stay in the gear it was heading for.
+    if (target != kManualNeutral) return;
+    StopRoutine(running_coroutine);
+    running_coroutine = {};
+    if (target == current_gear) {
+      SetGearValue(target);
+      if (engine::RectTransform* handle = m_GearHandle.Get())
+        handle->SetAnchoredPosition(SlotPosition(target));
+      return;
+    }
+  }
+  if (target == current_gear) return;
   const int from = current_gear;
   current_gear = target;
   if (!m_DelaySet) SetGearValue(target);

@@ -96,6 +96,24 @@ TEST(GearsControl, TapsDuringATravelAreDropped) {
   EXPECT_TRUE(Vector2::Approximately(HandleAt(stick), kManualSlots[0], 1e-3f));
 }
 
+TEST(GearsControl, NeutralEndsATravelSoNoGearStaysEngaged) {
+  for (const bool delay_set : {false, true}) {
+    SCOPED_TRACE(delay_set ? "value set on arrival" : "value set at the tap");
+    ControlsRig rig;
+    GearsControl& stick = AddLever(rig, false, delay_set);
+    stick.OnGearBtnClick(2);
+    rig.Frames(3);
+    ASSERT_TRUE(stick.Travelling());
+    stick.OnGearBtnClick(1);  // a restart from the pause menu mid-travel
+    rig.Seconds(0.8f);
+    EXPECT_EQ(stick.GetGears(), 1);
+    EXPECT_FLOAT_EQ(stick.Value(), 1.0f);
+    EXPECT_EQ(stick.gear_handle_text->GetText(), "空");
+    EXPECT_TRUE(Vector2::Approximately(HandleAt(stick), kManualSlots[1], 1e-3f)) << HandleAt(stick).x;
+    EXPECT_FALSE(stick.Travelling());
+  }
+}
+
 TEST(GearsControl, DelayedValueChangesWhenTheHandleArrives) {
   ControlsRig rig;
   GearsControl& stick = AddLever(rig, false, true);

@@ -1,0 +1,191 @@
+// bench-links: subject2
+// bench-links: bench_heap
+// One Subject 2 frame: a full field of 500 regions, the car driving slowly inside a bay with
+// its step and eight boundary states (graded distances, contact and containment) judged, the
+// regions the judging asks sampled. The car's components are not stepped: the frame is the
+// session's own work. Target: well under 100 microseconds, no allocation per frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/HeapCounter.h"
+#include "persistence/teaching/DistanceOption.h"
+#include "persistence/teaching/GlobalData.h"
+#include "persistence/teaching/TeachingData.h"
+#include "persistence/teaching/TeachingState.h"
+#include "persistence/teaching/TeachingStep.h"
+#include "platform/base/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/math/Bounds.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "scene/RuntimeEditor.h"
+#include "scene/RuntimeResources.h"
+#include "scene/TriggerCheck.h"
+#include "subject2/Subject2Runtime.h"
+#include "vehicle/CarLamps.h"
+#include "vehicle/CarStateInfo.h"
+#include "vehicle/Drivetrain.h"
+#include "vehicle/PlayerCarController.h"
+#include "vehicle/Setup.h"
+
+namespace {
+
+using engine::Vector3;
+
+constexpr int kRegions = 500;
+
+class BenchLamps : public engine::Component, public CarLamps {
+ public:
+  LampStates& States() override { return states; }
+  void CopyStateFrom(CarLamps&) override {}
+  void NotifyAxisReset() override {}
+  void SetMuteAudios(bool) override {}
+  LampStates states;
+};
+
+struct Field {
+  engine::World world;
+  RuntimeResources* resources = nullptr;
+  engine::SceneObject* car = nullptr;
+  Drivetrain* drivetrain = nullptr;
+  Subject2Runtime* runtime = nullptr;
+
+  TriggerCheck& Region(std::int32_t id, const Vector3& at, const Vector3& size) {
+    engine::SceneObject& object = engine::SceneObject::Create("region" + std::to_string(id));
+    object.GetTransform().SetPosition(at);
+    auto& box = object.AddComponent<engine::BoxCollider>();
+    box.SetSize(size);
+    box.SetIsTrigger(true);
+    auto& trigger = object.AddComponent<TriggerCheck>();
+    resources->Id_To_Objs[id] = &object;
+    return trigger;
+  }
+
+  Field() {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    (void)engine::PhysicsWorld::Of(world);
+    RuntimeEditor::scene_data = std::make_shared<GlobalData>(false);
+    auto teaching = std::make_shared<TeachingData>();
+    teaching->total_score = 100;
+    teaching->pass_score = 90;
+    TeachingData::SetInstance(teaching);
+    resources = &engine::SceneObject::Create("Resources").AddComponent<RuntimeResources>();
+    for (int i = 0; i < kRegions - 9; ++i) {
+      Region(100 + i, {20.0f * static_cast<float>(i % 25), 0, 60.0f + 20.0f * static_cast<float>(i / 25)},
+             {4, 2, 4});
+    }
+
+    car = &engine::SceneObject::Create("Car");
+    car->SetActive(false);
+    drivetrain = &car->AddComponent<Drivetrain>();
+    auto& holder = car->AddComponent<PlayerCarController>();
+    car->AddComponent<BenchLamps>().states.belt_safety = true;
+    auto& facade = engine::SceneObject::Create("CarStateInfo").AddComponent<CarStateInfo>();
+    facade.Init(car);
+    auto& setup = car->AddComponent<::Setup>();
+    facade.car_setup = &setup;
+    facade.carLocalBounds = engine::Bounds(Vector3::kZero, {1.8f, 1.5f, 4.4f});
+    const auto point = [this](engine::Ref<engine::Transform>& slot, const Vector3& at) {
+      engine::SceneObject& node = engine::SceneObject::Create("point");
+      node.GetTransform().SetParent(&car->GetTransform(), false);
+      node.GetTransform().SetLocalPosition(at);
+      slot = &node.GetTransform();
+    };
+    point(setup.FrontPos, {0, 0.5f, 2});
+    point(setup.TailPos, {0, 0.5f, -2});
+    point(setup.LeftPos, {-0.9f, 0.5f, 0});
+    point(setup.RightPos, {0.9f, 0.5f, 0});
+    point(setup.FLWheelPos, {-0.8f, 0, 1.3f});
+    point(setup.FRWheelPos, {0.8f, 0, 1.3f});
+    point(setup.RLWheelPos, {-0.8f, 0, -1.3f});
+    point(setup.RRWheelPos, {0.8f, 0, -1.3f});
+    car->GetTransform().SetPosition({0, 0, 1});
+    drivetrain->engine_inout.enginePowerOn = 1;
+    drivetrain->engine_inout.gear = 0;  // reversing into the bay
+    drivetrain->engine_inout.velo = 0.8f;
+    drivetrain->engine_inout.velocity.z = -0.8f;
+    holder.clutchInput = 0.0f;
+
+    // The bay, and eight boundary lines around it.
+    Region(1, {0, 0, 0}, {3, 2, 6});
+    auto step = std::make_shared<TeachingStep>();
+    step->name = "倒车入库";
+    step->step_type = StepType::BoxePark;
+    step->stop_then_check = true;
+    step->trigger_id = 1;
+    step->target_gear = 3;
+    step->speech_prior_id = 0;
+    step->speech_success_id = 0;
+    step->prev_condition->completed = true;
+    step->when_condition->trigger_func = TriggerFunc::Contain;
+    step->when_condition->trigger_part = TriggerPart::车身;
+    const TriggerFunc funcs[] = {TriggerFunc::BiggerThan, TriggerFunc::LessThan, TriggerFunc::Contact,
+                                 TriggerFunc::Contain};
+    const TriggerPart parts[] = {TriggerPart::车左, TriggerPart::车右, TriggerPart::任意轮,
+                                 TriggerPart::车尾};
+    for (int i = 0; i < 8; ++i) {
+      const float side = i % 2 == 0 ? -1.0f : 1.0f;
+      Region(10 + i, {side * (2.5f + 0.5f * static_cast<float>(i / 2)), 0, 0}, {0.1f, 2, 8});
+      auto state = std::make_shared<TeachingState>();
+      state->trigger_id = 10 + i;
+      state->condition->trigger_func = funcs[i % 4];
+      state->condition->trigger_part = parts[(i / 2) % 4];
+      state->condition->distance = 5;
+      state->condition->error_action = 2;
+      state->condition->use_multi_dis = i < 4;
+      for (const float d : {1.0f, 2.0f, 3.0f}) {
+        auto option = std::make_shared<DistanceOption>();
+        option->distance = d;
+        state->distance_options.push_back(AnyObject::Share(option));
+      }
+      step->step_states.push_back(AnyObject::Share(state));
+    }
+
+    runtime = &engine::SceneObject::Create("Host").AddComponent<Subject2Runtime>();
+    runtime->select_car = &car->GetTransform();
+    runtime->drivertrain = drivetrain;
+    runtime->carController = &holder;
+    runtime->school_data.InitDatas();
+    runtime->steps = {step};
+    runtime->step = step;
+    runtime->step_index = 0;
+    runtime->step_states = RecordsOf<TeachingState>(step->step_states);
+    runtime->step_trigger = resources->GetTriggerByID(1);
+    runtime->SetStateTriggers(false);
+    runtime->waiting_begin = false;
+    runtime->driving_start_checked = true;
+    runtime->last_engine_on = true;
+    runtime->last_gear = 0;
+    runtime->last_move_speed = 0.8f;
+    runtime->waiting_car_move = false;
+    world.Step(3);
+  }
+  ~Field() {
+    TeachingData::SetInstance(nullptr);
+    RuntimeEditor::scene_data.reset();
+  }
+};
+
+void BM_Subject2Frame(benchmark::State& state) {
+  Field field;
+  field.runtime->RunUpdate();  // settles the first-frame work
+  const long long before = bench_heap::Allocations();
+  for (auto _ : state) field.runtime->RunUpdate();
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench_heap::Allocations() - before) / static_cast<double>(state.iterations());
+  if (field.runtime->step_index != 0 || field.runtime->state_triggers->size() != 8) {
+    state.SkipWithError("the session left the bay step");
+  }
+  // The far left line lies beyond its graded distances: a reminder state, so the states
+  // were judged in every frame.
+  if (!field.runtime->remind_error || field.runtime->error_state_index != 0) {
+    state.SkipWithError("the states were not judged");
+  }
+}
+BENCHMARK(BM_Subject2Frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
