@@ -165,8 +165,10 @@ void LoadingPanel::LoadInitialized(bool isActive) {
 }
 
 void LoadingPanel::ColdBootApplication(LoadCallBack callBack) {
-  // A retry replaces the earlier boot, whose routine must not go on writing PKG_L.
-  if (!_ieLoadAsync.IsNone()) StopRoutine(_ieLoadAsync);
+  // A retry replaces the earlier boot, whose routine must not go on writing PKG_L. The way
+  // home's hidden load is left running: its end hides the panel before this boot hands over,
+  // so a learner leaving a session stays on the subject menu the session showed.
+  if (work_ == Work::ColdBoot && !_ieLoadAsync.IsNone()) StopRoutine(_ieLoadAsync);
   LoadInitialized(true);
   _callBack = callBack;
   boot_callback_ = std::move(callBack);
