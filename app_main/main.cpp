@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/framework/ChannelMain.h"
@@ -19,6 +20,7 @@
 #include "scene/TeachingScenes.h"
 #include "screens/Screens.h"
 #include "subject2/Subject2Scene.h"
+#include "subject3/Subject3Scene.h"
 
 namespace {
 
@@ -84,7 +86,9 @@ int main(int argc, char** argv) {
   RegisterApplicationScenes(world, std::make_unique<engine::StdioHostBridge>());
   HudTemplates::Register();
   RegisterScreens(world);
-  TeachingScenes::Register(world, Subject2Scene::Factories());
+  TeachingScenes::RuntimeFactories runtimes = Subject2Scene::Factories();
+  Subject3Scene::Register(runtimes);
+  TeachingScenes::Register(world, std::move(runtimes));
   world.Scenes().LoadScene(ChannelMain::kSceneName);
   const auto stop = world.AddHook(engine::Stage::EndOfFrame, [&world, &options] {
     const auto& time = world.Times();
