@@ -1,9 +1,11 @@
-// bench-links: subject2
+// bench-links: subject2 vehicle
 // bench-links: bench_heap
-// One Subject 2 frame: a full field of 500 regions, the car driving slowly inside a bay with
-// its step and eight boundary states (graded distances, contact and containment) judged, the
-// regions the judging asks sampled. The car's components are not stepped: the frame is the
-// session's own work. Target: well under 100 microseconds, no allocation per frame.
+// One Subject 2 frame: a full field of 500 regions, the car inside a bay with its step and
+// eight boundary states (graded distances, contact and containment) judged, the regions the
+// judging asks sampled. BM_Subject2Frame is the session's own work on a car whose state the
+// bench writes; BM_Subject2WholeFrame is the whole frame as the learner drives it: the
+// training car creeping backwards into the bay at idle, the engine's frame (controls, car,
+// physics step) and then the session's judging. Target: under 100 microseconds.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,6 +33,7 @@
 #include "vehicle/Drivetrain.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/Setup.h"
+#include "vehicle/testing/CarTestRig.h"
 
 namespace {
 
@@ -187,5 +190,132 @@ void BM_Subject2Frame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Subject2Frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+/// The rig's training car reversing at idle into a bay 40 m long among the field's regions,
+/// judged by a session whose step is the bay.
+struct DrivenField {
+  vehicle_testing::CarTestRig rig;
+  RuntimeResources* resources = nullptr;
+  Subject2Runtime* runtime = nullptr;
+
+  TriggerCheck& Region(std::int32_t id, const Vector3& at, const Vector3& size) {
+    engine::SceneObject& object = engine::SceneObject::Create("region" + std::to_string(id));
+    object.GetTransform().SetPosition(at);
+    auto& box = object.AddComponent<engine::BoxCollider>();
+    box.SetSize(size);
+    box.SetIsTrigger(true);
+    auto& trigger = object.AddComponent<TriggerCheck>();
+    resources->Id_To_Objs[id] = &object;
+    return trigger;
+  }
+
+  DrivenField() {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    RuntimeEditor::scene_data = std::make_shared<GlobalData>(false);
+    auto teaching = std::make_shared<TeachingData>();
+    teaching->total_score = 100;
+    teaching->pass_score = 90;
+    TeachingData::SetInstance(teaching);
+    resources = &engine::SceneObject::Create("Resources").AddComponent<RuntimeResources>();
+    for (int i = 0; i < kRegions - 9; ++i) {
+      Region(100 + i, {20.0f * static_cast<float>(i % 25), 0, 60.0f + 20.0f * static_cast<float>(i / 25)},
+             {4, 2, 4});
+    }
+    // The bay reaches behind the car; eight boundary lines run along it.
+    Region(1, {0, 0, -16}, {3, 2, 40});
+    auto step = std::make_shared<TeachingStep>();
+    step->name = "倒车入库";
+    step->step_type = StepType::BoxePark;
+    step->stop_then_check = true;
+    step->trigger_id = 1;
+    step->speech_prior_id = 0;
+    step->speech_success_id = 0;
+    step->prev_condition->completed = true;
+    step->when_condition->trigger_func = TriggerFunc::Contain;
+    step->when_condition->trigger_part = TriggerPart::车身;
+    const TriggerFunc funcs[] = {TriggerFunc::BiggerThan, TriggerFunc::LessThan, TriggerFunc::Contact,
+                                 TriggerFunc::Contain};
+    const TriggerPart parts[] = {TriggerPart::车左, TriggerPart::车右, TriggerPart::任意轮,
+                                 TriggerPart::车尾};
+    for (int i = 0; i < 8; ++i) {
+      const float side = i % 2 == 0 ? -1.0f : 1.0f;
+      Region(10 + i, {side * (2.5f + 0.5f * static_cast<float>(i / 2)), 0, -16}, {0.1f, 2, 40});
+      auto state = std::make_shared<TeachingState>();
+      state->trigger_id = 10 + i;
+      state->condition->trigger_func = funcs[i % 4];
+      state->condition->trigger_part = parts[(i / 2) % 4];
+      state->condition->distance = 5;
+      state->condition->error_action = 2;
+      state->condition->use_multi_dis = i < 4;
+      for (const float d : {1.0f, 2.0f, 3.0f}) {
+        auto option = std::make_shared<DistanceOption>();
+        option->distance = d;
+        state->distance_options.push_back(AnyObject::Share(option));
+      }
+      step->step_states.push_back(AnyObject::Share(state));
+    }
+
+    rig.StartAndSettle();
+    rig.Set("Brake", 0.0f);
+    rig.Set("ManualGearx", 0.0f);  // reverse
+    rig.Seconds(0.5f);
+    rig.Set("Throttle", 0.15f);
+    for (int frame = 1; frame <= 100; ++frame) {  // the clutch eased up over 2 s
+      rig.Set("ClutchBar", 1.0f - static_cast<float>(frame) / 100.0f);
+      rig.Frames(1);
+    }
+    rig.Set("Throttle", 0.0f);
+
+    runtime = &engine::SceneObject::Create("Host").AddComponent<Subject2Runtime>();
+    runtime->select_car = &rig.car->GetTransform();
+    runtime->drivertrain = rig.drivetrain;
+    runtime->carController = rig.player;
+    runtime->school_data.InitDatas();
+    runtime->steps = {step};
+    runtime->step = step;
+    runtime->step_index = 0;
+    runtime->step_states = RecordsOf<TeachingState>(step->step_states);
+    runtime->step_trigger = resources->GetTriggerByID(1);
+    runtime->SetStateTriggers(false);
+    runtime->waiting_begin = false;
+    runtime->driving_start_checked = true;
+    runtime->last_engine_on = true;
+    runtime->last_gear = rig.drivetrain->engine_inout.gear;
+    runtime->waiting_car_move = false;
+    rig.world.Step();
+  }
+  ~DrivenField() {
+    TeachingData::SetInstance(nullptr);
+    RuntimeEditor::scene_data.reset();
+  }
+  /// One frame: the engine's (controls, car, physics step), then the session's judging as
+  /// the scene host runs it from its update.
+  void Frame() {
+    rig.world.Step();
+    runtime->RunUpdate();
+  }
+};
+
+// A fixed count of frames per run (10 s of driving) keeps the creeping car inside the bay;
+// each repetition builds the field afresh.
+void BM_Subject2WholeFrame(benchmark::State& state) {
+  DrivenField field;
+  field.Frame();
+  const float start_z = field.rig.Position().z;
+  for (auto _ : state) field.Frame();
+  const float travelled = start_z - field.rig.Position().z;
+  state.counters["metres"] = travelled;
+  if (travelled < 0.5f || !field.rig.facade->StateEngine()) {
+    state.SkipWithError("the car did not creep into the bay");
+  }
+  if (field.runtime->step_index != 0 || field.runtime->state_triggers->size() != 8) {
+    state.SkipWithError("the session left the bay step");
+  }
+}
+BENCHMARK(BM_Subject2WholeFrame)->Unit(benchmark::kMicrosecond)->Iterations(500)->Repetitions(5);
 
 }  // namespace

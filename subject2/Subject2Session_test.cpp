@@ -321,20 +321,18 @@ void StartWithTrainingCar(SessionScene& scene, Teaching& lesson) {
 
 TEST_F(Session, AClutchLetGoAtOnceStallsTheCarAtTheStartAndCostsTheStallScore) {
   StartWithTrainingCar(scene, teaching);
+  scene.FastenBelt();
   scene.StartEngine();
+  EXPECT_FALSE(CarStateInfo::Instance->BeltStateOff()) << "the belt fastened through the panel";
   scene.ClutchDown();
   scene.Gear(GearsControl::kManualFirst);
   scene.ReleaseHandbrake();
   scene.ClutchUp(0.02f);
   const auto errors = Watch(scene, 2.0f);
   EXPECT_FALSE(CarStateInfo::Instance->StateEngine());
-  // The code-built car reports no belt (it has no lamp set), so its missing belt is on the
-  // list too; the school does not check it here, so the practice goes on to the stall.
-  const auto stall =
-      std::find_if(errors.begin(), errors.end(), [](const ErrorScore& e) { return e.error == "起步熄火"; });
-  ASSERT_NE(stall, errors.end());
-  EXPECT_EQ(stall->score, 10);
-  EXPECT_EQ(errors.size(), 2u);
+  ASSERT_EQ(errors.size(), 1u) << "the belt is fastened, the stall is the only error";
+  EXPECT_EQ(errors[0].error, "起步熄火");
+  EXPECT_EQ(errors[0].score, 10);
   EXPECT_LT(scene.Runtime()->select_car->Position().z, 6.0f) << "stalled within the first metre";
 }
 

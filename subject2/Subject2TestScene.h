@@ -40,9 +40,11 @@
 #include "vehicle/TrainingCar.h"
 #include "vehicle/VehicleContext.h"
 #include "vehicle/controls/GearsControl.h"
+#include "vehicle/controls/PedalControl.h"
 #include "vehicle/controls/SliderControl.h"
 #include "vehicle/controls/ToggleControl.h"
 #include "vehicle/controls/UIButton.h"
+#include "vehicle/lamps/LightsController1.h"
 
 namespace s2test {
 
@@ -52,6 +54,24 @@ inline constexpr std::int32_t kBayArea = 200;
 inline constexpr std::int32_t kStartMark = 201;
 inline constexpr std::int32_t kStepLine = 900;
 inline constexpr std::int32_t kEdgeLine = 901;
+/// Ids of the generated field (tests/fixtures/scene/subject2_field.txt, written by
+/// tests/csharp/records): subject s (1 reverse, 2 side, 3 hill, 4 right angle, 5 curve) has
+/// the area 200 + 10 s, its bay or line 900 + 10 s, an edge line (+1), the entry line (+2)
+/// and the end line (+3). The reverse bay spans x -1.5..1.5, z -6..0, behind the start mark.
+inline constexpr std::int32_t kFieldBay(int subject) {
+  return 900 + 10 * subject;
+}
+inline constexpr std::int32_t kFieldArea(int subject) {
+  return 200 + 10 * subject;
+}
+
+/// A generated fixture file; empty when it is missing (the generator was not run).
+inline std::filesystem::path GeneratedFixture(std::string_view folder, std::string_view name) {
+  const std::filesystem::path file =
+      std::filesystem::path(DF_SOURCE_DIR) / "tests/fixtures" / std::string(folder) / std::string(name);
+  return std::filesystem::exists(file) ? file : std::filesystem::path();
+}
+
 /// Speech ids of the fixed prompt list: entry i speaks 500000 + i.
 inline int Fixed(int entry) {
   return 500000 + entry;
@@ -153,6 +173,20 @@ class SessionScene : public startuptest::StartupScene {
     if (GameManager* manager = GameManager::Instance.Get()) manager->ImmediatelyPlay();
   }
 
+  /// Starts the scene on the generated field and the named generated teaching file.
+  void StartGenerated(std::string_view teaching_name, bool exam) {
+    SubjectInfo::current.isExam = exam;
+    const std::filesystem::path scene_file = GeneratedFixture("scene", "subject2_field.txt");
+    const std::filesystem::path teaching_file = GeneratedFixture("teaching", teaching_name);
+    ASSERT_FALSE(scene_file.empty() || teaching_file.empty()) << "run tests/csharp/records/make-fixtures.sh";
+    GameContext::SceneFile = scene_file.string();
+    GameContext::TeachFile = teaching_file.string();
+    TeachingScenes::Register(GetWorld(), ::Subject2Scene::Factories());
+    ASSERT_TRUE(GetWorld().Scenes().LoadScene(TeachingScenes::kSubject2));
+    GetWorld().Step();
+    if (GameManager* manager = GameManager::Instance.Get()) manager->ImmediatelyPlay();
+  }
+
   [[nodiscard]] Subject2Runtime* Runtime() const {
     const RuntimeEditor* host = RuntimeEditor::Instance.Get();
     return host != nullptr ? host->Owner().GetComponent<Subject2Runtime>() : nullptr;
@@ -181,6 +215,11 @@ class SessionScene : public startuptest::StartupScene {
     GameManager& manager = *GameManager::Instance;
     if (engine::SceneObject* stub = CarStateInfo::Instance->SelectCar.Get()) engine::Object::Destroy(stub);
     engine::SceneObject& car = TrainingCar::Build({0.0f, 0.08f, 5.0f});
+    // The code-built car has no lamp set, so its belt, indicators and handbrake tell-tale never
+    // follow the panel; a bundled car's set is one with meshes. An empty set skips every lamp
+    // step, hence the full 27 entries.
+    engine::SceneObject& lamps = engine::SceneObject::Create("Lights", car.GetTransform());
+    lamps.AddComponent<LightsController1>().lights_states.resize(LightsController1::kEntryCount);
     manager.SetActiveCar(&car);
     RuntimeEditor::Instance->select_car = &car.GetTransform();
     Seconds(1.0f);  // the car settles on its wheels
@@ -202,6 +241,16 @@ class SessionScene : public startuptest::StartupScene {
     Seconds(0.2f);
   }
   void FastenBelt() { Tap(Centre(RectOf(*Panel().safetyButton))); }
+  /// Brake pedal pressed (held) or let go; pointer 3.
+  void Brake(bool down) {
+    const engine::Vector2 pedal = Centre(RectOf(*Panel().brake));
+    if (down) {
+      input.PointerDown(3, pedal);
+    } else {
+      input.PointerUp(3, pedal);
+    }
+    GetWorld().Step();
+  }
   void ReleaseHandbrake() { Tap(Centre(RectOf(*Panel().handbrake))); }
   /// Clutch pressed to the floor (the handle pushed to the top of its track, kept held).
   void ClutchDown() {

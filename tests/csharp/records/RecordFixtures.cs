@@ -244,6 +244,138 @@ static class RecordFixtures
         return new CS.PersistentScene { version = version, entities = entities, scene_data = sceneData, roads_data = roadsData };
     }
 
+    // ---- a small Subject 2 field ---------------------------------------------------------
+    // One area per subject (ids 210, 220, ... with prefab 501), the start mark 201 (prefab 503)
+    // at (0, 0, 5) facing +z, and the triggers of each subject: 9s0 its bay (a box region) or
+    // line,
+    // 9s1 an edge line, 9s2 the field's entry line, 9s3 its end line (s = 1 reverse, 2 side,
+    // 3 hill, 4 right angle, 5 curve). The reverse field is entered backwards over z = 2 and left
+    // over the end line at z = 12. Subject2TestScene.h names the same ids.
+
+    static C.TriggerData Trigger(int id, params float[] xz)
+    {
+        var points = new Vector3[xz.Length / 2];
+        for (int i = 0; i < points.Length; ++i) points[i] = new Vector3(xz[2 * i], 0, xz[2 * i + 1]);
+        return new C.TriggerData { instance_id = id, width = 0.2f, height = 1, color = new Color(1, 1, 1, 1), points = points };
+    }
+
+    /// The reverse bay lies behind the start mark; the others side by side at x = 10, 20, ...
+    static List<object> Subject2Triggers()
+    {
+        var lines = new List<object> {
+            Trigger(911, 1.5f, -6, 1.5f, 0),
+            Trigger(912, -3, 2, 3, 2), Trigger(913, -3, 12, 3, 12),
+        };
+        for (int s = 2; s <= 5; ++s)
+        {
+            float x = 10 * (s - 1);
+            if (s > 2) lines.Add(Trigger(900 + 10 * s, x - 1.5f, 4, x + 1.5f, 4));
+            lines.Add(Trigger(901 + 10 * s, x + 1.5f, -4, x + 1.5f, 4));
+            lines.Add(Trigger(902 + 10 * s, x - 3, -6, x + 3, -6));
+            lines.Add(Trigger(903 + 10 * s, x - 3, 8, x + 3, 8));
+        }
+        return lines;
+    }
+
+    static C.GlobalData Subject2Global()
+    {
+        var fixedPrompts = new C.TextIdPair[22];
+        for (int i = 0; i < fixedPrompts.Length; ++i) fixedPrompts[i] = new C.TextIdPair("s2", 500000 + i);
+        return new C.GlobalData {
+            brake_min_velo = 0.5f, brake_max_velo = 10, event_params = new float[] { 3, 7.1f, 10, 12, 5, 0.2f, 0, 2, 2, 2, 2 },
+            sky_setting = new C.SkySettings { timeLine = 11, intensity = 1.5f, rayLeigh = 1.2f, exposure = 1, fogParam = 1200,
+                                              skyColor = new Color(0.5f, 0.5f, 0.5f, 1) },
+            school2_data = new C.School2Data {
+                practice_cond = new C.PracticeCond { enable_playback = true, show_look_assist = true },
+                steer_angle = 75, slip_min_dis = 10, slip_max_dis = 30, show_result_time = 5, start_delay_time = 0.5f,
+                stop_check_time = 2, min_start_velo = 0.1f, min_stop_velo = 0.01f, min_stop_time = 2, light_off_time = 10,
+                light_off_dis = 10, stall_score = 10, stop_score = 5, slip_score = 5, brake_score = 10,
+                hidden_fields = new List<int>(), speech_ids = fixedPrompts,
+            },
+            school3_data = new C.School3Data { detect_events = Flags(11), speech_ids = new C.TextIdPair[0] },
+            design_datas = new List<C.DesignData> { new C.DesignData { type = C.DesignType.Trigger, datas = Subject2Triggers() } },
+            text_speeches = new List<C.TextSpeech>(),
+        };
+    }
+
+    static CS.PersistentEntity[] Subject2Entities()
+    {
+        var entities = new List<CS.PersistentEntity>();
+        var mark = Entity(201, 503, "StartMark");
+        mark.transform = Place(0, 0, 5);
+        entities.Add(mark);
+        // The two bays are box regions (the level bundle's 20510, a unit footprint scaled).
+        var reverseBay = Entity(910, 510, "ReverseBay");
+        reverseBay.transform = new P.LocalTransform { position = new Vector3(0, 0, -3), rotation = new Vector3(0, 0, 0),
+                                                      scale = new Vector3(3, 1, 6) };
+        var sideBay = Entity(920, 510, "SideBay");
+        sideBay.transform = new P.LocalTransform { position = new Vector3(10, 0, 0), rotation = new Vector3(0, 0, 0),
+                                                   scale = new Vector3(3, 1, 8) };
+        entities.Add(reverseBay);
+        entities.Add(sideBay);
+        for (int s = 1; s <= 5; ++s)
+        {
+            var area = Entity(200 + 10 * s, 501, "Field" + s);
+            area.transform = Place(s == 1 ? 0 : 10 * (s - 1), 0, s == 1 ? -3 : 0);
+            entities.Add(area);
+        }
+        return entities.ToArray();
+    }
+
+    static C.TeachingStep Step(C.StepType type, int trigger, string name, C.TriggerPart part, C.TriggerFunc func, float distance)
+    {
+        return new C.TeachingStep {
+            step_type = type, trigger_id = trigger, name = name, prev_condition = new C.TriggerCond(),
+            when_condition = new C.TriggerCond { trigger_part = part, trigger_func = func, distance = distance },
+            detect_events = Flags(11), input_events = new C.InputEvent[9], step_states = new List<object>(),
+        };
+    }
+
+    /// A state of the step: a wheel on the edge line fails the subject.
+    static C.TeachingState EdgeState(int line)
+    {
+        return new C.TeachingState { trigger_id = line, error_name = "压线",
+                                     condition = new C.TriggerCond { trigger_part = C.TriggerPart.AnyWheel,
+                                                                     trigger_func = C.TriggerFunc.Contact, error_action = 1 },
+                                     distance_options = new List<object>() };
+    }
+
+    static C.SubjectData Subject2Subject(int s)
+    {
+        var types = new[] { C.SubjectType.Reverse, C.SubjectType.SideParking, C.SubjectType.HillStart,
+                            C.SubjectType.RightAngle, C.SubjectType.Curve };
+        var names = new[] { "倒车入库", "侧方停车", "坡道起步", "直角转弯", "曲线行驶" };
+        int bay = 900 + 10 * s;
+        var steps = new List<object>();
+        C.TeachingStep judged;
+        if (s == 1 || s == 2)
+            judged = Step(C.StepType.BoxePark, bay, names[s - 1], C.TriggerPart.Body, C.TriggerFunc.Contain, 0);
+        else if (s == 3)
+            judged = Step(C.StepType.LinePark, bay, names[s - 1], C.TriggerPart.Front, C.TriggerFunc.Near, 50);
+        else
+            judged = Step(C.StepType.UserStep, bay, names[s - 1], C.TriggerPart.Body, C.TriggerFunc.Contain, 0);
+        // Parking is judged once the car stands; a car parked outside the bay fails the subject.
+        judged.stop_then_check = s <= 3;
+        if (s <= 2) judged.when_condition.error_action = 1;
+        judged.step_states.Add(EdgeState(bay + 1));
+        steps.Add(judged);
+        steps.Add(Step(C.StepType.EndStep, bay + 3, "结束", C.TriggerPart.Front, C.TriggerFunc.Contact, 0));
+        var field = new C.SubjectField { enter_trigger = bay + 2, bind_area_id = 200 + 10 * s, binded_entities = new List<int>(),
+                                         steps = steps };
+        return new C.SubjectData { subject_type = types[s - 1], subject_fields = new List<C.SubjectField> { field } };
+    }
+
+    /// A teaching file of the given subjects (1 reverse ... 5 curve), in that order.
+    static C.TeachingData Subject2Teaching(params int[] subjects)
+    {
+        var list = new List<C.SubjectData>();
+        foreach (int s in subjects) list.Add(Subject2Subject(s));
+        return new C.TeachingData { version = 20220101, position_mark = 201, total_score = 100, pass_score = 80,
+                                    subjects = list, look_conditions = new List<C.LookingCond2>(),
+                                    weather_conditions = new List<C.WeatherCond>(), braking_conditions = new List<C.BrakingCond>(),
+                                    text_speeches = new List<C.TextSpeech>() };
+    }
+
     static int Main(string[] args)
     {
         if (args.Length != 2)
@@ -283,6 +415,11 @@ static class RecordFixtures
         WriteWithHeader(scene, "roads_unregistered.txt", 20220101,
                         Scene("20220101", new[] { Entity(100, 501, "TreeA") }, CurrentGlobal(),
                               new Current::Pavio.DataType.RoadSystem { roads = new List<int> { 1, 2 }, label = "net" }));
+        WriteWithHeader(scene, "subject2_field.txt", 20220101, Scene("20220101", Subject2Entities(), Subject2Global()));
+        var subjectFiles = new[] { "reverse", "side", "hill", "angle", "curve" };
+        for (int s = 1; s <= 5; ++s)
+            WriteWithHeader(teaching, "subject2_" + subjectFiles[s - 1] + ".txt", 20220101, Subject2Teaching(s));
+        WriteWithHeader(teaching, "subject2_exam.txt", 20220101, Subject2Teaching(1, 2, 3, 4, 5));
         WriteWithHeader(scene, "wrong_scene_data.txt", 20220101,
                         Scene("20220101", new[] { Entity(100, 501, "TreeA") }, new C.TextSpeech(1, "x", "y")));
         return 0;

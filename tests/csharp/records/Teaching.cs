@@ -264,6 +264,11 @@ namespace Plintor
     }
     [Serializable] public struct GroundData { public int materialID; public float height, textureTiling; public Rect bounds; }
     [Serializable] public struct DesignData { public DesignType type; public List<object> datas; }
+    /// A polyline trigger of the design data.
+    [Serializable] public class TriggerData
+    {
+        public int instance_id, anchor, usage_tag; public Color color; public float width, height; public Vector3[] points;
+    }
 
     [Serializable] public class GlobalData
     {
