@@ -109,18 +109,23 @@ TEST(GuidePanelCases, TheLessonMediaComeFromTheServerOnlyWithASchoolPackage) {
       continue;
     }
     ASSERT_TRUE(scene.StepRealtime([&] { return scene.State().VideoGroupAddressCache().size() == 1; }));
-    ASSERT_TRUE(scene.StepRealtime([&] { return guide.subjectTextImage->Owner().ActiveSelf(); }));
+    // Both views may start shown, so wait for the state the reply leaves, not for one view.
+    const auto showing = [&guide](bool single_picture) {
+      return guide.subjectTextImage->Owner().ActiveSelf() == single_picture &&
+             guide.subjectImageInfo->Owner().ActiveSelf() == !single_picture;
+    };
     // The list came first, the single picture after it: the single picture stays.
-    EXPECT_FALSE(guide.subjectImageInfo->Owner().ActiveSelf());
+    ASSERT_TRUE(scene.StepRealtime([&] { return showing(true); }));
 
     guide.Show(MakeEntry(13, 2, 2, "曲线行驶"));
-    ASSERT_TRUE(scene.StepRealtime([&] { return guide.subjectImageInfo->Owner().ActiveSelf(); }));
-    EXPECT_FALSE(guide.subjectTextImage->Owner().ActiveSelf());
-    scene.GetWorld().Step(2);
-    int rows = 0;
+    ASSERT_TRUE(scene.StepRealtime([&] { return showing(false); }));
     const engine::Transform& list = guide.subjectImageInfo->myRectTransform->GetTransform();
-    for (int i = 0; i < list.ChildCount(); ++i) rows += list.GetChild(i)->Owner().ActiveSelf() ? 1 : 0;
-    EXPECT_EQ(rows, 2);
+    const auto rows = [&list] {
+      int shown = 0;
+      for (int i = 0; i < list.ChildCount(); ++i) shown += list.GetChild(i)->Owner().ActiveSelf() ? 1 : 0;
+      return shown;
+    };
+    EXPECT_TRUE(scene.StepRealtime([&] { return rows() == 2; })) << rows() << " rows";
   }
 }
 
