@@ -1,27 +1,9 @@
 #include "screens/Subject3.h"
 
-#include "hud/HudWidgets.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "screens/SubjectCardTypeB.h"
-
-namespace {
-
-template <class Card>
-Card* MakeCard(engine::RectTransform& parent, const char* name, const char* label,
-               const engine::Vector2& at) {
-  engine::RectTransform& rect = HudWidgets::Rect(parent, name, at, {420.0f, 240.0f});
-  auto& card = rect.Owner().AddComponent<Card>();
-  card.myTransform = &rect;
-  card.enterPanelBit = &HudWidgets::PushButton(rect, "EnterPanelBit", {}, {420.0f, 240.0f});
-  card.CardName = &HudWidgets::Label(rect, "CardName", label, {0.0f, -80.0f}, {400.0f, 60.0f}, 32);
-  return &card;
-}
-
-}  // namespace
 
 void Subject3::FlushInstallCard() {
   DeleteCardInfo();

@@ -1,8 +1,11 @@
 #include "screens/SubjectCardCtrl.h"
 
 #include "app/services/StateController.h"
-#include "platform/core/SceneObject.h"
+#include "hud/HudWidgets.h"
 #include "platform/core/Wait.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "screens/SubjectCard.h"
 
 bool SubjectCardCtrl::SuitsGearbox(std::uint8_t gt, std::uint8_t gear_type) {
@@ -18,6 +21,17 @@ std::uint8_t SubjectCardCtrl::GearType() {
 bool SubjectCardCtrl::SchoolPackagePresent() {
   const StateController* state = StateController::Instance();
   return state != nullptr && !state->CurrentFileDefaultLocal();
+}
+
+engine::RectTransform& SubjectCardCtrl::CardRect(engine::RectTransform& parent, const char* name,
+                                                 const engine::Vector2& at) {
+  return HudWidgets::Rect(parent, name, at, {420.0f, 240.0f});
+}
+
+void SubjectCardCtrl::FillCard(SubjectCard& card, engine::RectTransform& rect, const char* label) {
+  card.myTransform = &rect;
+  card.enterPanelBit = &HudWidgets::PushButton(rect, "EnterPanelBit", {}, {420.0f, 240.0f});
+  card.CardName = &HudWidgets::Label(rect, "CardName", label, {0.0f, -80.0f}, {400.0f, 60.0f}, 32);
 }
 
 void SubjectCardCtrl::SetShown(const engine::Ref<SubjectCard>& card, bool shown) {

@@ -8,6 +8,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/RoutineHandle.h"
+#include "platform/core/SceneObject.h"
+#include "platform/math/Vector2.h"
+#include "platform/ui/RectTransform.h"
 
 class SubjectCard;
 
@@ -39,6 +42,19 @@ class SubjectCardCtrl : public engine::Behaviour {
   [[nodiscard]] static bool SchoolPackagePresent();
   static void SetShown(const engine::Ref<SubjectCard>& card, bool shown);
 
+  /// A card of type Card under parent, with its button and name label, centred at at.
+  template <class Card>
+  static Card* MakeCard(engine::RectTransform& parent, const char* name, const char* label,
+                        const engine::Vector2& at) {
+    engine::RectTransform& rect = CardRect(parent, name, at);
+    auto& card = rect.Owner().AddComponent<Card>();
+    FillCard(card, rect, label);
+    return &card;
+  }
+
  private:
+  static engine::RectTransform& CardRect(engine::RectTransform& parent, const char* name,
+                                         const engine::Vector2& at);
+  static void FillCard(SubjectCard& card, engine::RectTransform& rect, const char* label);
   engine::Routine InstallCards(FlowDataManager::CardList list);
 };
