@@ -50,6 +50,100 @@ class BenchLamps : public engine::Component, public CarLamps {
   LampStates states;
 };
 
+TriggerCheck& AddRegion(RuntimeResources& resources, std::int32_t id, const Vector3& at,
+                        const Vector3& size) {
+  engine::SceneObject& object = engine::SceneObject::Create("region" + std::to_string(id));
+  object.GetTransform().SetPosition(at);
+  auto& box = object.AddComponent<engine::BoxCollider>();
+  box.SetSize(size);
+  box.SetIsTrigger(true);
+  auto& trigger = object.AddComponent<TriggerCheck>();
+  resources.Id_To_Objs[id] = &object;
+  return trigger;
+}
+
+/// The school data and the field's regions other than the bay and its lines.
+RuntimeResources& StartField() {
+  engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+  RuntimeEditor::scene_data = std::make_shared<GlobalData>(false);
+  auto teaching = std::make_shared<TeachingData>();
+  teaching->total_score = 100;
+  teaching->pass_score = 90;
+  TeachingData::SetInstance(teaching);
+  auto& resources = engine::SceneObject::Create("Resources").AddComponent<RuntimeResources>();
+  for (int i = 0; i < kRegions - 9; ++i) {
+    AddRegion(resources, 100 + i,
+              {20.0f * static_cast<float>(i % 25), 0, 60.0f + 20.0f * static_cast<float>(i / 25)}, {4, 2, 4});
+  }
+  return resources;
+}
+
+void EndField() {
+  TeachingData::SetInstance(nullptr);
+  RuntimeEditor::scene_data.reset();
+}
+
+/// The bay centred at bay_z on the car's axis, and eight boundary lines along it judged by
+/// graded distances, contact and containment.
+std::shared_ptr<TeachingStep> AddBay(RuntimeResources& resources, float bay_z, float bay_length,
+                                     float line_length) {
+  AddRegion(resources, 1, {0, 0, bay_z}, {3, 2, bay_length});
+  auto step = std::make_shared<TeachingStep>();
+  step->name = "倒车入库";
+  step->step_type = StepType::BoxePark;
+  step->stop_then_check = true;
+  step->trigger_id = 1;
+  step->speech_prior_id = 0;
+  step->speech_success_id = 0;
+  step->prev_condition->completed = true;
+  step->when_condition->trigger_func = TriggerFunc::Contain;
+  step->when_condition->trigger_part = TriggerPart::车身;
+  const TriggerFunc funcs[] = {TriggerFunc::BiggerThan, TriggerFunc::LessThan, TriggerFunc::Contact,
+                               TriggerFunc::Contain};
+  const TriggerPart parts[] = {TriggerPart::车左, TriggerPart::车右, TriggerPart::任意轮, TriggerPart::车尾};
+  for (int i = 0; i < 8; ++i) {
+    const float side = i % 2 == 0 ? -1.0f : 1.0f;
+    AddRegion(resources, 10 + i, {side * (2.5f + 0.5f * static_cast<float>(i / 2)), 0, bay_z},
+              {0.1f, 2, line_length});
+    auto state = std::make_shared<TeachingState>();
+    state->trigger_id = 10 + i;
+    state->condition->trigger_func = funcs[i % 4];
+    state->condition->trigger_part = parts[(i / 2) % 4];
+    state->condition->distance = 5;
+    state->condition->error_action = 2;
+    state->condition->use_multi_dis = i < 4;
+    for (const float d : {1.0f, 2.0f, 3.0f}) {
+      auto option = std::make_shared<DistanceOption>();
+      option->distance = d;
+      state->distance_options.push_back(AnyObject::Share(option));
+    }
+    step->step_states.push_back(AnyObject::Share(state));
+  }
+  return step;
+}
+
+/// A session already past its start, judging step on the moving car.
+Subject2Runtime& StartSession(RuntimeResources& resources, std::shared_ptr<TeachingStep> step,
+                              engine::SceneObject& car, Drivetrain& drivetrain, CarController& controller) {
+  auto& runtime = engine::SceneObject::Create("Host").AddComponent<Subject2Runtime>();
+  runtime.select_car = &car.GetTransform();
+  runtime.drivertrain = &drivetrain;
+  runtime.carController = &controller;
+  runtime.school_data.InitDatas();
+  runtime.steps = {step};
+  runtime.step = step;
+  runtime.step_index = 0;
+  runtime.step_states = RecordsOf<TeachingState>(step->step_states);
+  runtime.step_trigger = resources.GetTriggerByID(1);
+  runtime.SetStateTriggers(false);
+  runtime.waiting_begin = false;
+  runtime.driving_start_checked = true;
+  runtime.last_engine_on = true;
+  runtime.last_gear = drivetrain.engine_inout.gear;
+  runtime.waiting_car_move = false;
+  return runtime;
+}
+
 struct Field {
   engine::World world;
   RuntimeResources* resources = nullptr;
@@ -57,31 +151,9 @@ struct Field {
   Drivetrain* drivetrain = nullptr;
   Subject2Runtime* runtime = nullptr;
 
-  TriggerCheck& Region(std::int32_t id, const Vector3& at, const Vector3& size) {
-    engine::SceneObject& object = engine::SceneObject::Create("region" + std::to_string(id));
-    object.GetTransform().SetPosition(at);
-    auto& box = object.AddComponent<engine::BoxCollider>();
-    box.SetSize(size);
-    box.SetIsTrigger(true);
-    auto& trigger = object.AddComponent<TriggerCheck>();
-    resources->Id_To_Objs[id] = &object;
-    return trigger;
-  }
-
   Field() {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     (void)engine::PhysicsWorld::Of(world);
-    RuntimeEditor::scene_data = std::make_shared<GlobalData>(false);
-    auto teaching = std::make_shared<TeachingData>();
-    teaching->total_score = 100;
-    teaching->pass_score = 90;
-    TeachingData::SetInstance(teaching);
-    resources = &engine::SceneObject::Create("Resources").AddComponent<RuntimeResources>();
-    for (int i = 0; i < kRegions - 9; ++i) {
-      Region(100 + i, {20.0f * static_cast<float>(i % 25), 0, 60.0f + 20.0f * static_cast<float>(i / 25)},
-             {4, 2, 4});
-    }
-
+    resources = &StartField();
     car = &engine::SceneObject::Create("Car");
     car->SetActive(false);
     drivetrain = &car->AddComponent<Drivetrain>();
@@ -113,64 +185,13 @@ struct Field {
     drivetrain->engine_inout.velocity.z = -0.8f;
     holder.clutchInput = 0.0f;
 
-    // The bay, and eight boundary lines around it.
-    Region(1, {0, 0, 0}, {3, 2, 6});
-    auto step = std::make_shared<TeachingStep>();
-    step->name = "倒车入库";
-    step->step_type = StepType::BoxePark;
-    step->stop_then_check = true;
-    step->trigger_id = 1;
+    auto step = AddBay(*resources, 0.0f, 6.0f, 8.0f);
     step->target_gear = 3;
-    step->speech_prior_id = 0;
-    step->speech_success_id = 0;
-    step->prev_condition->completed = true;
-    step->when_condition->trigger_func = TriggerFunc::Contain;
-    step->when_condition->trigger_part = TriggerPart::车身;
-    const TriggerFunc funcs[] = {TriggerFunc::BiggerThan, TriggerFunc::LessThan, TriggerFunc::Contact,
-                                 TriggerFunc::Contain};
-    const TriggerPart parts[] = {TriggerPart::车左, TriggerPart::车右, TriggerPart::任意轮,
-                                 TriggerPart::车尾};
-    for (int i = 0; i < 8; ++i) {
-      const float side = i % 2 == 0 ? -1.0f : 1.0f;
-      Region(10 + i, {side * (2.5f + 0.5f * static_cast<float>(i / 2)), 0, 0}, {0.1f, 2, 8});
-      auto state = std::make_shared<TeachingState>();
-      state->trigger_id = 10 + i;
-      state->condition->trigger_func = funcs[i % 4];
-      state->condition->trigger_part = parts[(i / 2) % 4];
-      state->condition->distance = 5;
-      state->condition->error_action = 2;
-      state->condition->use_multi_dis = i < 4;
-      for (const float d : {1.0f, 2.0f, 3.0f}) {
-        auto option = std::make_shared<DistanceOption>();
-        option->distance = d;
-        state->distance_options.push_back(AnyObject::Share(option));
-      }
-      step->step_states.push_back(AnyObject::Share(state));
-    }
-
-    runtime = &engine::SceneObject::Create("Host").AddComponent<Subject2Runtime>();
-    runtime->select_car = &car->GetTransform();
-    runtime->drivertrain = drivetrain;
-    runtime->carController = &holder;
-    runtime->school_data.InitDatas();
-    runtime->steps = {step};
-    runtime->step = step;
-    runtime->step_index = 0;
-    runtime->step_states = RecordsOf<TeachingState>(step->step_states);
-    runtime->step_trigger = resources->GetTriggerByID(1);
-    runtime->SetStateTriggers(false);
-    runtime->waiting_begin = false;
-    runtime->driving_start_checked = true;
-    runtime->last_engine_on = true;
-    runtime->last_gear = 0;
+    runtime = &StartSession(*resources, step, *car, *drivetrain, holder);
     runtime->last_move_speed = 0.8f;
-    runtime->waiting_car_move = false;
     world.Step(3);
   }
-  ~Field() {
-    TeachingData::SetInstance(nullptr);
-    RuntimeEditor::scene_data.reset();
-  }
+  ~Field() { EndField(); }
 };
 
 void BM_Subject2Frame(benchmark::State& state) {
@@ -202,62 +223,10 @@ struct DrivenField {
   RuntimeResources* resources = nullptr;
   Subject2Runtime* runtime = nullptr;
 
-  TriggerCheck& Region(std::int32_t id, const Vector3& at, const Vector3& size) {
-    engine::SceneObject& object = engine::SceneObject::Create("region" + std::to_string(id));
-    object.GetTransform().SetPosition(at);
-    auto& box = object.AddComponent<engine::BoxCollider>();
-    box.SetSize(size);
-    box.SetIsTrigger(true);
-    auto& trigger = object.AddComponent<TriggerCheck>();
-    resources->Id_To_Objs[id] = &object;
-    return trigger;
-  }
-
   DrivenField() {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    RuntimeEditor::scene_data = std::make_shared<GlobalData>(false);
-    auto teaching = std::make_shared<TeachingData>();
-    teaching->total_score = 100;
-    teaching->pass_score = 90;
-    TeachingData::SetInstance(teaching);
-    resources = &engine::SceneObject::Create("Resources").AddComponent<RuntimeResources>();
-    for (int i = 0; i < kRegions - 9; ++i) {
-      Region(100 + i, {20.0f * static_cast<float>(i % 25), 0, 60.0f + 20.0f * static_cast<float>(i / 25)},
-             {4, 2, 4});
-    }
-    // The bay reaches behind the car; eight boundary lines run along it.
-    Region(1, {0, 0, -16}, {3, 2, 40});
-    auto step = std::make_shared<TeachingStep>();
-    step->name = "倒车入库";
-    step->step_type = StepType::BoxePark;
-    step->stop_then_check = true;
-    step->trigger_id = 1;
-    step->speech_prior_id = 0;
-    step->speech_success_id = 0;
-    step->prev_condition->completed = true;
-    step->when_condition->trigger_func = TriggerFunc::Contain;
-    step->when_condition->trigger_part = TriggerPart::车身;
-    const TriggerFunc funcs[] = {TriggerFunc::BiggerThan, TriggerFunc::LessThan, TriggerFunc::Contact,
-                                 TriggerFunc::Contain};
-    const TriggerPart parts[] = {TriggerPart::车左, TriggerPart::车右, TriggerPart::任意轮,
-                                 TriggerPart::车尾};
-    for (int i = 0; i < 8; ++i) {
-      const float side = i % 2 == 0 ? -1.0f : 1.0f;
-      Region(10 + i, {side * (2.5f + 0.5f * static_cast<float>(i / 2)), 0, -16}, {0.1f, 2, 40});
-      auto state = std::make_shared<TeachingState>();
-      state->trigger_id = 10 + i;
-      state->condition->trigger_func = funcs[i % 4];
-      state->condition->trigger_part = parts[(i / 2) % 4];
-      state->condition->distance = 5;
-      state->condition->error_action = 2;
-      state->condition->use_multi_dis = i < 4;
-      for (const float d : {1.0f, 2.0f, 3.0f}) {
-        auto option = std::make_shared<DistanceOption>();
-        option->distance = d;
-        state->distance_options.push_back(AnyObject::Share(option));
-      }
-      step->step_states.push_back(AnyObject::Share(state));
-    }
+    resources = &StartField();
+    // The bay reaches behind the car.
+    auto step = AddBay(*resources, -16.0f, 40.0f, 40.0f);
 
     rig.StartAndSettle();
     rig.Set("Brake", 0.0f);
@@ -270,28 +239,10 @@ struct DrivenField {
     }
     rig.Set("Throttle", 0.0f);
 
-    runtime = &engine::SceneObject::Create("Host").AddComponent<Subject2Runtime>();
-    runtime->select_car = &rig.car->GetTransform();
-    runtime->drivertrain = rig.drivetrain;
-    runtime->carController = rig.player;
-    runtime->school_data.InitDatas();
-    runtime->steps = {step};
-    runtime->step = step;
-    runtime->step_index = 0;
-    runtime->step_states = RecordsOf<TeachingState>(step->step_states);
-    runtime->step_trigger = resources->GetTriggerByID(1);
-    runtime->SetStateTriggers(false);
-    runtime->waiting_begin = false;
-    runtime->driving_start_checked = true;
-    runtime->last_engine_on = true;
-    runtime->last_gear = rig.drivetrain->engine_inout.gear;
-    runtime->waiting_car_move = false;
+    runtime = &StartSession(*resources, step, *rig.car, *rig.drivetrain, *rig.player);
     rig.world.Step();
   }
-  ~DrivenField() {
-    TeachingData::SetInstance(nullptr);
-    RuntimeEditor::scene_data.reset();
-  }
+  ~DrivenField() { EndField(); }
   /// One frame: the engine's (controls, car, physics step), then the session's judging as
   /// the scene host runs it from its update.
   void Frame() {
