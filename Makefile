@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build/release
 TEST_BUILD ?= build/asan
 
-.PHONY: deps run build test test-build release-check format format-check bench clean
+.PHONY: deps run play build test test-build release-check format format-check bench clean
 
 deps:
 	bash tools/install-deps.sh
@@ -14,6 +14,10 @@ build: deps
 
 run: build
 	$(BUILD)/drivefield --headless --frames 250
+
+# The home screen in a window (headless when there is no display).
+play: build
+	$(BUILD)/drivefield
 
 test-build: deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDF_SANITIZE=ON -DDF_BENCH=ON $(CMAKE_FLAGS)

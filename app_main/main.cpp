@@ -1,4 +1,5 @@
-// DriveField entry point: boots the engine and runs the frame loop on the wall clock.
+// DriveField entry point: boots the engine and runs the frame loop on the wall clock, in a
+// window when a display is present, else (or with --headless) headless.
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -11,12 +12,16 @@
 #include "app/framework/ChannelMain.h"
 #include "app/startup/ApplicationScenes.h"
 #include "hud/HudTemplates.h"
+#include "platform/audiodevice/AudioDevice.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 #include "platform/core/Stage.h"
 #include "platform/core/WallClock.h"
 #include "platform/core/World.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/host/StdioHostBridge.h"
+#include "platform/input/SdlInput.h"
+#include "platform/window/Window.h"
 #include "scene/TeachingScenes.h"
 #include "screens/Screens.h"
 #include "subject2/Subject2Scene.h"
@@ -76,13 +81,29 @@ int main(int argc, char** argv) {
     engine::Log::Error("cannot read the config file " + *options->config);
     return 1;
   }
-  if (!options->headless) {
-    // No window back end exists yet; say so rather than pretend to open one.
-    engine::Log::Warning("no display back end is built yet; running headless");
-  }
-
   engine::World world(std::make_unique<engine::WallClock>());
   world.Times().SetTargetFrameRate(50);
+
+  // Declared after the world and destroyed before it, in reverse order: the renderer needs
+  // the window's context, the input and the window remove their hooks from the world.
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::AudioDevice> sound;
+  std::unique_ptr<engine::SdlInput> input;
+  std::unique_ptr<engine::GlRenderer> renderer;
+  engine::HookId draw;
+  if (!options->headless && engine::Window::DisplayAvailable()) {
+    window = engine::Window::Open({});
+    if (window == nullptr) engine::Log::Warning("the window did not open; running headless");
+  }
+  if (window != nullptr) {
+    window->Attach(world);
+    sound = engine::AudioDevice::Open(world);
+    input = engine::SdlInput::Attach(*window, world);
+    renderer = std::make_unique<engine::GlRenderer>(world);
+    draw = world.AddHook(
+        engine::Stage::Render, [&] { renderer->Render(0, window->Width(), window->Height()); },
+        engine::GlRenderer::kRenderHookOrder);
+  }
   RegisterApplicationScenes(world, std::make_unique<engine::StdioHostBridge>());
   HudTemplates::Register();
   RegisterScreens(world);
@@ -99,13 +120,14 @@ int main(int argc, char** argv) {
   (void)stop;
 
   world.Run();
+  if (renderer != nullptr) world.RemoveHook(draw);
 
   const auto& time = world.Times();
   const std::string& scene = world.Scenes().ActiveSceneName();
   char summary[160];
-  std::snprintf(summary, sizeof summary, "DriveField ran %lld frames in %.2f s headless; active scene: %s",
+  std::snprintf(summary, sizeof summary, "DriveField ran %lld frames in %.2f s %s; active scene: %s",
                 static_cast<long long>(time.FrameCount()), time.RealtimeSinceStartup(),
-                scene.empty() ? "none" : scene.c_str());
+                window != nullptr ? "in a window" : "headless", scene.empty() ? "none" : scene.c_str());
   // Standard output belongs to the host bridge; the summary goes to the log.
   engine::Log::Info(summary);
   return 0;

@@ -375,6 +375,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartupGearbox,
                          ::testing::Values(GearCase{0, true, "auto_gear", false},
                                            GearCase{1, false, "manual_gear", false},
                                            GearCase{0, true, "auto_gear", true},
-                                           GearCase{1, false, "manual_gear", true}));
+                                           GearCase{1, false, "manual_gear", true}),
+                         [](const ::testing::TestParamInfo<GearCase>& info) {
+                           return std::string(info.param.automatic ? "Automatic" : "Manual") +
+                                  (info.param.override_file ? "SchoolFile" : "BundleFile");
+                         });
 
 }  // namespace

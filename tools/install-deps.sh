@@ -12,6 +12,8 @@ packages=(
   zip p7zip-full libclang-rt-14-dev
   libpng-dev libjpeg62-turbo-dev libssl-dev
   libtinygltf-dev
+  libsdl2-dev
+  libepoxy-dev xvfb xauth libgl1-mesa-dri
 )
 # Optional: the C# producer of the data-file fixtures (tests skip that part without it).
 optional=(mono-mcs mono-runtime)

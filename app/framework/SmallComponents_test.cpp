@@ -43,10 +43,11 @@ TEST(ApplicationFocusDoTest, ListenerFollowsTheFocus) {
   engine::World world;
   engine::SceneObject& camera = engine::SceneObject::Create("Camera");
   auto& listener = camera.AddComponent<engine::AudioListener>();
-  auto& focus = camera.AddComponent<ApplicationFocusDo>();
-  focus.OnApplicationFocus(false);
+  camera.AddComponent<ApplicationFocusDo>();
+  // The window reports focus changes through the world.
+  world.NotifyApplicationFocus(false);
   EXPECT_FALSE(listener.Enabled());
-  focus.OnApplicationFocus(true);
+  world.NotifyApplicationFocus(true);
   EXPECT_TRUE(listener.Enabled());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/CloneMap.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/TextMesh.h"
 
 PrefabItem::PrefabItem(const PrefabItem& other)
     : engine::Behaviour(other),
@@ -49,8 +50,16 @@ void PrefabItem::Awake() {
     inMaterials = custom_renderer->SharedMaterials();
     InitToPrefer();
   }
-  // A text component's font material would give the slot its glyph texture; text meshes
-  // carry no font here, so the slots stay as the asset has them.
+  // A text board shows its glyphs through the renderer's first material.
+  const auto* text = Owner().GetComponent<engine::TextMesh>();
+  if (text != nullptr && text->FontMaterial() != nullptr) {
+    if (!custom_renderer) custom_renderer = own_renderer;
+    if (custom_renderer) {
+      if (const auto material = custom_renderer->SharedMaterial()) {
+        material->SetMainTexture(text->FontMaterial()->MainTexture());
+      }
+    }
+  }
 }
 
 void PrefabItem::InitToPrefer() {

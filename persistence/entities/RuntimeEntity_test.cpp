@@ -11,6 +11,8 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/GlyphAtlas.h"
 
 namespace {
 
@@ -438,3 +440,18 @@ TEST_F(RuntimeEntityTest, InitToPreferFitsTheSlotTiling) {
 }
 
 }  // namespace
+
+TEST_F(RuntimeEntityTest, TextBoardShowsTheFontTextureThroughItsFirstMaterial) {
+  SceneObject& board = MeshObject("Board");
+  const auto asset_material = board.GetComponent<engine::MeshRenderer>()->SharedMaterial();
+  board.AddComponent<engine::TextMesh>().SetFontMaterial(engine::GlyphAtlas::Of(world_).FontMaterial());
+  SceneObject& fontless = MeshObject("Fontless");
+  fontless.AddComponent<engine::TextMesh>();
+  board.SetActive(true);
+  fontless.SetActive(true);
+  EXPECT_EQ(asset_material->MainTexture(), engine::GlyphAtlas::Of(world_).Texture());
+  EXPECT_EQ(board.GetComponent<PrefabItem>()->custom_renderer.Get(),
+            board.GetComponent<engine::MeshRenderer>());
+  EXPECT_EQ(fontless.GetComponent<engine::MeshRenderer>()->SharedMaterial()->MainTexture(), nullptr);
+  EXPECT_EQ(fontless.GetComponent<PrefabItem>()->custom_renderer.Get(), nullptr);
+}

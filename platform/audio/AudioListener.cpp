@@ -5,6 +5,20 @@
 
 namespace engine {
 
+AudioListener::~AudioListener() {
+  if (system_) system_->Unregister(*this);
+}
+
+void AudioListener::OnEnable() {
+  system_ = AudioSystem::Current();
+  if (system_) system_->Register(*this);
+}
+
+void AudioListener::OnDisable() {
+  if (system_) system_->Unregister(*this);
+  system_ = nullptr;
+}
+
 void AudioListener::SetPause(bool paused) {
   if (AudioSystem* system = AudioSystem::Current()) {
     system->SetPaused(paused);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Vector3.h"
 
 namespace engine {
 
@@ -131,6 +134,28 @@ void AudioSource::Advance(double seconds) {
   for (OneShot& shot : one_shots_) shot.position_s += seconds * std::abs(pitch_);
   std::erase_if(one_shots_,
                 [](const OneShot& shot) { return shot.position_s >= shot.clip->LengthSeconds(); });
+}
+
+void AudioSource::CollectVoices(std::vector<AudioVoice>& out, float volume,
+                                const AudioListener* listener) const {
+  if (paused_ || mute_) return;
+  float gain = volume_ * volume;
+  float pan = 0.0f;
+  if (listener != nullptr && spatial_blend_ > 0) {
+    constexpr float kMinDistance = 1.0f;  // inverse-distance rolloff, full volume inside
+    constexpr float kMaxDistance = 500.0f;
+    const Vector3 offset = GetTransform().Position() - listener->GetTransform().Position();
+    const float distance = std::clamp(offset.Magnitude(), kMinDistance, kMaxDistance);
+    const float attenuation = kMinDistance / distance;
+    gain *= 1.0f + (attenuation - 1.0f) * spatial_blend_;
+    pan = Vector3::Dot(offset.Normalized(), listener->GetTransform().Right()) * spatial_blend_;
+  }
+  if (gain <= 0) return;
+  if (clip_playing_ && clip_) out.push_back({clip_.get(), position_s_, delay_s_, pitch_, gain, pan, loop_});
+  // One-shots run at the pitch's speed but always forwards, as Advance moves them.
+  for (const OneShot& shot : one_shots_)
+    out.push_back(
+        {shot.clip.get(), shot.position_s, 0.0, std::abs(pitch_), gain * shot.volume_scale, pan, false});
 }
 
 void AudioSource::OnEnable() {

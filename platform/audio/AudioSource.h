@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioVoice.h"
 #include "platform/core/Behaviour.h"
 
 namespace engine {
 
+class AudioListener;
 class AudioSystem;
 
 /// Plays clips on its scene object. Headless, playback is a position that the AudioSystem
@@ -67,6 +69,11 @@ class AudioSource : public Behaviour {
 
   /// Moves playback on by `seconds` of real time (called by the AudioSystem).
   void Advance(double seconds);
+  /// Appends what this source sounds now (its clip, its one-shots) for the mixer; nothing
+  /// while paused or muted. `volume` is the listener's master volume; with a listener, the
+  /// spatial blend fades in distance attenuation (full within 1 m, then 1 / distance) and
+  /// left/right panning from the listener's right axis.
+  void CollectVoices(std::vector<AudioVoice>& out, float volume, const AudioListener* listener) const;
 
  protected:
   void OnEnable() override;

@@ -35,6 +35,23 @@ void AudioSystem::Advance(double seconds) {
   }
 }
 
+void AudioSystem::CollectVoices(std::vector<AudioVoice>& out) const {
+  const AudioListener* listener = Listener();
+  for (const AudioSource* source : sources_) {
+    if (paused_ && !source->IgnoreListenerPause()) continue;
+    source->CollectVoices(out, volume_, listener);
+  }
+}
+
+void AudioSystem::Register(AudioListener& listener) {
+  std::erase(listeners_, &listener);
+  listeners_.push_back(&listener);
+}
+
+void AudioSystem::Unregister(AudioListener& listener) {
+  std::erase(listeners_, &listener);
+}
+
 void AudioSystem::Register(AudioSource& source) {
   if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
 }

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioVoice.h"
+
 namespace engine {
 
+class AudioListener;
 class AudioSource;
 class World;
 
@@ -24,7 +27,8 @@ struct AudioPlayRecord {
 /// global pause and volume, and a bounded record of started sounds. Headless, it advances each
 /// playing source's position by the frame's unscaled time at the start of every frame
 /// (Stage::EarlyUpdate), so a non-looping clip stops by itself at its end and behaviours see
-/// that in the same frame. A device back end would mix the same sources.
+/// that in the same frame. The sound device mixes the same sources (CollectVoices,
+/// AudioMixer) just before this advance, so what is heard follows the same clock.
 class AudioSystem {
  public:
   /// Made by World::Service; installs the per-frame advance.
@@ -49,16 +53,29 @@ class AudioSystem {
   void ClearPlayRecords() { records_.clear(); }
   static constexpr std::size_t kMaxRecords = 1024;
 
+  /// Appends the voices of every source the next Advance moves (the global pause holds
+  /// the others), with the master volume and the listener's placement applied.
+  void CollectVoices(std::vector<AudioVoice>& out) const;
+  /// The listener heard from: the most recently enabled one still enabled; null when none
+  /// is (sources then sound without placement).
+  [[nodiscard]] const AudioListener* Listener() const {
+    return listeners_.empty() ? nullptr : listeners_.back();
+  }
+
   /// Sources enabled and active, in the order they were enabled.
   [[nodiscard]] const std::vector<AudioSource*>& Sources() const { return sources_; }
 
  private:
   friend class AudioSource;
+  friend class AudioListener;
   void Register(AudioSource& source);
   void Unregister(AudioSource& source);
+  void Register(AudioListener& listener);
+  void Unregister(AudioListener& listener);
   void Record(const AudioSource& source, const std::string& clip, bool one_shot);
 
   std::vector<AudioSource*> sources_;
+  std::vector<AudioListener*> listeners_;
   std::deque<AudioPlayRecord> records_;
   bool paused_ = false;
   float volume_ = 1.0f;

@@ -63,8 +63,9 @@ class Behaviour : public Component {
   virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
   virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
 
-  // Application hooks (World::NotifyApplicationPause / Quit).
+  // Application hooks (World::NotifyApplicationPause / Focus / Quit).
   virtual void OnApplicationPause(bool paused) { (void)paused; }
+  virtual void OnApplicationFocus(bool focused) { (void)focused; }
   virtual void OnApplicationQuit() {}
 
   [[nodiscard]] Behaviour* AsBehaviour() override { return this; }

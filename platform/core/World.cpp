@@ -231,6 +231,13 @@ void World::NotifyApplicationPause(bool paused) {
   }
 }
 
+void World::NotifyApplicationFocus(bool focused) {
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* behaviour = behaviours_[i];
+    if (behaviour != nullptr && behaviour->IsActiveAndEnabled()) behaviour->OnApplicationFocus(focused);
+  }
+}
+
 void World::NotifyApplicationQuit() {
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* behaviour = behaviours_[i];

@@ -63,6 +63,9 @@ class World {
 
   /// Calls OnApplicationPause(paused) on every active behaviour.
   void NotifyApplicationPause(bool paused);
+  /// Calls OnApplicationFocus(focused) on every active behaviour (the window gained or lost
+  /// the input focus).
+  void NotifyApplicationFocus(bool focused);
   /// Calls OnApplicationQuit() on every active behaviour.
   void NotifyApplicationQuit();
 

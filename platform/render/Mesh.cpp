@@ -14,6 +14,7 @@ bool Mesh::SetAttribute(std::vector<T>& target, std::vector<T> values, const cha
     return false;
   }
   target = std::move(values);
+  ++revision_;
   return true;
 }
 
@@ -49,6 +50,7 @@ bool Mesh::SetVertices(std::vector<Vector3> vertices) {
   fit(uv2_);
   fit(colors_);
   RecalculateBounds();
+  ++revision_;
   return true;
 }
 
@@ -70,6 +72,7 @@ bool Mesh::SetColors(std::vector<Color> colors) {
 
 void Mesh::SetSubMeshCount(int count) {
   sub_meshes_.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
+  ++revision_;
 }
 
 const std::vector<std::int32_t>& Mesh::GetTriangles(int sub_mesh) const {
@@ -93,6 +96,7 @@ bool Mesh::SetTriangles(std::vector<std::int32_t> indices, int sub_mesh, bool ca
   if (!IndicesValid(indices, vertices_.size(), "SetTriangles")) return false;
   sub_meshes_[static_cast<std::size_t>(sub_mesh)] = std::move(indices);
   if (calculate_bounds) RecalculateBounds();
+  ++revision_;
   return true;
 }
 
@@ -100,6 +104,7 @@ bool Mesh::SetTriangles(std::vector<std::int32_t> indices) {
   if (!IndicesValid(indices, vertices_.size(), "SetTriangles")) return false;
   sub_meshes_.assign(1, std::move(indices));
   RecalculateBounds();
+  ++revision_;
   return true;
 }
 
@@ -138,6 +143,7 @@ void Mesh::RecalculateNormals() {
     n = length > 0.0f ? n / length : Vector3::kZero;
   }
   normals_ = std::move(sums);
+  ++revision_;
 }
 
 void Mesh::Clear() {
@@ -149,6 +155,7 @@ void Mesh::Clear() {
   colors_.clear();
   sub_meshes_.assign(1, {});
   bounds_ = Bounds();
+  ++revision_;
 }
 
 }  // namespace engine

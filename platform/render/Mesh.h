@@ -82,6 +82,9 @@ class Mesh : public Object {
   /// bounds. The name and the don't-save mark stay.
   void Clear();
 
+  /// Grows with every change of the geometry, so a back end knows when to upload again.
+  [[nodiscard]] std::uint64_t Revision() const { return revision_; }
+
  private:
   template <class T>
   bool SetAttribute(std::vector<T>& target, std::vector<T> values, const char* what);
@@ -98,6 +101,7 @@ class Mesh : public Object {
   std::vector<Color> colors_;
   std::vector<std::vector<std::int32_t>> sub_meshes_ = std::vector<std::vector<std::int32_t>>(1);
   Bounds bounds_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
+#include "platform/render/Material.h"
 
 namespace engine {
 
@@ -47,6 +49,10 @@ class TextMesh : public Component {
   void SetAnchor(TextAnchor anchor) { anchor_ = anchor; }
   [[nodiscard]] TextAlignment Alignment() const { return alignment_; }
   void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+  /// The font's material: its main texture holds the font's glyphs (the UI's glyph atlas).
+  /// Null for a text mesh without a font, which draws nothing.
+  [[nodiscard]] const std::shared_ptr<Material>& FontMaterial() const { return font_material_; }
+  void SetFontMaterial(std::shared_ptr<Material> material) { font_material_ = std::move(material); }
 
  private:
   std::string text_;
@@ -56,6 +62,7 @@ class TextMesh : public Component {
   float line_spacing_ = 1.0f;
   TextAnchor anchor_ = TextAnchor::UpperLeft;
   TextAlignment alignment_ = TextAlignment::Left;
+  std::shared_ptr<Material> font_material_;
 };
 
 }  // namespace engine

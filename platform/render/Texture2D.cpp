@@ -50,6 +50,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> encoded) {
   width_ = decoded.image.width;
   height_ = decoded.image.height;
   pixels_ = std::move(decoded.image.rgba);
+  ++revision_;
   return true;
 }
 
@@ -73,6 +74,7 @@ void Texture2D::SetPixelRgba(int x, int y, std::uint32_t rgba) {
   p[1] = static_cast<std::uint8_t>(rgba >> 16);
   p[2] = static_cast<std::uint8_t>(rgba >> 8);
   p[3] = static_cast<std::uint8_t>(rgba);
+  ++revision_;
 }
 
 bool Texture2D::SetPixels(std::span<const std::uint8_t> rgba) {
@@ -82,6 +84,7 @@ bool Texture2D::SetPixels(std::span<const std::uint8_t> rgba) {
     return false;
   }
   std::copy(rgba.begin(), rgba.end(), pixels_.begin());
+  ++revision_;
   return true;
 }
 

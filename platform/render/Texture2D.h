@@ -44,12 +44,16 @@ class Texture2D : public Texture {
   /// Width() * Height() * 4 bytes.
   [[nodiscard]] bool SetPixels(std::span<const std::uint8_t> rgba);
 
+  /// Grows with every change of size or pixels, so a back end knows when to upload again.
+  [[nodiscard]] std::uint64_t Revision() const { return revision_; }
+
  private:
   std::size_t Offset(int x, int y) const;
 
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -55,6 +55,15 @@ class IPointerClickHandler {
   ~IPointerClickHandler() = default;
 };
 
+/// The mouse wheel turned over this object (PointerEventData::scroll_delta).
+class IScrollHandler {
+ public:
+  virtual void OnScroll(PointerEventData& event) = 0;
+
+ protected:
+  ~IScrollHandler() = default;
+};
+
 /// A press found this drag handler; it may turn off the drag threshold.
 class IInitializePotentialDragHandler {
  public:

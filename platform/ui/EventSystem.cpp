@@ -193,6 +193,13 @@ void EventSystem::Route(const PointerInput& event) {
         pointers_.erase(event.pointer_id);
       }
       return;
+    case PointerInput::Type::Scroll:
+      Move(pointer, event.position);
+      pointer.scroll_delta = event.scroll_delta;
+      ExecuteEvents::ExecuteHierarchy<IScrollHandler>(pointer.pointer_current_raycast.object.Get(),
+                                                      [&](IScrollHandler& h) { h.OnScroll(pointer); });
+      pointer.scroll_delta = Vector2::kZero;
+      return;
   }
 }
 

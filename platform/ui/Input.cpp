@@ -60,6 +60,7 @@ void Input::Sample() {
 
   mouse_down_ = false;
   mouse_up_ = false;
+  mouse_scroll_delta_ = Vector2::kZero;
   std::erase_if(touches_, [](const Touch& touch) { return touch.phase == TouchPhase::Ended; });
   for (Touch& touch : touches_) {
     touch.phase = TouchPhase::Stationary;
@@ -86,6 +87,7 @@ void Input::ApplyKey(const KeyEvent& event) {
 void Input::ApplyPointer(const PointerInput& event) {
   if (event.pointer_id == kMousePointerId) {
     mouse_position_ = event.position;
+    if (event.type == PointerInput::Type::Scroll) mouse_scroll_delta_ += event.scroll_delta;
     if (event.type == PointerInput::Type::Down && !mouse_held_) mouse_held_ = mouse_down_ = true;
     if (event.type == PointerInput::Type::Up && mouse_held_) {
       mouse_held_ = false;
@@ -112,6 +114,8 @@ void Input::ApplyPointer(const PointerInput& event) {
       touch->position = event.position;
       touch->phase = TouchPhase::Ended;
       return;
+    case PointerInput::Type::Scroll:
+      return;  // the wheel belongs to the mouse
   }
 }
 

@@ -41,6 +41,8 @@ class Input {
   /// The pointer events of this frame, in arrival order.
   [[nodiscard]] std::span<const PointerInput> FramePointerEvents() const { return frame_pointer_events_; }
   [[nodiscard]] Vector2 MousePosition() const { return mouse_position_; }
+  /// Wheel notches turned this frame (see PointerInput::scroll_delta).
+  [[nodiscard]] Vector2 MouseScrollDelta() const { return mouse_scroll_delta_; }
   /// Left button (0) only; other buttons read as up.
   [[nodiscard]] bool GetMouseButton(int button) const { return button == 0 && mouse_held_; }
   [[nodiscard]] bool GetMouseButtonDown(int button) const { return button == 0 && mouse_down_; }
@@ -81,6 +83,7 @@ class Input {
   std::vector<KeyCode> keys_down_;
   std::vector<KeyCode> keys_up_;
   Vector2 mouse_position_;
+  Vector2 mouse_scroll_delta_;
   bool mouse_held_ = false;
   bool mouse_down_ = false;
   bool mouse_up_ = false;

@@ -22,6 +22,8 @@ class PointerEventData final : public BaseEventData {
   Vector2 position;
   /// Movement since the previous event of this pointer.
   Vector2 delta;
+  /// Wheel notches of the scroll event being delivered; zero for other events.
+  Vector2 scroll_delta;
   /// Where the current press began.
   Vector2 press_position;
 

@@ -33,7 +33,8 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       movement_(other.movement_),
       elasticity_s_(other.elasticity_s_),
       inertia_(other.inertia_),
-      deceleration_rate_(other.deceleration_rate_) {}
+      deceleration_rate_(other.deceleration_rate_),
+      scroll_sensitivity_(other.scroll_sensitivity_) {}
 
 void ScrollRect::RemapReferences(const CloneMap& map) {
   map.Remap(content_);
@@ -116,6 +117,23 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& event) {
   (void)event;
   velocity_ = Vector2::kZero;
+}
+
+void ScrollRect::OnScroll(PointerEventData& event) {
+  RectTransform* content = content_.Get();
+  if (dragging_ || !IsActiveAndEnabled() || content == nullptr) return;
+  // Turning the wheel up shows what lies above: the content moves down.
+  Vector2 delta(event.scroll_delta.x, -event.scroll_delta.y);
+  // A plain wheel on a one-way view scrolls along that way.
+  if (!vertical_ && std::fabs(delta.y) > std::fabs(delta.x)) delta = Vector2(-delta.y, 0.0f);
+  if (!horizontal_) delta.x = 0.0f;
+  if (!vertical_) delta.y = 0.0f;
+  const Vector2 current = content->AnchoredPosition();
+  Vector2 position = current + delta * scroll_sensitivity_;
+  if (movement_ != MovementType::Unrestricted) position += CalculateOffset(position - current);
+  velocity_ = Vector2::kZero;
+  SetContentAnchoredPosition(position);
+  NotifyIfMoved();
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& event) {

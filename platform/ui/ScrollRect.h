@@ -15,7 +15,9 @@ class RectTransform;
 /// at the content's edges; elastic movement lets the content overshoot with growing
 /// resistance and springs it back when released; unrestricted movement has no edges.
 /// With inertia the content keeps moving after a release and slows down exponentially.
+/// The mouse wheel moves the content too, never past its edges.
 class ScrollRect final : public Behaviour,
+                         public IScrollHandler,
                          public IInitializePotentialDragHandler,
                          public IBeginDragHandler,
                          public IDragHandler,
@@ -48,6 +50,10 @@ class ScrollRect final : public Behaviour,
   [[nodiscard]] Vector2 Velocity() const { return velocity_; }
   void StopMovement() { velocity_ = Vector2::kZero; }
   [[nodiscard]] bool IsDragging() const { return dragging_; }
+  /// Content units moved per wheel notch.
+  [[nodiscard]] float ScrollSensitivity() const { return scroll_sensitivity_; }
+  void SetScrollSensitivity(float units) { scroll_sensitivity_ = units; }
+  static constexpr float kDefaultScrollSensitivity = 50.0f;
 
   /// 0 shows the content's left (bottom) edge, 1 its right (top) edge.
   [[nodiscard]] Vector2 NormalizedPosition() const;
@@ -59,6 +65,7 @@ class ScrollRect final : public Behaviour,
   /// Called with the normalised position whenever the content moved.
   [[nodiscard]] UiEvent<Vector2>& OnValueChanged() { return on_value_changed_; }
 
+  void OnScroll(PointerEventData& event) override;
   void OnInitializePotentialDrag(PointerEventData& event) override;
   void OnBeginDrag(PointerEventData& event) override;
   void OnDrag(PointerEventData& event) override;
@@ -93,6 +100,7 @@ class ScrollRect final : public Behaviour,
   float elasticity_s_ = 0.1f;
   bool inertia_ = true;
   float deceleration_rate_ = 0.135f;
+  float scroll_sensitivity_ = kDefaultScrollSensitivity;
 
   Vector2 velocity_;
   bool dragging_ = false;

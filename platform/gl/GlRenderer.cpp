@@ -1,0 +1,634 @@
+#include "platform/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/Utf8.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in mat4 a_model;
+layout(location = 8) in vec4 a_tint;
+layout(location = 9) in mat3 a_normal_matrix;
+uniform mat4 u_view_projection;
+uniform vec4 u_st;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  vec4 world = a_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = a_normal_matrix * a_normal;
+  v_uv = a_uv * u_st.xy + u_st.zw;
+  v_color = a_color * a_tint;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform sampler2D u_texture;
+uniform int u_lit;
+uniform vec3 u_ambient;
+uniform int u_light_count;
+uniform vec4 u_light_position[8];
+uniform vec4 u_light_color[8];
+void main() {
+  vec4 base = texture(u_texture, v_uv) * v_color;
+  vec3 light = vec3(1.0);
+  if (u_lit == 1 && u_light_count > 0) {
+    float len = length(v_normal);
+    vec3 n = len > 1e-5 ? v_normal / len : vec3(0.0, 1.0, 0.0);
+    light = u_ambient;
+    for (int i = 0; i < u_light_count; ++i) {
+      vec3 to_light;
+      float attenuation = 1.0;
+      if (u_light_position[i].w == 0.0) {
+        to_light = -u_light_position[i].xyz;
+      } else {
+        vec3 d = u_light_position[i].xyz - v_world;
+        float dist = length(d);
+        to_light = d / max(dist, 1e-4);
+        float fall = clamp(1.0 - dist / max(u_light_color[i].a, 1e-4), 0.0, 1.0);
+        attenuation = fall * fall;
+      }
+      light += u_light_color[i].rgb * max(dot(n, to_light), 0.0) * attenuation;
+    }
+  }
+  o_color = vec4(base.rgb * light, base.a);
+}
+)";
+
+constexpr int kInstanceFloats = 29;
+constexpr Color kAmbient{0.35f, 0.35f, 0.38f, 1.0f};
+
+struct Plane {
+  float a, b, c, d;
+};
+
+std::array<Plane, 6> FrustumPlanes(const Matrix4x4& m) {
+  const auto row = [&m](int r) { return std::array<float, 4>{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
+  const auto r0 = row(0);
+  const auto r1 = row(1);
+  const auto r2 = row(2);
+  const auto r3 = row(3);
+  std::array<Plane, 6> planes{};
+  const auto make = [](const std::array<float, 4>& x, const std::array<float, 4>& y, float sign) {
+    return Plane{x[0] + sign * y[0], x[1] + sign * y[1], x[2] + sign * y[2], x[3] + sign * y[3]};
+  };
+  planes[0] = make(r3, r0, 1.0f);
+  planes[1] = make(r3, r0, -1.0f);
+  planes[2] = make(r3, r1, 1.0f);
+  planes[3] = make(r3, r1, -1.0f);
+  planes[4] = make(r3, r2, 1.0f);
+  planes[5] = make(r3, r2, -1.0f);
+  return planes;
+}
+
+bool Outside(const std::array<Plane, 6>& planes, const Bounds& box) {
+  const Vector3& c = box.center;
+  const Vector3& e = box.extents;
+  for (const Plane& p : planes) {
+    const float distance = p.a * c.x + p.b * c.y + p.c * c.z + p.d;
+    const float radius = std::abs(p.a) * e.x + std::abs(p.b) * e.y + std::abs(p.c) * e.z;
+    if (distance + radius < 0.0f) return true;
+  }
+  return false;
+}
+
+bool Unlit(const Material& material) {
+  const std::string& shader = material.ShaderName();
+  return shader.find("Unlit") != std::string::npos || shader.find("GUI/") != std::string::npos ||
+         shader.find("Text") != std::string::npos;
+}
+
+float Determinant3(const Matrix4x4& m) {
+  return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+         m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+         m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(World& world) : world_(world), lit_("lit", kLitVertex, kLitFragment) {
+  glGenBuffers(1, &instance_buffer_);
+}
+
+GlRenderer::~GlRenderer() {
+  glDeleteBuffers(1, &instance_buffer_);
+  glDeleteFramebuffers(1, &offscreen_framebuffer_);
+  glDeleteTextures(1, &offscreen_color_);
+  glDeleteRenderbuffers(1, &offscreen_depth_);
+}
+
+void GlRenderer::Gather() {
+  drawables_.clear();
+  text_meshes_.clear();
+  lights_.clear();
+  cameras_.clear();
+  material_states_.clear();
+  // One walk over the scene per frame. The drawn kinds are matched by exact type, which is
+  // far cheaper than a cast per component and kind on a route of thousands of objects; only
+  // behaviours are cast further.
+  world_.ForEachSceneObject(false, [this](SceneObject& object) {
+    MeshRenderer* renderer = nullptr;
+    const MeshFilter* filter = nullptr;
+    for (const auto& component : object.Components()) {
+      Component* c = component.get();
+      if (!c->IsAlive()) continue;
+      const std::type_info& type = typeid(*c);
+      if (type == typeid(MeshRenderer)) {
+        renderer = static_cast<MeshRenderer*>(c);
+      } else if (type == typeid(MeshFilter)) {
+        filter = static_cast<const MeshFilter*>(c);
+      } else if (type == typeid(TextMesh)) {
+        text_meshes_.push_back(static_cast<TextMesh*>(c));
+      } else if (Behaviour* behaviour = c->AsBehaviour()) {
+        if (!behaviour->IsActiveAndEnabled()) continue;
+        if (auto* camera = dynamic_cast<Camera*>(behaviour)) cameras_.push_back(camera);
+        if (auto* light = dynamic_cast<Light*>(behaviour)) lights_.push_back(light);
+      }
+    }
+    if (renderer != nullptr && filter != nullptr && filter->SharedMesh() != nullptr) {
+      drawables_.push_back({renderer, filter});
+    }
+    return true;
+  });
+  // Directional lights first (they light everything), then the brightest.
+  std::stable_sort(lights_.begin(), lights_.end(), [](const Light* a, const Light* b) {
+    const bool a_dir = a->Type() == LightType::Directional;
+    const bool b_dir = b->Type() == LightType::Directional;
+    if (a_dir != b_dir) return a_dir;
+    return a->Intensity() > b->Intensity();
+  });
+  if (lights_.size() > static_cast<std::size_t>(kMaxLights)) lights_.resize(kMaxLights);
+}
+
+const GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material) {
+  const auto found = material_states_.find(&material);
+  if (found != material_states_.end()) return found->second;
+  MaterialState state;
+  state.color = material.MainColor();
+  state.texture = material.MainTexture();
+  const Vector2 scale = material.MainTextureScale();
+  const Vector2 offset = material.MainTextureOffset();
+  state.texture_st = Vector4(scale.x, scale.y, offset.x, offset.y);
+  state.lit = !Unlit(material);
+  state.queued_transparent = material.RenderQueue().value_or(2000) >= 3000;
+  return material_states_.emplace(&material, std::move(state)).first->second;
+}
+
+void GlRenderer::Render(unsigned framebuffer, int width, int height) {
+  ++frame_;
+  stats_ = Stats();
+  if (width <= 0 || height <= 0 || !lit_.Valid()) return;
+  Gather();
+
+  std::vector<Camera*> cameras = cameras_;
+  // Off-screen views first, so the screen's cameras and the UI show this frame's mirrors.
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    const bool a_off = a->TargetTexture() != nullptr;
+    const bool b_off = b->TargetTexture() != nullptr;
+    if (a_off != b_off) return a_off;
+    return a->Depth() < b->Depth();
+  });
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_SCISSOR_TEST);
+  std::vector<const RenderTexture*> cleared_targets;
+  bool screen_cleared = false;
+  for (Camera* camera : cameras) {
+    ++stats_.cameras;
+    if (const auto& texture = camera->TargetTexture()) {
+      const GlResources::Target* target = resources_.TargetFor(texture);
+      if (target == nullptr) continue;
+      const bool first =
+          std::find(cleared_targets.begin(), cleared_targets.end(), texture.get()) == cleared_targets.end();
+      if (first) cleared_targets.push_back(texture.get());
+      DrawCamera(*camera, target->framebuffer, target->width, target->height, first);
+    } else {
+      DrawCamera(*camera, framebuffer, width, height, !screen_cleared);
+      screen_cleared = true;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  glScissor(0, 0, width, height);
+  if (!screen_cleared) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  stats_.ui_batches = ui_.Render(world_, resources_, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  std::erase_if(text_geometry_, [this](const auto& entry) { return entry.second.seen_frame + 1 < frame_; });
+  if (frame_ % 300 == 0) resources_.Collect();
+}
+
+void GlRenderer::DrawCamera(Camera& camera, unsigned framebuffer, int width, int height,
+                            bool first_on_target) {
+  camera.Render([&](const Camera& view) {
+    const Rect& rect = view.ViewportRect();
+    const int x = static_cast<int>(std::lround(std::clamp(rect.x, 0.0f, 1.0f) * static_cast<float>(width)));
+    const int y = static_cast<int>(std::lround(std::clamp(rect.y, 0.0f, 1.0f) * static_cast<float>(height)));
+    const int x_end = static_cast<int>(
+        std::lround(std::clamp(rect.x + rect.width, 0.0f, 1.0f) * static_cast<float>(width)));
+    const int y_end = static_cast<int>(
+        std::lround(std::clamp(rect.y + rect.height, 0.0f, 1.0f) * static_cast<float>(height)));
+    if (x_end <= x || y_end <= y) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(x, y, x_end - x, y_end - y);
+    glScissor(x, y, x_end - x, y_end - y);
+    // A camera drawing over part of the target (a picture in a picture) paints its own
+    // background; one drawing over the whole of an already drawn target only clears depth,
+    // so stacked cameras add to the picture below.
+    const bool whole = x == 0 && y == 0 && x_end == width && y_end == height;
+    GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+    if (first_on_target || !whole) {
+      const Color& background = view.BackgroundColor();
+      glClearColor(background.r, background.g, background.b, background.a);
+      clear |= GL_COLOR_BUFFER_BIT;
+    }
+    glDepthMask(GL_TRUE);
+    glClear(clear);
+    const Matrix4x4 view_projection = view.ProjectionMatrix() * view.WorldToCameraMatrix();
+    CollectItems(view, view_projection);
+    SubmitItems(view_projection, Determinant3(view_projection) < 0.0f);
+  });
+}
+
+void GlRenderer::CollectItems(const Camera& camera, const Matrix4x4& view_projection) {
+  items_.clear();
+  const auto planes = FrustumPlanes(view_projection);
+  const Vector3 eye = camera.GetTransform().Position();
+  const std::int32_t mask = camera.CullingMask();
+  // Neighbours on a route mostly share mesh and texture: remember the last lookups.
+  const Mesh* last_mesh = nullptr;
+  const GlResources::GpuMesh* last_gpu = nullptr;
+  const Texture* last_texture = nullptr;
+  unsigned last_texture_id = 0;
+  for (const Drawable& drawable : drawables_) {
+    MeshRenderer* renderer = drawable.renderer;
+    if (!renderer->IsAlive() || !renderer->Enabled()) continue;
+    const SceneObject& object = renderer->Owner();
+    if ((mask & (1 << object.Layer())) == 0) continue;
+    const std::shared_ptr<Mesh>& shared_mesh = drawable.filter->SharedMesh();
+    const Matrix4x4& model = object.GetTransform().LocalToWorldMatrix();
+    // The mesh's box carried to world axes: centre moved, extents through |M|.
+    const Bounds& local = shared_mesh->GetBounds();
+    const Vector3 centre = model.MultiplyPoint3x4(local.center);
+    const Vector3& e = local.extents;
+    const Vector3 extents(
+        std::abs(model(0, 0)) * e.x + std::abs(model(0, 1)) * e.y + std::abs(model(0, 2)) * e.z,
+        std::abs(model(1, 0)) * e.x + std::abs(model(1, 1)) * e.y + std::abs(model(1, 2)) * e.z,
+        std::abs(model(2, 0)) * e.x + std::abs(model(2, 1)) * e.y + std::abs(model(2, 2)) * e.z);
+    if (Outside(planes, Bounds(centre, extents * 2.0f))) {
+      ++stats_.culled;
+      continue;
+    }
+    if (shared_mesh.get() != last_mesh) {
+      last_mesh = shared_mesh.get();
+      last_gpu = resources_.MeshFor(shared_mesh);
+    }
+    const GlResources::GpuMesh* mesh = last_gpu;
+    if (mesh == nullptr) continue;
+    ++stats_.drawn;
+    const float distance = (centre - eye).SqrMagnitude();
+    const auto& slots = renderer->SharedMaterials();
+    const int count = std::min(static_cast<int>(slots.size()), static_cast<int>(mesh->sub_meshes.size()));
+    const bool overridden = renderer->HasPropertyBlock();
+    for (int slot = 0; slot < count; ++slot) {
+      const Material* material = slots[static_cast<std::size_t>(slot)].get();
+      if (material == nullptr || mesh->sub_meshes[static_cast<std::size_t>(slot)].second == 0) continue;
+      const MaterialState& state = StateOf(*material);
+      DrawItem item;
+      item.material = material;
+      item.mesh = mesh;
+      item.sub_mesh = slot;
+      item.model = model;
+      item.distance = distance;
+      item.color = overridden ? renderer->ResolvedColor(slot, Material::kMainColor) : state.color;
+      if (overridden) {
+        item.texture = resources_.TextureFor(renderer->ResolvedTexture(slot, Material::kMainTexture));
+      } else {
+        if (state.texture.get() != last_texture || last_texture == nullptr) {
+          last_texture = state.texture.get();
+          last_texture_id = resources_.TextureFor(state.texture);
+        }
+        item.texture = last_texture_id;
+      }
+      item.texture_st = state.texture_st;
+      item.lit = state.lit;
+      item.blended = item.color.a < 1.0f || state.queued_transparent;
+      items_.push_back(item);
+    }
+  }
+  for (TextMesh* text : text_meshes_) {
+    if (!text->IsAlive() || !text->Owner().ActiveInHierarchy()) continue;
+    if ((mask & (1 << text->Owner().Layer())) == 0) continue;
+    AddTextMesh(*text, eye);
+  }
+}
+
+void GlRenderer::AddTextMesh(const TextMesh& text, const Vector3& eye) {
+  const SceneObject& object = text.Owner();
+  const auto* renderer = object.GetComponent<MeshRenderer>();
+  if (renderer != nullptr && !renderer->Enabled()) return;
+  std::shared_ptr<Mesh> geometry = TextGeometry(text);
+  const GlResources::GpuMesh* mesh = resources_.MeshFor(geometry);
+  if (mesh == nullptr) return;
+  // The renderer's first material shows the glyphs once the font texture is on it;
+  // without one the font's own material does.
+  const Material* material = renderer != nullptr ? renderer->SharedMaterial().get() : nullptr;
+  if (material == nullptr || material->MainTexture() == nullptr) {
+    material = text.FontMaterial() != nullptr ? text.FontMaterial().get()
+                                              : GlyphAtlas::Of(world_).FontMaterial().get();
+  }
+  DrawItem item;
+  item.material = material;
+  item.mesh = mesh;
+  item.model = object.GetTransform().LocalToWorldMatrix();
+  item.texture = resources_.TextureFor(GlyphAtlas::Of(world_).Texture());
+  item.texture_st = Vector4(1.0f, 1.0f, 0.0f, 0.0f);
+  item.color = text.GetColor();
+  item.lit = false;
+  item.blended = true;
+  item.distance = (object.GetTransform().Position() - eye).SqrMagnitude();
+  ++stats_.drawn;
+  items_.push_back(item);
+}
+
+std::shared_ptr<Mesh> GlRenderer::TextGeometry(const TextMesh& text) {
+  TextMeshCache& cache = text_geometry_[&text];
+  cache.seen_frame = frame_;
+  const int size_points = text.FontSize() > 0 ? text.FontSize() : 10;
+  std::string key = text.Text();
+  key += '\x1f';
+  key += std::to_string(size_points) + ':' + std::to_string(text.CharacterSize()) + ':' +
+         std::to_string(text.LineSpacing()) + ':' + std::to_string(static_cast<int>(text.Anchor())) + ':' +
+         std::to_string(static_cast<int>(text.Alignment()));
+  if (cache.mesh != nullptr && cache.key == key) return cache.mesh;
+  cache.key = std::move(key);
+
+  GlyphAtlas& atlas = GlyphAtlas::Of(world_);
+  const float em = text.CharacterSize() * static_cast<float>(size_points) / 10.0f;
+  const float line_height = atlas.LineHeightEm() * em * text.LineSpacing();
+  struct Line {
+    std::string_view text;
+    float width = 0.0f;
+  };
+  std::vector<Line> lines;
+  const std::string& content = text.Text();
+  std::size_t start = 0;
+  while (start <= content.size()) {
+    const std::size_t end = std::min(content.find('\n', start), content.size());
+    Line line{std::string_view(content).substr(start, end - start), 0.0f};
+    for (std::size_t at = 0; at < line.text.size();)
+      line.width += atlas.Get(Utf8::Next(line.text, at)).advance_em * em;
+    lines.push_back(line);
+    start = end + 1;
+  }
+  float block_width = 0.0f;
+  for (const Line& line : lines) block_width = std::max(block_width, line.width);
+  const float block_height = line_height * static_cast<float>(lines.size());
+  const int anchor = static_cast<int>(text.Anchor());
+  const float anchor_x = static_cast<float>(anchor % 3) * 0.5f;
+  const float anchor_y = static_cast<float>(anchor / 3) * 0.5f;
+  const float left = -anchor_x * block_width;
+  const float top = anchor_y * block_height;
+  const float align = text.Alignment() == TextMesh::TextAlignment::Left     ? 0.0f
+                      : text.Alignment() == TextMesh::TextAlignment::Center ? 0.5f
+                                                                            : 1.0f;
+
+  std::vector<Vector3> vertices;
+  std::vector<Vector2> uv;
+  std::vector<std::int32_t> indices;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    float pen = left + (block_width - lines[i].width) * align;
+    const float baseline = top - static_cast<float>(i) * line_height - atlas.AscentEm() * em;
+    for (std::size_t at = 0; at < lines[i].text.size();) {
+      const GlyphAtlas::Glyph& glyph = atlas.Get(Utf8::Next(lines[i].text, at));
+      if (glyph.HasArea()) {
+        const auto base = static_cast<std::int32_t>(vertices.size());
+        const float x0 = pen + glyph.left_em * em;
+        const float y0 = baseline + glyph.bottom_em * em;
+        const float x1 = x0 + glyph.width_em * em;
+        const float y1 = y0 + glyph.height_em * em;
+        vertices.insert(vertices.end(), {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
+        const Rect& r = glyph.uv;
+        uv.insert(uv.end(),
+                  {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}});
+        // Clockwise seen from -Z, the side a reader faces in front of the board.
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      }
+      pen += glyph.advance_em * em;
+    }
+  }
+  auto mesh = std::make_shared<Mesh>("Text");
+  (void)mesh->SetVertices(std::move(vertices));
+  (void)mesh->SetUv(std::move(uv));
+  (void)mesh->SetTriangles(std::move(indices));
+  cache.mesh = mesh;
+  return mesh;
+}
+
+void GlRenderer::UploadLights() {
+  std::array<float, kMaxLights * 4> positions{};
+  std::array<float, kMaxLights * 4> colors{};
+  int count = 0;
+  for (const Light* light : lights_) {
+    const Transform& transform = light->GetTransform();
+    float* p = &positions[static_cast<std::size_t>(count) * 4];
+    float* c = &colors[static_cast<std::size_t>(count) * 4];
+    if (light->Type() == LightType::Directional) {
+      const Vector3 forward = transform.Forward();
+      p[0] = forward.x;
+      p[1] = forward.y;
+      p[2] = forward.z;
+      p[3] = 0.0f;
+    } else {
+      const Vector3 position = transform.Position();
+      p[0] = position.x;
+      p[1] = position.y;
+      p[2] = position.z;
+      p[3] = 1.0f;
+    }
+    const Color& color = light->GetColor();
+    c[0] = color.r * light->Intensity();
+    c[1] = color.g * light->Intensity();
+    c[2] = color.b * light->Intensity();
+    c[3] = light->Range();
+    ++count;
+  }
+  glUniform1i(lit_.Uniform("u_light_count"), count);
+  glUniform4fv(lit_.Uniform("u_light_position"), kMaxLights, positions.data());
+  glUniform4fv(lit_.Uniform("u_light_color"), kMaxLights, colors.data());
+  glUniform3f(lit_.Uniform("u_ambient"), kAmbient.r, kAmbient.g, kAmbient.b);
+}
+
+void GlRenderer::SubmitItems(const Matrix4x4& view_projection, bool mirrored) {
+  if (items_.empty()) return;
+  order_.resize(items_.size());
+  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  // Opaque batches grouped by what changes state; blended ones back to front.
+  std::sort(order_.begin(), order_.end(), [this](std::size_t ia, std::size_t ib) {
+    const DrawItem& a = items_[ia];
+    const DrawItem& b = items_[ib];
+    if (a.blended != b.blended) return !a.blended;
+    if (a.blended && a.distance != b.distance) return a.distance > b.distance;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.sub_mesh != b.sub_mesh) return a.sub_mesh < b.sub_mesh;
+    return ia < ib;
+  });
+  instances_.resize(items_.size() * kInstanceFloats);
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const DrawItem& item = items_[order_[i]];
+    float* out = &instances_[i * kInstanceFloats];
+    std::copy(item.model.m.begin(), item.model.m.end(), out);
+    out[16] = item.color.r;
+    out[17] = item.color.g;
+    out[18] = item.color.b;
+    out[19] = item.color.a;
+    // Normals go through the cofactors of the model's 3x3 part (its inverse transpose up to
+    // the determinant, whose sign is kept; the fragment stage normalises): once per
+    // instance here rather than an inverse per vertex.
+    const Matrix4x4& m = item.model;
+    const float sign = Determinant3(m) < 0.0f ? -1.0f : 1.0f;
+    const float cof[9] = {m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1), m(1, 2) * m(2, 0) - m(1, 0) * m(2, 2),
+                          m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0), m(0, 2) * m(2, 1) - m(0, 1) * m(2, 2),
+                          m(0, 0) * m(2, 2) - m(0, 2) * m(2, 0), m(0, 1) * m(2, 0) - m(0, 0) * m(2, 1),
+                          m(0, 1) * m(1, 2) - m(0, 2) * m(1, 1), m(0, 2) * m(1, 0) - m(0, 0) * m(1, 2),
+                          m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0)};
+    // cof holds the cofactors row by row; the attribute takes columns.
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) out[20 + column * 3 + row] = cof[row * 3 + column] * sign;
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
+               GL_STREAM_DRAW);
+
+  glUseProgram(lit_.Id());
+  glUniformMatrix4fv(lit_.Uniform("u_view_projection"), 1, GL_FALSE, view_projection.m.data());
+  glUniform1i(lit_.Uniform("u_texture"), 0);
+  UploadLights();
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Front faces wind clockwise on screen; a mirrored view turns them round.
+  glFrontFace(mirrored ? GL_CCW : GL_CW);
+  glActiveTexture(GL_TEXTURE0);
+
+  std::size_t begin = 0;
+  while (begin < order_.size()) {
+    const DrawItem& first = items_[order_[begin]];
+    std::size_t end = begin + 1;
+    while (end < order_.size()) {
+      const DrawItem& next = items_[order_[end]];
+      if (next.blended || first.blended || next.material != first.material || next.texture != first.texture ||
+          next.mesh != first.mesh || next.sub_mesh != first.sub_mesh ||
+          !(next.texture_st == first.texture_st)) {
+        break;
+      }
+      ++end;
+    }
+    if (first.blended) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+      glEnable(GL_CULL_FACE);
+    }
+    glBindTexture(GL_TEXTURE_2D, first.texture);
+    glUniform4f(lit_.Uniform("u_st"), first.texture_st.x, first.texture_st.y, first.texture_st.z,
+                first.texture_st.w);
+    glUniform1i(lit_.Uniform("u_lit"), first.lit ? 1 : 0);
+    glBindVertexArray(first.mesh->vertex_array);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    const std::size_t base = begin * kInstanceFloats * sizeof(float);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (unsigned column = 0; column < 4; ++column) {
+      glVertexAttribPointer(GlResources::kInstanceModel + column, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(base + column * 4 * sizeof(float)));
+    }
+    glVertexAttribPointer(GlResources::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + 16 * sizeof(float)));
+    for (unsigned column = 0; column < 3; ++column) {
+      glVertexAttribPointer(GlResources::kInstanceNormal + column, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(base + (20 + column * 3) * sizeof(float)));
+    }
+    const auto [first_index, count] = first.mesh->sub_meshes[static_cast<std::size_t>(first.sub_mesh)];
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first_index) * 4),
+                            static_cast<GLsizei>(end - begin));
+    ++stats_.batches;
+    begin = end;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+}
+
+std::shared_ptr<Texture2D> GlRenderer::RenderToPicture(int width, int height) {
+  if (width <= 0 || height <= 0) return std::make_shared<Texture2D>();
+  if (offscreen_framebuffer_ == 0 || offscreen_width_ != width || offscreen_height_ != height) {
+    glDeleteFramebuffers(1, &offscreen_framebuffer_);
+    glDeleteTextures(1, &offscreen_color_);
+    glDeleteRenderbuffers(1, &offscreen_depth_);
+    glGenTextures(1, &offscreen_color_);
+    glBindTexture(GL_TEXTURE_2D, offscreen_color_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &offscreen_depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, offscreen_depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &offscreen_framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offscreen_color_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, offscreen_depth_);
+    offscreen_width_ = width;
+    offscreen_height_ = height;
+  }
+  Render(offscreen_framebuffer_, width, height);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreen_framebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  auto picture = std::make_shared<Texture2D>(width, height);
+  (void)picture->SetPixels(pixels);
+  return picture;
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlResources.h"
+#include "platform/gl/GlUiRenderer.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/render/Texture2D.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Material;
+class MeshFilter;
+class MeshRenderer;
+class TextMesh;
+
+/// Draws a world with OpenGL 3.3: every active camera (render-texture cameras first, then
+/// the screen's, each in depth order) with lit meshes, their materials and vertex colours
+/// and the text meshes; then the UI on top. Meshes outside a camera's view or culling mask
+/// are skipped; what remains is drawn in batches of one material, texture and mesh, one
+/// instanced call each. Needs the context current for its whole life; main thread only.
+class GlRenderer {
+ public:
+  /// What the last frame did (tests, benchmarks).
+  struct Stats {
+    int cameras = 0;
+    int drawn = 0;
+    int culled = 0;
+    int batches = 0;
+    int ui_batches = 0;
+  };
+
+  /// Most lights that shade one frame; further lights are ignored (the brightest kept).
+  static constexpr int kMaxLights = 8;
+  /// Render-stage order of the drawing hook (before the window's swap).
+  static constexpr int kRenderHookOrder = 0;
+
+  explicit GlRenderer(World& world);
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  /// Draws one frame into framebuffer (0: the window's) of width x height pixels.
+  void Render(unsigned framebuffer, int width, int height);
+  /// Draws one frame off screen and reads it back (bottom row first, as Texture2D keeps it).
+  [[nodiscard]] std::shared_ptr<Texture2D> RenderToPicture(int width, int height);
+
+  [[nodiscard]] const Stats& LastFrame() const { return stats_; }
+  [[nodiscard]] GlResources& Resources() { return resources_; }
+
+ private:
+  struct DrawItem {
+    const Material* material = nullptr;
+    unsigned texture = 0;
+    const GlResources::GpuMesh* mesh = nullptr;
+    int sub_mesh = 0;
+    bool blended = false;
+    bool lit = true;
+    Vector4 texture_st;
+    Matrix4x4 model;
+    Color color;
+    float distance = 0.0f;
+  };
+  /// A drawable found this frame: its renderer with the filter beside it.
+  struct Drawable {
+    MeshRenderer* renderer = nullptr;
+    const MeshFilter* filter = nullptr;
+  };
+  /// What a material gives every item drawn with it, worked out once per frame.
+  struct MaterialState {
+    Color color;
+    std::shared_ptr<Texture> texture;
+    Vector4 texture_st;
+    bool lit = true;
+    bool queued_transparent = false;
+  };
+  struct TextMeshCache {
+    std::string key;
+    std::shared_ptr<Mesh> mesh;
+    std::uint64_t seen_frame = 0;
+  };
+
+  void Gather();
+  [[nodiscard]] const MaterialState& StateOf(const Material& material);
+  void DrawCamera(Camera& camera, unsigned framebuffer, int width, int height, bool first_on_target);
+  void CollectItems(const Camera& camera, const Matrix4x4& view_projection);
+  void AddTextMesh(const TextMesh& text, const Vector3& eye);
+  void SubmitItems(const Matrix4x4& view_projection, bool mirrored);
+  void UploadLights();
+  [[nodiscard]] std::shared_ptr<Mesh> TextGeometry(const TextMesh& text);
+
+  World& world_;
+  GlResources resources_;
+  GlProgram lit_;
+  GlUiRenderer ui_;
+  unsigned instance_buffer_ = 0;
+  unsigned offscreen_framebuffer_ = 0;
+  unsigned offscreen_color_ = 0;
+  unsigned offscreen_depth_ = 0;
+  int offscreen_width_ = 0;
+  int offscreen_height_ = 0;
+  std::uint64_t frame_ = 0;
+  Stats stats_;
+  std::vector<Drawable> drawables_;
+  std::vector<TextMesh*> text_meshes_;
+  std::vector<Light*> lights_;
+  std::vector<Camera*> cameras_;
+  std::unordered_map<const Material*, MaterialState> material_states_;
+  std::vector<DrawItem> items_;
+  std::vector<std::size_t> order_;
+  std::vector<float> instances_;
+  std::unordered_map<const TextMesh*, TextMeshCache> text_geometry_;
+};
+
+}  // namespace engine
