@@ -22,6 +22,7 @@
 #include "platform/host/StdioHostBridge.h"
 #include "platform/input/SdlInput.h"
 #include "platform/window/Window.h"
+#include "roads/RoadsModule.h"
 #include "scene/TeachingScenes.h"
 #include "screens/Screens.h"
 #include "subject2/Subject2Scene.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   TeachingScenes::RuntimeFactories runtimes = Subject2Scene::Factories();
   Subject3Scene::Register(runtimes);
   TeachingScenes::Register(world, std::move(runtimes));
+  RoadsModule::Register();
   world.Scenes().LoadScene(ChannelMain::kSceneName);
   const auto stop = world.AddHook(engine::Stage::EndOfFrame, [&world, &options] {
     const auto& time = world.Times();

@@ -36,11 +36,6 @@ engine::SceneObject& CreateUnder(std::string name, const engine::Ref<engine::Tra
   return engine::SceneObject::Create(std::move(name));
 }
 
-bool HasDesignData() {
-  const auto& data = RuntimeEditor::scene_data;
-  return data && data->design_datas.has_value() && !data->design_datas->empty();
-}
-
 }  // namespace
 
 ModManager::ModManager(const ModManager& other)
@@ -58,13 +53,18 @@ void ModManager::Awake() {
   // stored names known before any scene is read.
   (void)TypeOf<TriggerData>();
   (void)TypeOf<DecalData>();
-  // The road library is set up here with road_materials once it exists; until then a saved
-  // road network is reported and skipped (RunLoadRoads).
+  if (road_hooks.setup) road_hooks.setup(*this);
   Instance = this;
 }
 
 void ModManager::OnDestroy() {
+  if (road_hooks.teardown) road_hooks.teardown();
   if (Instance.Get() == this) Instance = nullptr;
+}
+
+bool ModManager::HasDesignData() {
+  const auto& data = RuntimeEditor::scene_data;
+  return data && data->design_datas.has_value() && !data->design_datas->empty();
 }
 
 void ModManager::NotifyOnLoaded() {
@@ -98,7 +98,12 @@ engine::Routine ModManager::ProcessActions() {
 
 void ModManager::RunLoadRoads(const std::any& param) {
   (void)param;
-  engine::Log::Warning("the scene stores a road network, which is not loaded: this build has no road system");
+  if (road_hooks.load) {
+    road_hooks.load(*this);
+  } else {
+    engine::Log::Warning(
+        "the scene stores a road network, which is not loaded: no road library is registered");
+  }
   if (HasDesignData()) SetLoadingText(std::string(kLoadingDecalsAndTriggers));
 }
 

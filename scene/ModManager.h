@@ -3,6 +3,7 @@
 #include <any>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +33,17 @@ class ModManager : public engine::Behaviour {
 
   static inline engine::Ref<ModManager> Instance;
 
+  /// The road library's part of the loader, filled in by its own start-up registration: set
+  /// up when the loader wakes, load the saved road network (the queued road action), and
+  /// drop the road system root when the loader is destroyed. Empty parts do nothing, except
+  /// that a saved road network with no load hook is reported and skipped.
+  struct RoadHooks {
+    std::function<void(ModManager&)> setup;
+    std::function<void(ModManager&)> load;
+    std::function<void()> teardown;
+  };
+  static inline RoadHooks road_hooks;
+
   ModManager() = default;
   ModManager(const ModManager& other);
 
@@ -47,7 +59,7 @@ class ModManager : public engine::Behaviour {
   void LoadTriggers(DesignType type, const ObjectSequence* datas);
   /// Builds the decals of one design-data entry.
   void LoadDecals(DesignType type, const ObjectSequence* datas);
-  /// Loads the saved road network (the road library's work); param ignored.
+  /// Loads the saved road network through `road_hooks.load`; param ignored.
   void RunLoadRoads(const std::any& param);
 
   /// Editor-set atlases; an empty slot is filled on first use from "level_depends".
@@ -63,6 +75,10 @@ class ModManager : public engine::Behaviour {
   std::shared_ptr<engine::Material> decal_material;
   /// The loading line.
   engine::Ref<engine::Text> loading_text;
+  /// Shows text on the loading line (when there is one).
+  void SetLoadingText(const std::string& text);
+  /// Whether the scene's global data lists design data (triggers or decals).
+  [[nodiscard]] static bool HasDesignData();
   /// Guards action_queue; re-entrant, so its holder may queue while the routine runs.
   std::recursive_mutex SequenceLock;
   std::deque<ParamedAction> action_queue;
@@ -72,7 +88,6 @@ class ModManager : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  void SetLoadingText(const std::string& text);
   void ShowLoadingLine(bool show);
   /// The atlas of index, loaded into its slot when empty; null when none can be had.
   std::shared_ptr<DecalAtlas> AtlasAt(int index);
