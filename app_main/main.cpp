@@ -26,6 +26,7 @@
 #include "scene/TeachingScenes.h"
 #include "screens/Screens.h"
 #include "subject2/Subject2Scene.h"
+#include "subject2/SubjectBasicsScene.h"
 #include "subject3/Subject3Scene.h"
 
 namespace {
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
   TeachingScenes::RuntimeFactories runtimes = Subject2Scene::Factories();
   Subject3Scene::Register(runtimes);
   TeachingScenes::Register(world, std::move(runtimes));
+  // The beginner lessons run on their own driver, not on the teaching scenes' start-up.
+  SubjectBasicsScene::Register(world);
   RoadsModule::Register();
   world.Scenes().LoadScene(ChannelMain::kSceneName);
   const auto stop = world.AddHook(engine::Stage::EndOfFrame, [&world, &options] {

@@ -58,3 +58,15 @@ void SessionHooks::CollectGarbage() const {
 void SessionHooks::UnloadAllBundles() const {
   CallOrNote(unload_all_bundles, "unload_all_bundles");
 }
+void SessionHooks::ShowLessonPanel() const {
+  CallOrNote(show_lesson_panel, "show_lesson_panel");
+}
+void SessionHooks::LessonHeadline(const std::string& text, bool speak) const {
+  CallOrNote(lesson_headline, "lesson_headline", text, speak);
+}
+void SessionHooks::LessonPopup(const std::string& text, bool speak) const {
+  CallOrNote(lesson_popup, "lesson_popup", text, speak);
+}
+void SessionHooks::LessonPopupOff() const {
+  CallOrNote(lesson_popup_off, "lesson_popup_off");
+}

@@ -40,6 +40,13 @@ class SessionHooks {
   std::function<void()> collect_garbage;
   /// Unloads every loaded asset bundle with the objects loaded from it.
   std::function<void()> unload_all_bundles;
+  /// The beginner lessons' prompt panel (its owner lives above this layer): shows it;
+  /// sets its headline or its popup line, playing the recorded clip of exactly that text
+  /// when speak is set; hides the popup line.
+  std::function<void()> show_lesson_panel;
+  std::function<void(const std::string& text, bool speak)> lesson_headline;
+  std::function<void(const std::string& text, bool speak)> lesson_popup;
+  std::function<void()> lesson_popup_off;
 
   // Calls through the slots; each does nothing (or answers the default) when unset.
   void RestartSubject2() const;
@@ -54,4 +61,8 @@ class SessionHooks {
   void ShowDecPanel(const std::string& text) const;
   void CollectGarbage() const;
   void UnloadAllBundles() const;
+  void ShowLessonPanel() const;
+  void LessonHeadline(const std::string& text, bool speak) const;
+  void LessonPopup(const std::string& text, bool speak) const;
+  void LessonPopupOff() const;
 };

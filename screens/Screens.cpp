@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/framework/HomeScreens.h"
+#include "app/framework/TypeFullName.h"
 #include "app/framework/UIPanelManager.h"
 #include "hud/SessionHooks.h"
 #include "platform/core/World.h"
@@ -50,6 +51,20 @@ void RegisterScreens(engine::World& world) {
     }
   };
   hooks.show_dec_panel = [](const std::string& text) { DecPanel::ShowText(text); };
+  // The beginner lessons prompt on this layer's panel.
+  const auto lesson_panel = [] {
+    return dynamic_cast<CLPanel*>(UIPanelManager::Instance().Find(ManagerTools::TypeFullName<CLPanel>()));
+  };
+  hooks.show_lesson_panel = [] { UIPanelManager::Instance().ShowActivateAnnularViewUI<CLPanel>(); };
+  hooks.lesson_headline = [lesson_panel](const std::string& text, bool speak) {
+    if (CLPanel* panel = lesson_panel()) panel->OpenHeadlineu(text, speak);
+  };
+  hooks.lesson_popup = [lesson_panel](const std::string& text, bool speak) {
+    if (CLPanel* panel = lesson_panel()) panel->OpenpopupInfo(text, speak);
+  };
+  hooks.lesson_popup_off = [lesson_panel] {
+    if (CLPanel* panel = lesson_panel()) panel->OffpopupInfo();
+  };
   // The dialog lives on the kept panel canvas, which exists once the home scene was built.
   world.Scenes().AddSceneLoadedListener(
       [](const std::string&) { static_cast<void>(CommonDialog::EnsureOnCanvas()); });

@@ -163,6 +163,52 @@ TEST_F(StepJudging, ParkingStopOutsideTheWindowWaitsForTheStandingTime) {
   EXPECT_FALSE(runtime->waiting_success);
 }
 
+// A parking stop outside the target whose failure neither resets nor keeps the step open
+// still moves the session on to the next step, with the deduction its action gives.
+TEST_F(StepJudging, ParkingFailureWithoutResetMovesOn) {
+  struct Case {
+    const char* name;
+    StepType type;
+    TriggerFunc func;
+    int action;
+    std::size_t errors;
+  };
+  const std::vector<Case> cases = {
+      {"bay, no action", StepType::BoxePark, TriggerFunc::Contain, 0, 0},
+      {"bay, deduction", StepType::BoxePark, TriggerFunc::Contain, 2, 1},
+      {"stop window, no action", StepType::LinePark, TriggerFunc::Near, 0, 0},
+      {"stop window, deduction", StepType::LinePark, TriggerFunc::Near, 2, 1},
+  };
+  auto next = std::make_shared<TeachingStep>();
+  next->step_type = StepType::UserStep;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Errors().clear();
+    runtime->steps = {step, next};
+    runtime->step = step;
+    runtime->step_index = 0;
+    runtime->waiting_success = runtime->waiting_car_move = runtime->waiting_speak = false;
+    step->step_type = c.type;
+    step->stop_then_check = true;
+    When() = TriggerCond{};
+    When().trigger_func = c.func;
+    When().trigger_part = c.type == StepType::BoxePark ? TriggerPart::车身 : TriggerPart::车头;
+    When().error_action = c.action;
+    When().error_score = 10;
+    Prev().completed = true;
+    runtime->step_trigger = c.type == StepType::BoxePark ? bay : line;
+    runtime->brake_and_parked = runtime->driving_stopped = true;
+    runtime->last_stop_time = engine::Time::UnscaledTime() - 5.0f;
+    PlaceCar(5.0f);  // short of both the line and the bay
+    runtime->CheckStep(false);
+    EXPECT_TRUE(When().completed);
+    EXPECT_EQ(Errors().size(), c.errors);
+    world_.Step(3);
+    EXPECT_EQ(runtime->step_index, 1) << "the session left the failed step";
+    EXPECT_EQ(runtime->step, next);
+  }
+}
+
 // A stop past the limit line that keeps the step open takes its deduction once per stop.
 TEST_F(StepJudging, KeptOpenParkingFailureScoredOncePerStop) {
   step->step_type = StepType::LinePark;

@@ -208,6 +208,8 @@ bool Subject2Runtime::OnStopRecover() {
     has_stop_scored = false;
     const bool driving_off = InputMapping::autoClutch || car->StateClutchInput() < car->ClutchPoint() - 0.02f;
     if (car->StateHandbrake() && driving_off && !handbrake_checked) {
+      // Judged once per move-off: the car keeps moving for the frames until the reset.
+      handbrake_checked = true;
       OnHandbrakeError(true);
       return true;
     }
@@ -345,8 +347,10 @@ bool Subject2Runtime::CheckSlip() {
 
   const float max_cm = school_data.slip_max_dis;
   const float min_cm = school_data.slip_min_dis;
-  // Starting off from the stop point (its stop already judged) or rolling back on the way up.
-  const bool from_stop = TriggerFuncRule::Condition(slip_step->when_condition).completed && step != slip_step;
+  // Starting off from the stop point or rolling back on the way up. The session leaves the
+  // slip step only once its stop was judged, and leaving it clears the step's completion, so
+  // having left it is what tells the two apart.
+  const bool from_stop = step != slip_step;
   const char* summary =
       from_stop ? "半坡起步松刹车和抬离合的时机掌握不熟练" : "半坡停车需要踩紧离合和刹车，拉手刹";
   if (along < -max_cm / 100.0f) {

@@ -168,11 +168,17 @@ void Subject2Runtime::OnStepFailed(int error_speech, bool top_view_check) {
       JustSpeakError(s);
     }
   }
+  // A failure that neither resets nor keeps the step open (the step is marked completed)
+  // still has to hand the session on, or nothing would ever leave the step.
+  const bool finished = !step_error_reset && c.completed;
   if (IsExam()) {
-    if (step_error_reset) StepComplete();
+    if (step_error_reset || finished) StepComplete();
     return;
   }
-  if (!step_error_reset) return;
+  if (!step_error_reset) {
+    if (finished) StepComplete();
+    return;
+  }
   error_content = std::to_string(s);
   SpeakVoice(s, nullptr);
   if (top_view_check) {

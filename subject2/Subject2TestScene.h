@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -27,6 +30,7 @@
 #include "persistence/teaching/TeachingData.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/SceneObject.h"
+#include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/GameManager.h"
@@ -37,11 +41,13 @@
 #include "subject2/Subject2Runtime.h"
 #include "subject2/Subject2Scene.h"
 #include "vehicle/CarStateInfo.h"
+#include "vehicle/Drivetrain.h"
 #include "vehicle/TrainingCar.h"
 #include "vehicle/VehicleContext.h"
 #include "vehicle/controls/GearsControl.h"
 #include "vehicle/controls/PedalControl.h"
 #include "vehicle/controls/SliderControl.h"
+#include "vehicle/controls/SteerControl.h"
 #include "vehicle/controls/ToggleControl.h"
 #include "vehicle/controls/UIButton.h"
 #include "vehicle/lamps/LightsController1.h"
@@ -256,6 +262,8 @@ class SessionScene : public startuptest::StartupScene {
   void ClutchDown() {
     SliderControl& clutch = *Panel().clutch;
     clutch_at = Centre(*clutch.m_SliderHandle);
+    clutch_down_at = clutch_at;
+    clutch_down_t = clutch.Value();
     input.PointerDown(2, clutch_at);
     GetWorld().Step();
     clutch_at = clutch_at + engine::Vector2(0.0f, 40.0f);
@@ -279,7 +287,94 @@ class SessionScene : public startuptest::StartupScene {
     input.PointerUp(2, handle - engine::Vector2(0.0f, travel));
   }
 
+  /// The held clutch pedal moved over seconds to the fraction t of its track (0 let go, 1 to
+  /// the floor; the hold band of the pedal reads 0.675 from 0.675 to 0.9); ClutchDown first.
+  /// The handle follows the finger, which went down on it where the pedal stood then.
+  void ClutchTo(float t, float seconds) {
+    const SliderControl& clutch = *Panel().clutch;
+    const float span = clutch.m_MaxHeight - clutch.m_MinHeight;
+    const engine::Vector2 from = clutch_at;
+    const engine::Vector2 to = clutch_down_at + engine::Vector2(0.0f, (t - clutch_down_t) * span);
+    const int frames = std::max(1, static_cast<int>(seconds / 0.02f));
+    for (int frame = 1; frame <= frames; ++frame) {
+      clutch_at = from + (to - from) * (static_cast<float>(frame) / frames);
+      input.PointerMove(2, clutch_at);
+      GetWorld().Step();
+    }
+  }
+
+  // ---- a small script driver -------------------------------------------------------------
+  /// Puts the car at rest at (x, z) on the ground, heading yaw degrees (0 = +z, 90 = +x).
+  void PlaceCar(float x, float z, float yaw = 0.0f) {
+    Subject2Runtime& runtime = *Runtime();
+    runtime.select_car->SetPositionAndRotation({x, 0.08f, z}, engine::Quaternion::Euler(0.0f, yaw, 0.0f));
+    if (Drivetrain* drive = runtime.drivertrain.Get()) drive->ForbiddenMove();
+    Seconds(0.5f);
+  }
+  /// Belted, engine running, clutch down, the gear engaged and the handbrake off.
+  void ReadyToDrive(int manual_gear) {
+    FastenBelt();
+    StartEngine();
+    ClutchDown();
+    Gear(manual_gear);
+    ReleaseHandbrake();
+  }
+  /// Clutch and brake down, held for seconds.
+  void StopFor(float seconds) {
+    ClutchDown();
+    Brake(true);
+    Seconds(seconds);
+  }
+  /// One frame with the steering wheel turned toward angle (degrees, positive right) by a
+  /// finger held on its rim; a turn of more than 30 degrees takes several frames.
+  void SteerStep(float angle) {
+    SteerControl& wheel = *Panel().steerControl;
+    const engine::Vector2 centre{wheel.center_position.x, wheel.center_position.y};
+    if (!wheel_held) {
+      wheel_at = 90.0f;
+      input.PointerDown(4, centre + engine::Vector2(0.0f, kWheelRim));
+      GetWorld().Step();
+      input.PointerMove(4, centre + engine::Vector2(0.0f, kWheelRim + 1.0f));
+      wheel_held = true;
+    }
+    // Screen angles grow counter-clockwise; the wheel turns right when the finger goes clockwise.
+    wheel_at -= std::clamp(angle - wheel.input_angle, -30.0f, 30.0f);
+    const float rad = wheel_at * 3.14159265f / 180.0f;
+    input.PointerMove(4, centre + engine::Vector2(kWheelRim * std::cos(rad), kWheelRim * std::sin(rad)));
+    GetWorld().Step();
+  }
+  /// Lets go of the steering wheel.
+  void ReleaseWheel() {
+    if (!wheel_held) return;
+    const SteerControl& wheel = *Panel().steerControl;
+    input.PointerUp(4, engine::Vector2{wheel.center_position.x, wheel.center_position.y});
+    wheel_held = false;
+    GetWorld().Step();
+  }
+  /// Steers the moving car at the point (x, z) until its front is within reach metres of it,
+  /// or until after_frame (called after every frame) says done; false when seconds ran out.
+  bool DriveTo(float x, float z, float reach, float seconds, const std::function<bool()>& after_frame = {}) {
+    for (int frame = 0; frame < static_cast<int>(seconds / 0.02f); ++frame) {
+      const engine::Transform& car = *Runtime()->select_car;
+      const engine::Vector3 front = CarStateInfo::Instance->FrontPoint();
+      const float dx = x - front.x;
+      const float dz = z - front.z;
+      if (dx * dx + dz * dz < reach * reach) return true;
+      const engine::Vector3 f = car.Forward();
+      // Signed heading error, positive when the point lies to the right.
+      const float error = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz) * 180.0f / 3.14159265f;
+      SteerStep(std::clamp(error * 15.0f, -SteerControl::kMaxAngle, SteerControl::kMaxAngle));
+      if (after_frame && after_frame()) return true;
+    }
+    return false;
+  }
+
+  static constexpr float kWheelRim = 120.0f;
   engine::Vector2 clutch_at;
+  engine::Vector2 clutch_down_at;
+  float clutch_down_t = 0.0f;
+  float wheel_at = 90.0f;
+  bool wheel_held = false;
 };
 
 }  // namespace s2test

@@ -159,10 +159,10 @@ void SubjectReportData::CheckingServerConnections(std::function<void()> reachabl
 
 void SubjectReportData::UploadingUserData(const UserReportData& report) {
   PostJson(kExamResult, true, report.GetUserReportData(), [](const engine::Json& reply) {
-    // Nobody waits for this answer; a refusal is worth a log line only.
-    const std::optional<Msg> msg = FindHead(reply, kExamResult);
-    if (msg && msg->code != 0)
-      engine::Log::Warning("the server refused the session result: code " + std::to_string(msg->code));
+    // A result the server did not take is lost unless the learner hears of it: shown as every
+    // other refusal, never passed over as kept.
+    if (!AcceptedHead(reply, kExamResult, kServerErrorText))
+      engine::Log::Warning("the server did not take the session result");
   });
 }
 

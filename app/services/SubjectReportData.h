@@ -60,7 +60,8 @@ class SubjectReportData : public ManagerTools::Singleton<SubjectReportData> {
   /// GET of the bare server address: `reachable` on success; otherwise the connection error
   /// on the help panel, then `unreachable`.
   void CheckingServerConnections(std::function<void()> reachable, std::function<void()> unreachable);
-  /// Posts a session result to "question/examresult2"; only the connection error is shown.
+  /// Posts a session result to "question/examresult2"; a failed post shows the connection
+  /// error, a refusal (or a reply without its head) kServerErrorText.
   void UploadingUserData(const UserReportData& report);
   /// The same from the record's nine fields.
   void UploadingUserData(std::int32_t id, std::int32_t begDate, std::int32_t enDate, std::int32_t score,

@@ -190,6 +190,23 @@ TEST_F(SubjectReportDataTest, WithoutASignedInUserOnlyTheSchoolRequestsAreSent) 
   EXPECT_FALSE(called);
 }
 
+// A session result the server refuses is reported to the learner, not passed over as kept.
+TEST_F(SubjectReportDataTest, ARefusedResultUploadIsShown) {
+  for (const char* reply : {R"({"msg":{"code":3,"info":"no"}})", R"({"data":null})"}) {
+    SCOPED_TRACE(reply);
+    calls().clear();
+    Answer("POST", "question/examresult2", reply);
+    client().UploadingUserData(7, 1700000000, 1700000600, 90, 1, "", "", 9, 0);
+    Drain();
+    EXPECT_EQ(calls(), std::vector<std::string>{"ShowHelp 服务器出错"});
+  }
+  calls().clear();
+  Answer("POST", "question/examresult2", R"({"msg":{"code":0,"info":"ok"}})");
+  client().UploadingUserData(7, 1700000000, 1700000600, 90, 1, "", "", 9, 0);
+  Drain();
+  EXPECT_TRUE(calls().empty()) << "a kept result says nothing";
+}
+
 TEST_F(SubjectReportDataTest, TheHeadCountsWhereverItStandsAndAMissingHeadIsARefusal) {
   std::vector<std::string> got;
   const auto detail = [&](const UserDetail& d) {

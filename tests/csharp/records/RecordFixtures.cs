@@ -250,7 +250,10 @@ static class RecordFixtures
     // line,
     // 9s1 an edge line, 9s2 the field's entry line, 9s3 its end line (s = 1 reverse, 2 side,
     // 3 hill, 4 right angle, 5 curve). The reverse field is entered backwards over z = 2 and left
-    // over the end line at z = 12. Subject2TestScene.h names the same ids.
+    // over the end line at z = 12; the side bay is entered backwards over z = 10 and left over
+    // z = 13; the hill (on the ramp 960) is entered over z = -6 and stopped at z = 4; the right
+    // angle turns right from the lane x = 30 over the line x = 34; the curve swings out and
+    // back to cross z = 10. Subject2TestScene.h names the same ids.
 
     static C.TriggerData Trigger(int id, params float[] xz)
     {
@@ -266,14 +269,22 @@ static class RecordFixtures
             Trigger(911, 1.5f, -6, 1.5f, 0),
             Trigger(912, -3, 2, 3, 2), Trigger(913, -3, 12, 3, 12),
         };
-        for (int s = 2; s <= 5; ++s)
-        {
-            float x = 10 * (s - 1);
-            if (s > 2) lines.Add(Trigger(900 + 10 * s, x - 1.5f, 4, x + 1.5f, 4));
-            lines.Add(Trigger(901 + 10 * s, x + 1.5f, -4, x + 1.5f, 4));
-            lines.Add(Trigger(902 + 10 * s, x - 3, -6, x + 3, -6));
-            lines.Add(Trigger(903 + 10 * s, x - 3, 8, x + 3, 8));
-        }
+        lines.Add(Trigger(921, 11.5f, -4, 11.5f, 4));
+        lines.Add(Trigger(922, 7, 10, 13, 10));
+        lines.Add(Trigger(923, 7, 13, 13, 13));
+        lines.Add(Trigger(930, 18.5f, 4, 21.5f, 4));
+        lines.Add(Trigger(931, 21.5f, -4, 21.5f, 4));
+        lines.Add(Trigger(932, 17, -6, 23, -6));
+        lines.Add(Trigger(933, 17, 8, 23, 8));
+        // The right angle's outer kerb lies beyond the corner, its exit line across the new lane.
+        lines.Add(Trigger(940, 34, 0, 34, 9));
+        lines.Add(Trigger(941, 25, 11, 40, 11));
+        lines.Add(Trigger(942, 27, -6, 33, -6));
+        lines.Add(Trigger(943, 38, 0, 38, 9));
+        lines.Add(Trigger(950, 36, 10, 44, 10));
+        lines.Add(Trigger(951, 46, -4, 46, 14));
+        lines.Add(Trigger(952, 37, -6, 43, -6));
+        lines.Add(Trigger(953, 36, 14, 44, 14));
         return lines;
     }
 
@@ -304,6 +315,14 @@ static class RecordFixtures
         var mark = Entity(201, 503, "StartMark");
         mark.transform = Place(0, 0, 5);
         entities.Add(mark);
+        // Each field's own start mark (202 side ... 205 curve), short of its entry line.
+        var marks = new[] { new Vector3(10, 0, 14), new Vector3(20, 0, -9), new Vector3(30, 0, -9), new Vector3(40, 0, -9) };
+        for (int s = 2; s <= 5; ++s)
+        {
+            var own = Entity(200 + s, 503, "StartMark" + s);
+            own.transform = Place(marks[s - 2].x, 0, marks[s - 2].z);
+            entities.Add(own);
+        }
         // The two bays are box regions (the level bundle's 20510, a unit footprint scaled).
         var reverseBay = Entity(910, 510, "ReverseBay");
         reverseBay.transform = new P.LocalTransform { position = new Vector3(0, 0, -3), rotation = new Vector3(0, 0, 0),
@@ -313,6 +332,12 @@ static class RecordFixtures
                                                    scale = new Vector3(3, 1, 8) };
         entities.Add(reverseBay);
         entities.Add(sideBay);
+        // The hill: a solid slab on the ground layer (the level bundle's 20511), 5 degrees nose
+        // up along +z, its top meeting the ground at z = -4 and 0.70 m high at the stop line.
+        var ramp = Entity(960, 511, "Ramp");
+        ramp.transform = new P.LocalTransform { position = new Vector3(20, 0.3735f, 6.006f), rotation = new Vector3(-5, 0, 0),
+                                                scale = new Vector3(6, 1, 20) };
+        entities.Add(ramp);
         for (int s = 1; s <= 5; ++s)
         {
             var area = Entity(200 + 10 * s, 501, "Field" + s);
@@ -353,10 +378,19 @@ static class RecordFixtures
         else if (s == 3)
             judged = Step(C.StepType.LinePark, bay, names[s - 1], C.TriggerPart.Front, C.TriggerFunc.Near, 50);
         else
-            judged = Step(C.StepType.UserStep, bay, names[s - 1], C.TriggerPart.Body, C.TriggerFunc.Contain, 0);
+            judged = Step(C.StepType.UserStep, bay, names[s - 1], C.TriggerPart.Front, C.TriggerFunc.BiggerThan, 0);
         // Parking is judged once the car stands; a car parked outside the bay fails the subject.
         judged.stop_then_check = s <= 3;
         if (s <= 2) judged.when_condition.error_action = 1;
+        // The bays are reversed into.
+        if (s <= 2) judged.target_gear = 3;
+        if (s == 3)
+        {
+            // The hill start: stop within 15 cm of the line, watched for rolling back.
+            judged.detect_slip = true;
+            judged.when_condition.tolerance_min = 30;
+            judged.when_condition.distance_score = 10;
+        }
         judged.step_states.Add(EdgeState(bay + 1));
         steps.Add(judged);
         steps.Add(Step(C.StepType.EndStep, bay + 3, "结束", C.TriggerPart.Front, C.TriggerFunc.Contact, 0));
@@ -365,12 +399,13 @@ static class RecordFixtures
         return new C.SubjectData { subject_type = types[s - 1], subject_fields = new List<C.SubjectField> { field } };
     }
 
-    /// A teaching file of the given subjects (1 reverse ... 5 curve), in that order.
-    static C.TeachingData Subject2Teaching(params int[] subjects)
+    /// A teaching file of the given subjects (1 reverse ... 5 curve), in that order, starting
+    /// at the mark of the given id.
+    static C.TeachingData Subject2Teaching(int mark, params int[] subjects)
     {
         var list = new List<C.SubjectData>();
         foreach (int s in subjects) list.Add(Subject2Subject(s));
-        return new C.TeachingData { version = 20220101, position_mark = 201, total_score = 100, pass_score = 80,
+        return new C.TeachingData { version = 20220101, position_mark = mark, total_score = 100, pass_score = 80,
                                     subjects = list, look_conditions = new List<C.LookingCond2>(),
                                     weather_conditions = new List<C.WeatherCond>(), braking_conditions = new List<C.BrakingCond>(),
                                     text_speeches = new List<C.TextSpeech>() };
@@ -418,8 +453,9 @@ static class RecordFixtures
         WriteWithHeader(scene, "subject2_field.txt", 20220101, Scene("20220101", Subject2Entities(), Subject2Global()));
         var subjectFiles = new[] { "reverse", "side", "hill", "angle", "curve" };
         for (int s = 1; s <= 5; ++s)
-            WriteWithHeader(teaching, "subject2_" + subjectFiles[s - 1] + ".txt", 20220101, Subject2Teaching(s));
-        WriteWithHeader(teaching, "subject2_exam.txt", 20220101, Subject2Teaching(1, 2, 3, 4, 5));
+            WriteWithHeader(teaching, "subject2_" + subjectFiles[s - 1] + ".txt", 20220101,
+                            Subject2Teaching(s == 1 ? 201 : 200 + s, s));
+        WriteWithHeader(teaching, "subject2_exam.txt", 20220101, Subject2Teaching(201, 1, 2, 3, 4, 5));
         WriteWithHeader(scene, "wrong_scene_data.txt", 20220101,
                         Scene("20220101", new[] { Entity(100, 501, "TreeA") }, new C.TextSpeech(1, "x", "y")));
         return 0;
