@@ -64,6 +64,9 @@ LightGroupPanel::LightGroupPanel() {
 // ---- Creation and wiring -------------------------------------------------------------
 
 void LightGroupPanel::Started() {
+  // A run reset on the frame the panel was first shown has wired the panel and drawn its
+  // questions already; drawing again would swap the questions under the running run.
+  if (wired_) return;
   LoadLightGroup();
   GetModule();
   InstallInputEvent();
@@ -190,6 +193,12 @@ void LightGroupPanel::ResetLightGroup(bool isExam) {
   if (!isExam && exam_failed_) {
     engine::Log::Warning("light exam failed: restart the session to take it again");
     return;
+  }
+  // Reset on the frame the panel was first shown (the session's exam), before its own start
+  // step: find the views and buttons now, or the exam's start button stays on screen.
+  if (!wired_) {
+    GetModule();
+    InstallInputEvent();
   }
   StopAllRoutines();
   ++run_;

@@ -19,9 +19,17 @@
 #include "subject3/RoadEditSubject.h"
 #include "subject3/S3MissionNormal.h"
 #include "subject3/S3MissionSwitcher.h"
+#include "subject3/Subject3ActionChangeLane.h"
+#include "subject3/Subject3ActionCrossTurn.h"
+#include "subject3/Subject3ActionGearChange.h"
+#include "subject3/Subject3ActionMetting.h"
 #include "subject3/Subject3ActionNormal.h"
+#include "subject3/Subject3ActionOvertake.h"
+#include "subject3/Subject3ActionRegionLimit.h"
 #include "subject3/Subject3ActionStarting.h"
 #include "subject3/Subject3ActionStop.h"
+#include "subject3/Subject3ActionStraightLine.h"
+#include "subject3/Subject3ActionTurnBack.h"
 #include "subject3/Subject3Config.h"
 #include "subject3/Subject3Runtime.h"
 #include "subject3/TurnLightType.h"
@@ -261,6 +269,42 @@ Subject3ActionNormal* Subject3RTLogic::AddAction(int trigger_id, bool isRandom) 
   if (type < 1 || type > kFinalStopType || selectable == nullptr) return nullptr;
   std::unique_ptr<Subject3ActionNormal> item;
   switch (type) {
+    case 1:
+      item = std::make_unique<Subject3ActionStraightLine>();
+      break;
+    case 2:
+      item = std::make_unique<Subject3ActionGearChange>();
+      break;
+    case 3:
+      item = std::make_unique<Subject3ActionOvertake>();
+      break;
+    case 4:
+      item = std::make_unique<Subject3ActionChangeLane>();
+      break;
+    case 6:
+      item = std::make_unique<Subject3ActionTurnBack>();
+      break;
+    case 5:
+      item = std::make_unique<Subject3ActionMetting>(true);
+      break;
+    case 7:
+      item = std::make_unique<Subject3ActionCrossTurn>(LEFT_LIGHT);
+      break;
+    case 8:
+      item = std::make_unique<Subject3ActionCrossTurn>(RIGHT_LIGHT);
+      break;
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+      item = std::make_unique<Subject3ActionRegionLimit>(true);
+      break;
+    case 11:
+    case 13:
+    case 15:
+      // The same regions without spoken checklist prompts.
+      item = std::make_unique<Subject3ActionRegionLimit>(false);
+      break;
     case kPullOverType:
       item = std::make_unique<Subject3ActionStop>(false);
       break;

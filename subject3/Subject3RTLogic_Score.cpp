@@ -47,10 +47,10 @@ void Subject3RTLogic::SetNormalState(int id, int value) {
 void Subject3RTLogic::ProcessWhenFailed(const std::string& errorText, int errorMarks, bool isNormalMission) {
   user_score_residue = std::max(user_score_residue - errorMarks, 0);
   ShowScore();
+  // Kept in both modes: the item's end deducts only what its rows have not already taken.
+  if (!isNormalMission && errorMarks > 0) m_LastDeductMarks += errorMarks;
   if (IsExam()) {
-    if (errorMarks < 0) return;
-    m_DeductMarks += errorMarks;
-    if (!isNormalMission) m_LastDeductMarks += errorMarks;
+    if (errorMarks > 0) m_DeductMarks += errorMarks;
     return;
   }
   if (errorText.empty()) return;

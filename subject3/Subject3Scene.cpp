@@ -4,6 +4,7 @@
 #include "hud/SessionHooks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
+#include "subject3/LightExamRuntime.h"
 #include "subject3/LightGroupPanelTemplate.h"
 #include "subject3/Subject3RTLogic.h"
 #include "subject3/Subject3Runtime.h"
@@ -23,8 +24,14 @@ void Subject3Scene::AddRuntime(engine::SceneObject& host) {
   FillSessionHooks();
 }
 
+void Subject3Scene::AddLightRuntime(engine::SceneObject& host) {
+  LightGroupPanelTemplate::Register();
+  host.AddComponent<LightExamRuntime>();
+}
+
 void Subject3Scene::Register(TeachingScenes::RuntimeFactories& runtimes) {
   runtimes.insert_or_assign(std::string(TeachingScenes::kSubject3), &Subject3Scene::AddRuntime);
+  runtimes.insert_or_assign(std::string(TeachingScenes::kLight), &Subject3Scene::AddLightRuntime);
 }
 
 void Subject3Scene::FillSessionHooks() {

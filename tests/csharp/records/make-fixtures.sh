@@ -23,7 +23,7 @@ mcs -nologo $base -r:Current="$out/RecordsCURRENT.dll" -r:Legacy="$out/RecordsLE
 mono "$out/RecordFixtures.exe" "$here/tests/fixtures/scene" "$here/tests/fixtures/teaching"
 mcs -nologo $base -r:Current="$out/RecordsCURRENT.dll" -r:Legacy="$out/RecordsLEGACY.dll" \
   -out:"$out/Subject3Fixtures.exe" "$src/Subject3Fixtures.cs" "$here/tests/csharp/EngineSurrogates.cs"
-mono "$out/Subject3Fixtures.exe" "$here/tests/fixtures/teaching"
+mono "$out/Subject3Fixtures.exe" "$here/tests/fixtures/teaching" "$here/tests/fixtures/scene"
 # The road network fixtures (tests/fixtures/roads): the road records in an assembly of their own.
 mcs -nologo -target:library $base -out:"$out/Pavio.dll" "$src/Roads.cs"
 mcs -nologo $base -r:"$out/Pavio.dll" -r:Current="$out/RecordsCURRENT.dll" \

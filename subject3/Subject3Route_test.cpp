@@ -1,0 +1,99 @@
+// Road-test sessions on the generated route, with the training car driven through the
+// driving panel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scene/GroupTrigger.h"
+#include "scene/RuntimeResources.h"
+#include "subject3/NormalConfig.h"
+#include "subject3/Subject3ActionNormal.h"
+#include "subject3/Subject3ActionStarting.h"
+#include "subject3/Subject3TestRoute.h"
+
+namespace {
+
+using s3route::RouteScene;
+
+class RouteTest : public ::testing::Test {
+ protected:
+  RouteScene scene;
+};
+
+TEST_F(RouteTest, TheRouteTypesEveryTriggerAndReadsEveryItemsSettings) {
+  scene.Start(false);
+  Subject3Runtime* runtime = RouteScene::Runtime();
+  ASSERT_NE(runtime, nullptr);
+  for (int type = 0; type <= 17; ++type) {
+    EXPECT_EQ(runtime->GetTriggerTypeByID(s3route::Item(type)), type);
+    EXPECT_NE(runtime->GetConfigByName(runtime->GetTriggerNameByType(type)), nullptr)
+        << runtime->GetTriggerNameByType(type);
+  }
+  EXPECT_EQ(runtime->GetTriggerTypeByID(s3route::Brake(10)), 27);
+  EXPECT_EQ(runtime->GetTriggerTypeByID(s3route::Speed(9)), 30);
+  EXPECT_EQ(runtime->GetTriggerTypeByID(s3route::CrossingStart(7)), 19);
+  EXPECT_EQ(runtime->GetTriggerTypeByID(s3route::Zebra(10)), 25);
+  EXPECT_EQ(runtime->GetTriggerTypeByID(s3route::kCentreLine), 23);
+  EXPECT_EQ(runtime->GetTriggerTypeByID(s3route::kSideLine), 24);
+  for (const char* group : {"其它设置", "车速与档位匹配设置", "项目语音播报", "车速相关要求设置",
+                            "项目距离设置", "红绿灯设置", "刹车触发器", "车速触发器"}) {
+    EXPECT_NE(runtime->GetConfigByName(group), nullptr) << group;
+  }
+  const Subject3RTLogic* logic = RouteScene::Logic();
+  ASSERT_NE(logic, nullptr);
+  EXPECT_EQ(logic->m_CheckList.size(), 17u) << "every item but the start waits on the check list";
+  EXPECT_EQ(logic->m_NormalConfig->m_FailedMarks, 10);
+  EXPECT_EQ(logic->m_NormalConfig->m_TurnLight.m_MinTime, 3u);
+}
+
+TEST_F(RouteTest, TheTrainingCarStartsOnTheStartTriggerAndDrivesThroughThePanel) {
+  scene.Start(false);
+  scene.DriveTrainingCar();
+  EXPECT_NEAR(RouteScene::CarAt().z, s3route::ItemZ(0), 0.1f);
+  EXPECT_NEAR(RouteScene::CarAt().x, s3route::kLaneX, 0.1f);
+  scene.PrepareToStart();
+  scene.MoveOff();
+  ASSERT_TRUE(scene.DriveTo(s3route::ItemZ(1) - 10.0f, 25.0f));
+  EXPECT_NEAR(RouteScene::CarAt().x, s3route::kLaneX, 0.5f) << "the wheel keeps the lane";
+  scene.StopCar();
+  EXPECT_LT(RouteScene::Kmh(), 0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+using s3route::RouteScene;
+using s3route::Side;
+
+/// The states of the item's sub-checks.
+std::vector<float> States(const Subject3ActionNormal& item) {
+  return item.m_CurState;
+}
+
+class RoutePractice : public ::testing::Test {
+ protected:
+  RouteScene scene;
+};
+
+TEST_F(RoutePractice, TheStartItemPassesARitualDrivenThroughThePanelAndTheNextTriggerStartsTheItem) {
+  scene.Start(false);
+  scene.DriveTrainingCar();
+  Subject3RTLogic& logic = *RouteScene::Logic();
+  ASSERT_EQ(logic.m_ActionList.size(), 1u);
+  Subject3ActionNormal& start = *logic.m_ActionList.front();
+  scene.PrepareToStart();
+  scene.MoveOff(6.0f);
+  scene.DriveTo(RouteScene::CarAt().z + 15.0f, 12.0f);  // the indicator stays on past its time
+  scene.Indicator(Side::Off);
+  scene.ShiftTo(3);
+  scene.DriveTo(s3route::ItemZ(1) - 5.0f, 20.0f);
+  EXPECT_EQ(States(start), std::vector<float>(10, Subject3ActionNormal::OPERATE_SUCCESS));
+  EXPECT_TRUE(scene.DriveTo(s3route::ItemZ(1) + 1.0f, 25.0f));
+  ASSERT_GE(logic.m_ActionList.size(), 2u);
+  EXPECT_EQ(logic.CurrentAction()->m_CurStep, 1) << "the straight-line item runs from its trigger";
+  EXPECT_TRUE(start.m_Completed);
+}
+
+}  // namespace
