@@ -2,6 +2,10 @@
 // CPU time per frame of the renderer on a Subject 3-like route: 5,000 boxes (kerbs, posts,
 // signs, buildings in eight materials) along a 2 km road, all in view of a camera high
 // above its start, and a second case that turns the camera round so culling drops them.
+// Besides the wall time of a whole frame (with the picture read back), the counters split
+// it: prepare_ms is the renderer's own CPU work (scene walk, culling, batching, instance
+// data), submit_ms the time inside the scene's GL calls (on llvmpipe the driver's vertex
+// work), ui_ms the UI pass; the rest of the frame is the read-back.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -78,9 +82,21 @@ void RunFrames(benchmark::State& state, bool facing_route) {
   if (!facing_route) route.camera->GetTransform().SetRotation(engine::Quaternion::Euler(35, 180, 0));
   engine::GlRenderer renderer(route.world);
   (void)renderer.RenderToPicture(kWidth, kHeight);  // uploads and first-use costs
+  double prepare_ms = 0.0;
+  double submit_ms = 0.0;
+  double ui_ms = 0.0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(renderer.RenderToPicture(kWidth, kHeight));
+    prepare_ms += renderer.LastFrame().prepare_ms;
+    submit_ms += renderer.LastFrame().submit_ms;
+    ui_ms += renderer.LastFrame().ui_ms;
   }
+  const auto per_frame = [](double total) {
+    return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+  };
+  state.counters["prepare_ms"] = per_frame(prepare_ms);
+  state.counters["submit_ms"] = per_frame(submit_ms);
+  state.counters["ui_ms"] = per_frame(ui_ms);
   state.counters["drawn"] = renderer.LastFrame().drawn;
   state.counters["culled"] = renderer.LastFrame().culled;
   state.counters["batches"] = renderer.LastFrame().batches;

@@ -44,7 +44,8 @@ engine::Button& HudWidgets::PushButton(engine::RectTransform& parent, const std:
                                        const engine::Vector2& at, const engine::Vector2& size,
                                        const std::string& label) {
   engine::Image& image = Picture(parent, name, at, size);
-  if (!label.empty()) Label(image.GetRectTransform(), "Text", label, {}, size);
+  // Dark ink on the button's light face, so the label reads.
+  if (!label.empty()) Label(image.GetRectTransform(), "Text", label, {}, size).SetColor(kButtonInk);
   return image.Owner().AddComponent<engine::Button>();
 }
 

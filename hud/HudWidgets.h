@@ -18,6 +18,9 @@ class HudWidgets {
  public:
   HudWidgets() = delete;
 
+  /// Colour of a button's label.
+  static constexpr engine::Color kButtonInk{0.13f, 0.13f, 0.15f, 1.0f};
+
   static engine::RectTransform& Rect(engine::RectTransform& parent, const std::string& name,
                                      const engine::Vector2& at, const engine::Vector2& size);
   /// The rectangle stretched over its parent.

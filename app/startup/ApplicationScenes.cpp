@@ -9,6 +9,7 @@
 #include "app/startup/standin/StandInHomeScreens.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ void BuildChannelMain() {
     engine::SceneObject& canvas = engine::SceneObject::Create("Canvas");
     canvas.SetTag(UIPanelManager::kCanvasTag);
     canvas.AddComponent<engine::Canvas>();
+    // The panels are laid out for 1920 x 1080; a window of another size shows them scaled.
+    auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
+    scaler.SetMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({1920.0f, 1080.0f});
+    scaler.SetMatchWidthOrHeight(0.5f);
     canvas.MarkPersistent();
   }
   engine::SceneObject::Create(ChannelMain::kSceneName).AddComponent<ChannelMain>();

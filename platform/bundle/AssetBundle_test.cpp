@@ -24,8 +24,10 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/Texture2D.h"
 #include "platform/resources/TextAsset.h"
+#include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -475,6 +477,38 @@ TEST_F(AssetBundleTest, TransformFieldsFollowARectTransformThatReplacesIt) {
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->LocalPosition(), Vector3(1, 2, 3));
   EXPECT_EQ(rect->SizeDelta(), Vector2(200, 50));
+}
+
+TEST_F(AssetBundleTest, TextBoardGetsItsFieldsAndTheGlyphAtlasFont) {
+  const auto bundle = TemplateBundle(R"({"name": "Board", "components": [{"type": "TextMesh",
+      "text": "科目三 A", "color": [1, 0, 0, 1], "fontSize": 40, "characterSize": 0.5, "lineSpacing": 1.5,
+      "anchor": "MiddleCenter", "alignment": "Right"}]})");
+  ASSERT_NE(bundle, nullptr);
+  const Ref<SceneObject> board = bundle->LoadAsset<SceneObject>("t");
+  ASSERT_TRUE(board);
+  const auto* text = board->GetComponent<TextMesh>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Text(), "科目三 A");
+  EXPECT_EQ(text->GetColor(), Color(1, 0, 0, 1));
+  EXPECT_EQ(text->FontSize(), 40);
+  EXPECT_FLOAT_EQ(text->CharacterSize(), 0.5f);
+  EXPECT_FLOAT_EQ(text->LineSpacing(), 1.5f);
+  EXPECT_EQ(text->Anchor(), TextMesh::TextAnchor::MiddleCenter);
+  EXPECT_EQ(text->Alignment(), TextMesh::TextAlignment::Right);
+  ASSERT_NE(text->FontMaterial(), nullptr);
+  EXPECT_EQ(text->FontMaterial(), GlyphAtlas::Of(world_).FontMaterial());
+  EXPECT_EQ(text->FontMaterial()->MainTexture(), GlyphAtlas::Of(world_).Texture());
+
+  // A placed copy draws with the same font.
+  const SceneObject& copy = SceneObject::Instantiate(*board);
+  ASSERT_NE(copy.GetComponent<TextMesh>(), nullptr);
+  EXPECT_EQ(copy.GetComponent<TextMesh>()->FontMaterial(), GlyphAtlas::Of(world_).FontMaterial());
+
+  const auto bad =
+      TemplateBundle(R"({"name": "Board", "components": [{"type": "TextMesh", "anchor": "Top"}]})");
+  ASSERT_NE(bad, nullptr);
+  LogCapture log;
+  EXPECT_FALSE(bad->LoadAsset<SceneObject>("t"));
 }
 
 TEST_F(AssetBundleTest, UnknownComponentTypesAndFieldsAreSkippedWithAWarning) {

@@ -17,8 +17,10 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
@@ -70,6 +72,17 @@ const std::vector<std::pair<std::string, TextAnchor>>& TextAnchors() {
       {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
       {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
       {"LowerRight", TextAnchor::LowerRight}};
+  return anchors;
+}
+
+const std::vector<std::pair<std::string, TextMesh::TextAnchor>>& TextMeshAnchors() {
+  using Anchor = TextMesh::TextAnchor;
+  static const std::vector<std::pair<std::string, Anchor>> anchors = {
+      {"UpperLeft", Anchor::UpperLeft},       {"UpperCenter", Anchor::UpperCenter},
+      {"UpperRight", Anchor::UpperRight},     {"MiddleLeft", Anchor::MiddleLeft},
+      {"MiddleCenter", Anchor::MiddleCenter}, {"MiddleRight", Anchor::MiddleRight},
+      {"LowerLeft", Anchor::LowerLeft},       {"LowerCenter", Anchor::LowerCenter},
+      {"LowerRight", Anchor::LowerRight}};
   return anchors;
 }
 
@@ -179,6 +192,25 @@ std::vector<ComponentFields> EngineComponentFields::All() {
       .Value("range", &Light::SetRange)
       .Value("spotAngle", &Light::SetSpotAngle);
   all.push_back(std::move(light));
+
+  // A text board draws its glyphs from the world's glyph atlas, as the UI's labels do.
+  ComponentFields text_mesh("TextMesh", [](SceneObject& object) -> Component* {
+    auto& mesh = object.AddComponent<TextMesh>();
+    mesh.SetFontMaterial(GlyphAtlas::Of(object.GetWorld()).FontMaterial());
+    return &mesh;
+  });
+  text_mesh.Value("text", &TextMesh::SetText)
+      .Value("color", &TextMesh::SetColor)
+      .Value("fontSize", &TextMesh::SetFontSize)
+      .Value("characterSize", &TextMesh::SetCharacterSize)
+      .Value("lineSpacing", &TextMesh::SetLineSpacing)
+      .Enum("anchor", &TextMesh::SetAnchor, TextMeshAnchors())
+      .Enum("alignment", &TextMesh::SetAlignment,
+            std::vector<std::pair<std::string, TextMesh::TextAlignment>>{
+                {"Left", TextMesh::TextAlignment::Left},
+                {"Center", TextMesh::TextAlignment::Center},
+                {"Right", TextMesh::TextAlignment::Right}});
+  all.push_back(std::move(text_mesh));
 
   ComponentFields group = ComponentFields::Of<CanvasGroup>("CanvasGroup");
   group.Value("alpha", &CanvasGroup::SetAlpha)

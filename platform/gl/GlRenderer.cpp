@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -123,6 +124,14 @@ bool Outside(const std::array<Plane, 6>& planes, const Bounds& box) {
   return false;
 }
 
+/// Milliseconds since start, and start moved to now.
+double Lap(std::chrono::steady_clock::time_point& start) {
+  const auto now = std::chrono::steady_clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(now - start).count();
+  start = now;
+  return ms;
+}
+
 bool Unlit(const Material& material) {
   const std::string& shader = material.ShaderName();
   return shader.find("Unlit") != std::string::npos || shader.find("GUI/") != std::string::npos ||
@@ -209,6 +218,7 @@ void GlRenderer::Render(unsigned framebuffer, int width, int height) {
   ++frame_;
   stats_ = Stats();
   if (width <= 0 || height <= 0 || !lit_.Valid()) return;
+  auto clock = std::chrono::steady_clock::now();
   Gather();
 
   std::vector<Camera*> cameras = cameras_;
@@ -219,12 +229,14 @@ void GlRenderer::Render(unsigned framebuffer, int width, int height) {
     if (a_off != b_off) return a_off;
     return a->Depth() < b->Depth();
   });
+  stats_.prepare_ms += Lap(clock);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_SCISSOR_TEST);
   std::vector<const RenderTexture*> cleared_targets;
   bool screen_cleared = false;
+  stats_.submit_ms += Lap(clock);
   for (Camera* camera : cameras) {
     ++stats_.cameras;
     if (const auto& texture = camera->TargetTexture()) {
@@ -246,7 +258,9 @@ void GlRenderer::Render(unsigned framebuffer, int width, int height) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  clock = std::chrono::steady_clock::now();
   stats_.ui_batches = ui_.Render(world_, resources_, width, height);
+  stats_.ui_ms += Lap(clock);
   glDisable(GL_SCISSOR_TEST);
   std::erase_if(text_geometry_, [this](const auto& entry) { return entry.second.seen_frame + 1 < frame_; });
   if (frame_ % 300 == 0) resources_.Collect();
@@ -255,6 +269,7 @@ void GlRenderer::Render(unsigned framebuffer, int width, int height) {
 void GlRenderer::DrawCamera(Camera& camera, unsigned framebuffer, int width, int height,
                             bool first_on_target) {
   camera.Render([&](const Camera& view) {
+    auto clock = std::chrono::steady_clock::now();
     const Rect& rect = view.ViewportRect();
     const int x = static_cast<int>(std::lround(std::clamp(rect.x, 0.0f, 1.0f) * static_cast<float>(width)));
     const int y = static_cast<int>(std::lround(std::clamp(rect.y, 0.0f, 1.0f) * static_cast<float>(height)));
@@ -278,8 +293,10 @@ void GlRenderer::DrawCamera(Camera& camera, unsigned framebuffer, int width, int
     }
     glDepthMask(GL_TRUE);
     glClear(clear);
+    stats_.submit_ms += Lap(clock);
     const Matrix4x4 view_projection = view.ProjectionMatrix() * view.WorldToCameraMatrix();
     CollectItems(view, view_projection);
+    stats_.prepare_ms += Lap(clock);
     SubmitItems(view_projection, Determinant3(view_projection) < 0.0f);
   });
 }
@@ -294,6 +311,8 @@ void GlRenderer::CollectItems(const Camera& camera, const Matrix4x4& view_projec
   const GlResources::GpuMesh* last_gpu = nullptr;
   const Texture* last_texture = nullptr;
   unsigned last_texture_id = 0;
+  const Material* last_material = nullptr;
+  const MaterialState* last_state = nullptr;
   for (const Drawable& drawable : drawables_) {
     MeshRenderer* renderer = drawable.renderer;
     if (!renderer->IsAlive() || !renderer->Enabled()) continue;
@@ -327,7 +346,11 @@ void GlRenderer::CollectItems(const Camera& camera, const Matrix4x4& view_projec
     for (int slot = 0; slot < count; ++slot) {
       const Material* material = slots[static_cast<std::size_t>(slot)].get();
       if (material == nullptr || mesh->sub_meshes[static_cast<std::size_t>(slot)].second == 0) continue;
-      const MaterialState& state = StateOf(*material);
+      if (material != last_material) {
+        last_material = material;
+        last_state = &StateOf(*material);
+      }
+      const MaterialState& state = *last_state;
       DrawItem item;
       item.material = material;
       item.mesh = mesh;
@@ -493,22 +516,80 @@ void GlRenderer::UploadLights() {
   glUniform3f(lit_.Uniform("u_ambient"), kAmbient.r, kAmbient.g, kAmbient.b);
 }
 
+bool GlRenderer::SameBatch(const DrawItem& a, const DrawItem& b) {
+  return a.material == b.material && a.texture == b.texture && a.mesh == b.mesh && a.sub_mesh == b.sub_mesh &&
+         a.texture_st == b.texture_st;
+}
+
+std::size_t GlRenderer::BatchKeyHash::operator()(const DrawItem* item) const {
+  std::size_t hash = std::hash<const void*>()(item->material);
+  const auto mix = [&hash](std::size_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+  };
+  mix(item->texture);
+  mix(std::hash<const void*>()(item->mesh));
+  mix(static_cast<std::size_t>(item->sub_mesh));
+  return hash;
+}
+
+void GlRenderer::OrderItems() {
+  // Opaque items in batches of one material, texture, mesh and sub-mesh, the batches in the
+  // order they first appear; blended items after them, back to front. Linear in the items:
+  // neighbours on a route mostly fall into one of the last few batches, and a comparison
+  // sort of thousands of items cost more than the rest of the frame's own work.
+  constexpr std::size_t kRecentBatches = 16;
+  batch_first_.clear();
+  batch_count_.clear();
+  batch_lookup_.clear();
+  blended_.clear();
+  batch_of_.resize(items_.size());
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& item = items_[i];
+    if (item.blended) {
+      blended_.push_back(i);
+      continue;
+    }
+    std::size_t batch = batch_first_.size();
+    const std::size_t recent_end =
+        batch_first_.size() > kRecentBatches ? batch_first_.size() - kRecentBatches : 0;
+    for (std::size_t b = batch_first_.size(); b > recent_end; --b) {
+      if (SameBatch(items_[batch_first_[b - 1]], item)) {
+        batch = b - 1;
+        break;
+      }
+    }
+    if (batch == batch_first_.size() && batch_first_.size() > kRecentBatches) {
+      const auto found = batch_lookup_.find(&item);
+      if (found != batch_lookup_.end()) batch = found->second;
+    }
+    if (batch == batch_first_.size()) {
+      batch_first_.push_back(i);
+      batch_count_.push_back(0);
+      batch_lookup_.emplace(&item, batch);
+    }
+    batch_of_[i] = batch;
+    ++batch_count_[batch];
+  }
+  // Each batch's first place in the order, then the items in their own order within it.
+  std::size_t next = 0;
+  for (std::size_t& count : batch_count_) {
+    const std::size_t size = count;
+    count = next;
+    next += size;
+  }
+  order_.resize(items_.size());
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (!items_[i].blended) order_[batch_count_[batch_of_[i]]++] = i;
+  }
+  std::stable_sort(blended_.begin(), blended_.end(),
+                   [this](std::size_t a, std::size_t b) { return items_[a].distance > items_[b].distance; });
+  std::copy(blended_.begin(), blended_.end(), order_.begin() + static_cast<std::ptrdiff_t>(next));
+}
+
 void GlRenderer::SubmitItems(const Matrix4x4& view_projection, bool mirrored) {
   if (items_.empty()) return;
-  order_.resize(items_.size());
-  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  // Opaque batches grouped by what changes state; blended ones back to front.
-  std::sort(order_.begin(), order_.end(), [this](std::size_t ia, std::size_t ib) {
-    const DrawItem& a = items_[ia];
-    const DrawItem& b = items_[ib];
-    if (a.blended != b.blended) return !a.blended;
-    if (a.blended && a.distance != b.distance) return a.distance > b.distance;
-    if (a.material != b.material) return a.material < b.material;
-    if (a.texture != b.texture) return a.texture < b.texture;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.sub_mesh != b.sub_mesh) return a.sub_mesh < b.sub_mesh;
-    return ia < ib;
-  });
+  auto clock = std::chrono::steady_clock::now();
+  OrderItems();
   instances_.resize(items_.size() * kInstanceFloats);
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const DrawItem& item = items_[order_[i]];
@@ -533,6 +614,7 @@ void GlRenderer::SubmitItems(const Matrix4x4& view_projection, bool mirrored) {
       for (int column = 0; column < 3; ++column) out[20 + column * 3 + row] = cof[row * 3 + column] * sign;
     }
   }
+  stats_.prepare_ms += Lap(clock);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
                GL_STREAM_DRAW);
@@ -599,6 +681,7 @@ void GlRenderer::SubmitItems(const Matrix4x4& view_projection, bool mirrored) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
+  stats_.submit_ms += Lap(clock);
 }
 
 std::shared_ptr<Texture2D> GlRenderer::RenderToPicture(int width, int height) {

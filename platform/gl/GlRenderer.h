@@ -36,6 +36,14 @@ class GlRenderer {
     int culled = 0;
     int batches = 0;
     int ui_batches = 0;
+    /// Milliseconds of the renderer's own work on the scene: the walk, culling, batching
+    /// and the instance data, outside any GL call.
+    double prepare_ms = 0.0;
+    /// Milliseconds inside the GL calls of the scene's cameras (clears, uploads, state,
+    /// draws); a software driver does its vertex work here.
+    double submit_ms = 0.0;
+    /// Milliseconds of the UI pass (its layout and its GL calls).
+    double ui_ms = 0.0;
   };
 
   /// Most lights that shade one frame; further lights are ignored (the brightest kept).
@@ -93,6 +101,9 @@ class GlRenderer {
   void DrawCamera(Camera& camera, unsigned framebuffer, int width, int height, bool first_on_target);
   void CollectItems(const Camera& camera, const Matrix4x4& view_projection);
   void AddTextMesh(const TextMesh& text, const Vector3& eye);
+  /// Fills order_: opaque items grouped in batches, then blended ones back to front.
+  void OrderItems();
+  [[nodiscard]] static bool SameBatch(const DrawItem& a, const DrawItem& b);
   void SubmitItems(const Matrix4x4& view_projection, bool mirrored);
   void UploadLights();
   [[nodiscard]] std::shared_ptr<Mesh> TextGeometry(const TextMesh& text);
@@ -116,6 +127,20 @@ class GlRenderer {
   std::unordered_map<const Material*, MaterialState> material_states_;
   std::vector<DrawItem> items_;
   std::vector<std::size_t> order_;
+  // What OrderItems keeps between frames so it does not allocate: per batch its first item
+  // and its count (then its next place), per item its batch, the blended items, and the
+  // batches by key once there are more than a few.
+  struct BatchKeyHash {
+    std::size_t operator()(const DrawItem* item) const;
+  };
+  struct BatchKeyEqual {
+    bool operator()(const DrawItem* a, const DrawItem* b) const { return SameBatch(*a, *b); }
+  };
+  std::vector<std::size_t> batch_first_;
+  std::vector<std::size_t> batch_count_;
+  std::vector<std::size_t> batch_of_;
+  std::vector<std::size_t> blended_;
+  std::unordered_map<const DrawItem*, std::size_t, BatchKeyHash, BatchKeyEqual> batch_lookup_;
   std::vector<float> instances_;
   std::unordered_map<const TextMesh*, TextMeshCache> text_geometry_;
 };

@@ -264,6 +264,30 @@ TEST_F(GlRendererTest, UiWithCjkTextFillsMasksAndGroupAlpha) {
   ExpectMatchesReference(*picture, "ui_cjk");
 }
 
+TEST_F(GlRendererTest, InterleavedMaterialsShareBatchesAndBlendedDrawLastBackToFront) {
+  Screen::SetResolution(64, 64);
+  AddCamera("Camera", {0, 0, -10}, Quaternion::Euler(0, 0, 0)).SetBackgroundColor(Color(0, 0, 0, 1));
+  // More materials than the few recent batches looked at first, each used three times apart.
+  constexpr int kMaterials = 40;
+  std::vector<std::shared_ptr<Material>> materials;
+  for (int i = 0; i < kMaterials; ++i) materials.push_back(Colored(Color(0.1f, 0.02f * i, 0.1f, 1)));
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < kMaterials; ++i) {
+      AddBox("Small", {-3.0f + 0.15f * i, -3.0f + round * 0.3f, 0}, materials[i], nullptr,
+             {0.1f, 0.1f, 0.1f});
+    }
+  }
+  // Two see-through boxes over the middle, the far one made first and the near one after:
+  // the near one must be drawn last, whatever their order in the scene.
+  AddBox("Far", {0, 0, 2}, Colored(Color(0, 0, 1, 0.5f)), nullptr, {2, 2, 0.1f});
+  AddBox("Near", {0, 0, 0}, Colored(Color(1, 0, 0, 0.5f)), nullptr, {2, 2, 0.1f});
+  const auto picture = renderer_->RenderToPicture(64, 64);
+  EXPECT_EQ(renderer_->LastFrame().batches, kMaterials + 2);
+  const auto middle = PixelOf(*picture, 32, 32);
+  EXPECT_GT(middle[0], middle[2]) << "the near red box is blended over the far blue one";
+  EXPECT_GT(middle[2], 20) << "the far box shows through";
+}
+
 TEST_F(GlRendererTest, TexturesAndMeshesUploadOncePerChange) {
   Screen::SetResolution(32, 32);
   AddCamera("Camera", {0, 0, -3}, Quaternion::Euler(0, 0, 0));
