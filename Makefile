@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build/release
 TEST_BUILD ?= build/asan
 
-.PHONY: deps run play build test test-build release-check format format-check bench clean
+.PHONY: deps run build test test-build release-check format format-check bench clean
 
 deps:
 	bash tools/install-deps.sh
@@ -12,12 +12,9 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDF_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target drivefield driving
 
+# In a window until it is closed when a display is present; else headless for 250 frames.
 run: build
-	$(BUILD)/drivefield --headless --frames 250
-
-# The home screen in a window (headless when there is no display).
-play: build
-	$(BUILD)/drivefield
+	if [ -n "$${DISPLAY}$${WAYLAND_DISPLAY}" ]; then $(BUILD)/drivefield; else $(BUILD)/drivefield --headless --frames 250; fi
 
 test-build: deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDF_SANITIZE=ON -DDF_BENCH=ON $(CMAKE_FLAGS)
