@@ -1,0 +1,371 @@
+#include "native/pavio/src/bake/RouteBuilder.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pavio::bake {
+namespace {
+
+constexpr double kDefaultKerbWidth = 0.2;
+constexpr double kDefaultKerbHeight = 0.15;
+constexpr double kBedDepth = 1.0;
+constexpr double kJoinDistance = 0.05;  // section ends closer than this are one joint
+
+/// One flat or upright face of a cross-section: lateral positions from the left edge, heights
+/// above the surface, and the side it faces as (right, up) components.
+struct Face {
+  double x0, y0, x1, y1;
+  double face_right, face_up;
+};
+
+double Ratio(float v) {
+  return (std::isfinite(v) && v != 0.0f) ? v : 1.0;
+}
+
+std::pair<double, double> Uv(const LaneUVParam& uv, double u, double v) {
+  const double rot = Sanitised(uv.rotation) * kPi / 180.0;
+  double ru = u;
+  double rv = v;
+  if (rot != 0.0) {
+    ru = u * std::cos(rot) - v * std::sin(rot);
+    rv = u * std::sin(rot) + v * std::cos(rot);
+  }
+  return {ru * Ratio(uv.tex_ratio.x) + Sanitised(uv.tex_offset.x),
+          rv * Ratio(uv.tex_ratio.y) + Sanitised(uv.tex_offset.y)};
+}
+
+constexpr LaneUVParam kMetres{0.0f, {1.0f, 1.0f}, {0.0f, 0.0f}};
+
+std::int32_t Count(std::int32_t count, const void* block) {
+  return (block == nullptr || count < 0 || count > PAVIO_MAX_BAKE_LIST) ? 0 : count;
+}
+
+/// The stretches [a, b] of [0, length] that are built: every split that does not build its mesh
+/// cuts its stretch out.
+std::vector<std::pair<double, double>> Built(double length, const SplitPara* splits, std::int32_t count) {
+  std::vector<std::pair<double, double>> built{{0.0, length}};
+  count = Count(count, splits);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const SplitPara& split = splits[i];
+    if (split.build_mesh != 0 || !std::isfinite(split.start_dis) || !std::isfinite(split.end_dis)) continue;
+    const double a = std::max(0.0, static_cast<double>(std::min(split.start_dis, split.end_dis)));
+    const double b = std::min(length, static_cast<double>(std::max(split.start_dis, split.end_dis)));
+    if (b <= a) continue;
+    std::vector<std::pair<double, double>> next;
+    for (const auto& [s, e] : built) {
+      if (b <= s || a >= e) {
+        next.emplace_back(s, e);
+        continue;
+      }
+      if (a > s) next.emplace_back(s, a);
+      if (b < e) next.emplace_back(b, e);
+    }
+    built = std::move(next);
+  }
+  std::erase_if(built, [](const auto& stretch) { return stretch.second - stretch.first < 1e-4; });
+  return built;
+}
+
+}  // namespace
+
+bool Profile::Has(std::int32_t id) const {
+  return std::any_of(sides.begin(), sides.end(), [id](const RoadLanePara& p) { return p.ID == id; });
+}
+
+double Profile::CarriagewayLeft() const {
+  double left = width;
+  for (const auto& p : sides) {
+    if (p.ID != PAVIO_LEFT_SIDEWALK && p.ID != PAVIO_RIGHT_SIDEWALK)
+      left = std::min(left, double{p.side_offset});
+  }
+  return left >= width ? 0.0 : left;
+}
+
+double Profile::CarriagewayRight() const {
+  double right = 0.0;
+  for (const auto& p : sides) {
+    if (p.ID != PAVIO_LEFT_SIDEWALK && p.ID != PAVIO_RIGHT_SIDEWALK) {
+      right = std::max(right, double{p.side_offset} + p.side_width);
+    }
+  }
+  return right <= 0.0 ? width : right;
+}
+
+RouteBuilder::RouteBuilder(const BakeRouteRecord& route, const BakeSettings& settings)
+    : route_(route), settings_(settings) {
+  const std::int32_t paras = Count(route.lane_para_count, route.lane_paras);
+  double sum = 0.0;
+  for (std::int32_t i = 0; i < paras; ++i) {
+    RoadLanePara p = route.lane_paras[i];
+    if (!std::isfinite(p.side_offset) || !std::isfinite(p.side_width) || p.side_width <= 0.0f) continue;
+    p.side_offset = std::max(p.side_offset, 0.0f);
+    profile_.sides.push_back(p);
+    sum = std::max(sum, double{p.side_offset} + p.side_width);
+  }
+  std::sort(profile_.sides.begin(), profile_.sides.end(),
+            [](const RoadLanePara& a, const RoadLanePara& b) { return a.side_offset < b.side_offset; });
+  profile_.width = std::isfinite(route.total_width) && route.total_width > 0.0f ? route.total_width : sum;
+  if (profile_.sides.empty() && profile_.width > 0.0) {
+    RoadLanePara whole{};
+    whole.ID = PAVIO_DEFAULT_ROAD;
+    whole.side_width = static_cast<float>(profile_.width);
+    profile_.sides.push_back(whole);
+  }
+  height_ = Sanitised(route.height_offset) + Sanitised(route.base_height_offset);
+
+  const bool sections_ok =
+      route.sections != nullptr && route.section_count > 0 && route.section_count <= PAVIO_MAX_BAKE_SECTIONS;
+  const std::int32_t count = sections_ok ? route.section_count : 0;
+  sections_.reserve(static_cast<std::size_t>(count));
+  paths_.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t k = 0; k < count; ++k) {
+    sections_.push_back(&route.sections[k]);
+    paths_.emplace_back(route.sections[k], 0.5 * profile_.width);
+  }
+  Joints();
+}
+
+void RouteBuilder::Joints() {
+  // Inner pieces of a curve run carry no geometry of their own; they are skipped over.
+  std::int32_t prev = -1;
+  for (std::int32_t k = 0; k < SectionCount(); ++k) {
+    if (sections_[static_cast<std::size_t>(k)]->is_inter_seg != 0) continue;
+    if (prev >= 0) {
+      SectionPath& a = paths_[static_cast<std::size_t>(prev)];
+      SectionPath& b = paths_[static_cast<std::size_t>(k)];
+      if (Length(a.Tail().point - b.Head().point) < kJoinDistance) {
+        const V3 in = a.Tail().forward;
+        const V3 out = b.Head().forward;
+        const V3 mid = Normalized(in + out, out);
+        const double half_cos = Dot(Normalized(V3{mid.x, 0, mid.z}), Normalized(V3{in.x, 0, in.z}));
+        // Sharper corners than this are left to the corner patches.
+        const double scale = 1.0 / std::max(half_cos, 0.5);
+        const V3 point = a.Tail().point;
+        a.SetTail(point, mid, scale);
+        b.SetHead(point, mid, scale);
+      }
+    }
+    prev = k;
+  }
+}
+
+const PathRow* RouteBuilder::End(std::int32_t section, bool at_end) const {
+  if (section < 0 || section >= SectionCount()) return nullptr;
+  const SectionPath& path = paths_[static_cast<std::size_t>(section)];
+  return at_end ? &path.Tail() : &path.Head();
+}
+
+V3 RouteBuilder::At(const PathRow& row, double x, double y) const {
+  return row.point + row.right * ((x - 0.5 * profile_.width) * row.scale) + kUp * (height_ + y);
+}
+
+int RouteBuilder::Build(ResultSink& sink) {
+  int built = 0;
+  for (std::int32_t k = 0; k < SectionCount(); ++k) {
+    const BakeSectionRecord& s = *sections_[static_cast<std::size_t>(k)];
+    if (s.dirty == 0 || s.is_inter_seg != 0 || !(paths_[static_cast<std::size_t>(k)].Length() > 1e-4))
+      continue;
+    BuildSection(k, sink);
+    ++built;
+  }
+  return built;
+}
+
+void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
+  const BakeSectionRecord& s = *sections_[static_cast<std::size_t>(index)];
+  const SectionPath& path = paths_[static_cast<std::size_t>(index)];
+  const double length = path.Length();
+  const V3 origin = FromFloat(s.position);
+  const std::int32_t uv_count = Count(s.side_uv_count, s.side_uvs);
+  const std::int32_t side_count = Count(s.side_count, s.sides);
+
+  MeshResult header{};
+  header.route_index = route_.route_index;
+  header.section_index = index;
+  header.cross_index = -1;
+  header.piece_length = static_cast<float>(length);
+  const auto emit = [&](std::int32_t kind, std::int32_t piece) {
+    header.kind = kind;
+    header.piece_index = piece;
+    sink.Emit(mesh_, header);
+  };
+  const auto add_faces_on = [&](const SectionPath& on, std::size_t list,
+                                const std::vector<std::pair<double, double>>& stretches,
+                                std::initializer_list<Face> faces, const LaneUVParam& uv) {
+    for (const auto& [a, b] : stretches) {
+      const std::vector<PathRow> rows = on.Slice(a, b);
+      for (const Face& f : faces) {
+        const bool upright = std::abs(f.x1 - f.x0) < 1e-9;
+        const double u0 = upright ? f.y0 : f.x0;
+        const double u1 = upright ? f.y1 : f.x1;
+        std::int32_t pa = -1;
+        std::int32_t pb = -1;
+        for (const PathRow& row : rows) {
+          const V3 n = Normalized(row.right * f.face_right + kUp * f.face_up, kUp);
+          const auto [ua, va] = Uv(uv, u0, row.dist);
+          const auto [ub, vb] = Uv(uv, u1, row.dist);
+          const std::int32_t ia = mesh_.AddVertex(At(row, f.x0, f.y0), n, ua, va);
+          const std::int32_t ib = mesh_.AddVertex(At(row, f.x1, f.y1), n, ub, vb);
+          if (pa >= 0) mesh_.Quad(list, pa, pb, ib, ia, n);
+          pa = ia;
+          pb = ib;
+        }
+      }
+    }
+  };
+  const auto add_faces = [&](const SectionPath& on, std::size_t list,
+                             const std::vector<std::pair<double, double>>& stretches,
+                             std::initializer_list<Face> faces,
+                             const LaneUVParam& uv) { add_faces_on(on, list, stretches, faces, uv); };
+  const auto side_record = [&](std::int32_t id) -> const BakeSideRecord* {
+    for (std::int32_t i = 0; i < side_count; ++i) {
+      if (s.sides[i].side == id) return &s.sides[i];
+    }
+    return nullptr;
+  };
+  const auto para_uv = [&](std::size_t i) {
+    return static_cast<std::int32_t>(i) < uv_count ? s.side_uvs[i] : kMetres;
+  };
+  const auto road_stretches = Built(length, s.splits, s.split_count);
+
+  if (route_.is_line != 0) {
+    mesh_.Reset(origin);
+    const std::size_t list = mesh_.List(PAVIO_DEFAULT_ROAD);
+    for (std::size_t i = 0; i < profile_.sides.size(); ++i) {
+      const RoadLanePara& p = profile_.sides[i];
+      add_faces(path, list, road_stretches,
+                {{p.side_offset, 0.0, p.side_offset + p.side_width, 0.0, 0.0, 1.0}}, para_uv(i));
+    }
+    emit(PAVIO_MESH_LINES, 0);
+    return;
+  }
+
+  // Road surface: one index list per lane side.
+  mesh_.Reset(origin);
+  for (std::size_t i = 0; i < profile_.sides.size(); ++i) {
+    const RoadLanePara& p = profile_.sides[i];
+    if (p.ID < PAVIO_SIDE_LEFT_LANE || p.ID > PAVIO_DEFAULT_ROAD) continue;
+    add_faces(path, mesh_.List(p.ID), road_stretches,
+              {{p.side_offset, 0.0, p.side_offset + p.side_width, 0.0, 0.0, 1.0}}, para_uv(i));
+  }
+  emit(PAVIO_MESH_ROAD, 0);
+
+  // Corner patches: the road surface along a node's patch spline, reported as a piece of that
+  // node. A node between two sections is patched once, from the section it starts.
+  const auto patch = [&](const BakeNodeEnd& node, std::int32_t part) {
+    if (node.patch_spline == nullptr || GetRoadFrameCount(node.patch_spline) < 2) return;
+    BakeSectionRecord curve{};
+    curve.is_curve = 1;
+    curve.curve_spline = node.patch_spline;
+    const SectionPath on(curve, 0.5 * profile_.width);
+    if (on.Length() < 1e-4) return;
+    mesh_.Reset(origin + FromFloat(node.offset));
+    for (std::size_t i = 0; i < profile_.sides.size(); ++i) {
+      const RoadLanePara& p = profile_.sides[i];
+      if (p.ID < PAVIO_SIDE_LEFT_LANE || p.ID > PAVIO_DEFAULT_ROAD) continue;
+      add_faces(on, mesh_.List(p.ID), {{0.0, on.Length()}},
+                {{p.side_offset, 0.0, p.side_offset + p.side_width, 0.0, 0.0, 1.0}}, para_uv(i));
+    }
+    header.part = part;
+    header.piece_length = static_cast<float>(on.Length());
+    emit(PAVIO_MESH_ROAD, 0);
+    header.part = PAVIO_PART_NONE;
+    header.piece_length = static_cast<float>(length);
+  };
+  patch(s.head, PAVIO_PART_HEAD);
+  const bool tail_starts_next =
+      index + 1 < SectionCount() &&
+      sections_[static_cast<std::size_t>(index + 1)]->head.node_id == s.tail.node_id &&
+      sections_[static_cast<std::size_t>(index + 1)]->head.patch_spline == s.tail.patch_spline;
+  if (!tail_starts_next) patch(s.tail, PAVIO_PART_TAIL);
+
+  const double walk_h = route_.side_kerb_size.y > 0.0f ? route_.side_kerb_size.y
+                        : settings_.kerb_size.y > 0.0f ? settings_.kerb_size.y
+                                                       : kDefaultKerbHeight;
+  const double belt_h = route_.belt_kerb_size.y > 0.0f ? route_.belt_kerb_size.y : walk_h;
+  const LaneUVParam kerb_uv{0.0f, s.kerb_uv_scale, s.kerb_uv_offset};
+  // Walks and belts: a raised surface (its own piece) and the kerb faces where it meets the road.
+  for (std::size_t i = 0; i < profile_.sides.size(); ++i) {
+    const RoadLanePara& p = profile_.sides[i];
+    const bool walk = p.ID == PAVIO_LEFT_SIDEWALK || p.ID == PAVIO_RIGHT_SIDEWALK;
+    const bool belt = p.ID >= PAVIO_LEFT_BELT && p.ID <= PAVIO_RIGHT_BELT;
+    if (!walk && !belt) continue;
+    const BakeSideRecord* record = side_record(p.ID);
+    const auto stretches =
+        record != nullptr ? Built(length, record->splits, record->split_count) : road_stretches;
+    const double x0 = p.side_offset;
+    const double x1 = p.side_offset + p.side_width;
+    const double h = walk ? walk_h : belt_h;
+    const Face left_face{x0, 0.0, x0, h, -1.0, 0.0};
+    const Face right_face{x1, 0.0, x1, h, 1.0, 0.0};
+    mesh_.Reset(origin);
+    const std::size_t list = mesh_.List(p.ID);
+    const Face top{x0, h, x1, h, 0.0, 1.0};
+    const LaneUVParam surface_uv = record != nullptr ? record->surface_uv : para_uv(i);
+    if (p.ID == PAVIO_LEFT_SIDEWALK) {
+      add_faces(path, list, stretches, {top, left_face}, surface_uv);
+    } else if (p.ID == PAVIO_RIGHT_SIDEWALK) {
+      add_faces(path, list, stretches, {top, right_face}, surface_uv);
+    } else {
+      add_faces(path, list, stretches, {top}, surface_uv);
+    }
+    emit(walk ? PAVIO_MESH_WALK : PAVIO_MESH_BELT, 0);
+
+    mesh_.Reset(origin);
+    const std::size_t kerb_list = mesh_.List(p.ID);
+    const LaneUVParam k_uv = record != nullptr ? record->kerb_uv : kerb_uv;
+    if (p.ID == PAVIO_LEFT_SIDEWALK) {
+      add_faces(path, kerb_list, stretches, {right_face}, k_uv);
+    } else if (p.ID == PAVIO_RIGHT_SIDEWALK) {
+      add_faces(path, kerb_list, stretches, {left_face}, k_uv);
+    } else {
+      add_faces(path, kerb_list, stretches, {left_face, right_face}, k_uv);
+    }
+    emit(PAVIO_MESH_KERB, 0);
+  }
+
+  const double kerb_w = route_.side_kerb_size.x > 0.0f ? route_.side_kerb_size.x
+                        : settings_.kerb_size.x > 0.0f ? settings_.kerb_size.x
+                                                       : kDefaultKerbWidth;
+  const double width = profile_.width;
+  const bool left_kerb = route_.build_kerb != 0 && !profile_.Has(PAVIO_LEFT_SIDEWALK);
+  const bool right_kerb = route_.build_kerb != 0 && !profile_.Has(PAVIO_RIGHT_SIDEWALK);
+  if (left_kerb || right_kerb) {
+    // Kerbs along the road's own edges sit just outside its width.
+    mesh_.Reset(origin);
+    const std::size_t list = mesh_.List(PAVIO_DEFAULT_ROAD);
+    if (left_kerb) {
+      add_faces(path, list, road_stretches,
+                {{0.0, 0.0, 0.0, walk_h, 1.0, 0.0},
+                 {-kerb_w, walk_h, 0.0, walk_h, 0.0, 1.0},
+                 {-kerb_w, 0.0, -kerb_w, walk_h, -1.0, 0.0}},
+                kerb_uv);
+    }
+    if (right_kerb) {
+      add_faces(path, list, road_stretches,
+                {{width, 0.0, width, walk_h, -1.0, 0.0},
+                 {width, walk_h, width + kerb_w, walk_h, 0.0, 1.0},
+                 {width + kerb_w, 0.0, width + kerb_w, walk_h, 1.0, 0.0}},
+                kerb_uv);
+    }
+    emit(PAVIO_MESH_KERB, 0);
+  }
+
+  const double slope = Sanitised(route_.bed_slope) * kPi / 180.0;
+  if (route_.ignore_terrain == 0 && slope > 0.01 && slope < 0.5 * kPi - 0.01) {
+    // The bed: an embankment falling away from both outer edges at the bed slope.
+    const double run = kBedDepth / std::tan(slope);
+    const double xl = left_kerb ? -kerb_w : 0.0;
+    const double xr = right_kerb ? width + kerb_w : width;
+    mesh_.Reset(origin);
+    const std::size_t list = mesh_.List(PAVIO_DEFAULT_ROAD);
+    const LaneUVParam bed_uv{0.0f, route_.bed_uv_scale, route_.bed_uv_offset};
+    add_faces(path, list, {{0.0, length}},
+              {{xl - run, -kBedDepth, xl, 0.0, -std::sin(slope), std::cos(slope)},
+               {xr, 0.0, xr + run, -kBedDepth, std::sin(slope), std::cos(slope)}},
+              bed_uv);
+    emit(PAVIO_MESH_BED, bed_pieces_++);
+  }
+}
+
+}  // namespace pavio::bake

@@ -1,0 +1,545 @@
+// The mesh baker on its own: pieces of a road section against hand-computed sizes, sampling that
+// follows curvature, shared section ends, crossings, the callback and memory contract, bad input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "native/pavio/pavio.h"
+#include "native/pavio/pavio_bake.h"
+#include "native/pavio/tests/BakeRecords.h"
+
+namespace pavio {
+namespace {
+
+using testing::Lane;
+using testing::NetworkRecords;
+
+struct Piece {
+  MeshResult header{};
+  std::vector<PavioVector3> vertices;
+  std::vector<PavioVector2> uvs;
+  std::vector<std::vector<std::int32_t>> lists;
+  std::vector<std::int32_t> sides;
+  std::int32_t live_blocks = 0;
+
+  [[nodiscard]] double Area() const {
+    double area = 0.0;
+    for (const auto& list : lists) {
+      for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
+        const auto& a = vertices[list[i]];
+        const auto& b = vertices[list[i + 1]];
+        const auto& c = vertices[list[i + 2]];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        area += 0.5 * std::sqrt(std::pow(uy * vz - uz * vy, 2) + std::pow(uz * vx - ux * vz, 2) +
+                                std::pow(ux * vy - uy * vx, 2));
+      }
+    }
+    return area;
+  }
+};
+
+std::vector<Piece> g_pieces;
+std::vector<std::string> g_progress;
+
+void CollectPiece(MeshResult r) {
+  Piece p;
+  p.header = r;
+  p.vertices.assign(r.vertices, r.vertices + r.vertex_count);
+  p.uvs.assign(r.uvs, r.uvs + r.vertex_count);
+  for (std::int32_t i = 0; i < r.submesh_count; ++i) {
+    p.lists.emplace_back(r.index_buffers[i].data, r.index_buffers[i].data + r.index_buffers[i].count);
+    p.sides.push_back(r.index_buffers[i].side);
+  }
+  p.live_blocks = PavioLiveBakeBlockCount();
+  g_pieces.push_back(std::move(p));
+}
+
+void CollectProgress(const char* text, PavioVector3) {
+  g_progress.emplace_back(text);
+}
+
+class RoadBake : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_pieces.clear();
+    g_progress.clear();
+    bakers_before_ = PavioLiveBakerCount();
+    splines_before_ = PavioLiveSplineCount();
+  }
+  void TearDown() override {
+    for (void* s : splines_) ReleaseSpline(s);
+    EXPECT_EQ(PavioLiveBakerCount(), bakers_before_) << "a baker leaked";
+    EXPECT_EQ(PavioLiveBakeBlockCount(), 0) << "a result block outlived its bake";
+    EXPECT_EQ(PavioLiveSplineCount(), splines_before_);
+    g_pieces.clear();
+    g_progress.clear();
+  }
+
+  /// The whole native sequence, as the callers run it.
+  void Bake(NetworkRecords& net, std::int32_t flags = PAVIO_UPDATE_ROUTE | PAVIO_UPDATE_INTER) {
+    net.Finish();
+    const BakeSettings settings{0.0f, {0.2f, 0.15f}, nullptr};
+    void* baker = CreateMeshBaker(&settings, flags);
+    ASSERT_NE(baker, nullptr);
+    if (!net.crossings.empty()) {
+      SetCrossNodes(baker, net.crossings.data(), static_cast<std::int32_t>(net.crossings.size()));
+    }
+    SetAllRoads(baker, net.routes.data(), static_cast<std::int32_t>(net.routes.size()));
+    SetBakerCallBack(baker, CollectProgress);
+    SetFinishCallBack(baker, CollectPiece);
+    StartBake(baker, flags);
+    ReleaseMeshBaker(baker);
+  }
+  void* Spline(const std::vector<PavioKeyFrame>& frames) {
+    void* s = CreateSpline(frames.data(), static_cast<std::int32_t>(frames.size()), nullptr, 1);
+    splines_.push_back(s);
+    return s;
+  }
+  static std::vector<const Piece*> OfKind(std::int32_t kind, bool cross = false) {
+    std::vector<const Piece*> out;
+    for (const auto& p : g_pieces) {
+      if (p.header.kind == kind && (p.header.is_cross != 0) == cross) out.push_back(&p);
+    }
+    return out;
+  }
+
+  std::int32_t bakers_before_ = 0;
+  std::int32_t splines_before_ = 0;
+  std::vector<void*> splines_;
+};
+
+TEST_F(RoadBake, StraightTwoLaneSectionHasTheHandComputedWidthLengthAndArea) {
+  NetworkRecords net;
+  net.AddStraightRoad({{0, 0, 0}, {100, 0, 0}});
+  Bake(net);
+  ASSERT_EQ(g_pieces.size(), 1u) << "no kerb, walk, belt or bed asked for";
+  const Piece& road = g_pieces[0];
+  EXPECT_EQ(road.header.kind, PAVIO_MESH_ROAD);
+  EXPECT_EQ(road.header.route_index, 0);
+  EXPECT_EQ(road.header.section_index, 0);
+  EXPECT_FLOAT_EQ(road.header.piece_length, 100.0f);
+  EXPECT_EQ(road.sides, (std::vector<std::int32_t>{PAVIO_MID_LEFT_LANE, PAVIO_MID_RIGHT_LANE}));
+  EXPECT_NEAR(road.Area(), 7.0 * 100.0, 1e-3);
+  // Relative to the section's position (the midpoint): x over the length, z over the width.
+  float min_x = 1e9f, max_x = -1e9f, min_z = 1e9f, max_z = -1e9f, max_u = 0, max_v = 0;
+  for (std::size_t i = 0; i < road.vertices.size(); ++i) {
+    min_x = std::min(min_x, road.vertices[i].x), max_x = std::max(max_x, road.vertices[i].x);
+    min_z = std::min(min_z, road.vertices[i].z), max_z = std::max(max_z, road.vertices[i].z);
+    max_u = std::max(max_u, road.uvs[i].x), max_v = std::max(max_v, road.uvs[i].y);
+  }
+  EXPECT_NEAR(min_x, -50.0f, 1e-4f);
+  EXPECT_NEAR(max_x, 50.0f, 1e-4f);
+  EXPECT_NEAR(min_z, -3.5f, 1e-4f);
+  EXPECT_NEAR(max_z, 3.5f, 1e-4f);
+  EXPECT_NEAR(max_u, 7.0f, 1e-4f) << "UVs in metres across";
+  EXPECT_NEAR(max_v, 100.0f, 1e-4f) << "UVs in metres along";
+  EXPECT_EQ(road.vertices.size(), 8u) << "a straight section is two cross-sections";
+  // Every triangle faces up.
+  for (const auto& list : road.lists) {
+    for (std::size_t i = 0; i < list.size(); i += 3) {
+      const auto& a = road.vertices[list[i]];
+      const auto& b = road.vertices[list[i + 1]];
+      const auto& c = road.vertices[list[i + 2]];
+      const double ny = (b.z - a.z) * (c.x - a.x) - (b.x - a.x) * (c.z - a.z);
+      EXPECT_GT(ny, 0.0);
+    }
+  }
+}
+
+TEST_F(RoadBake, FullCrossSectionGivesWalksBeltsKerbsAndBedOfTheirSizes) {
+  NetworkRecords net;
+  NetworkRecords::Road spec;
+  spec.paras = {Lane(PAVIO_LEFT_SIDEWALK, 0, 2), Lane(PAVIO_MID_LEFT_LANE, 2, 3.5f),
+                Lane(PAVIO_MID_BELT, 5.5f, 1), Lane(PAVIO_MID_RIGHT_LANE, 6.5f, 3.5f),
+                Lane(PAVIO_RIGHT_SIDEWALK, 10, 2)};
+  spec.bed_slope = 45.0f;
+  net.AddStraightRoad({{0, 0, 0}, {0, 0, 40}}, spec);
+  Bake(net);
+  const double kerb_h = 0.15;  // the settings' kerb height
+  struct Expect {
+    std::int32_t kind;
+    std::int32_t side;
+    double area;
+  };
+  const Expect table[] = {
+      {PAVIO_MESH_ROAD, -1, 7.0 * 40},
+      {PAVIO_MESH_WALK, PAVIO_LEFT_SIDEWALK, (2 + kerb_h) * 40},  // top and outer face
+      {PAVIO_MESH_WALK, PAVIO_RIGHT_SIDEWALK, (2 + kerb_h) * 40},
+      {PAVIO_MESH_BELT, PAVIO_MID_BELT, 1.0 * 40},
+      {PAVIO_MESH_KERB, PAVIO_LEFT_SIDEWALK, kerb_h * 40},
+      {PAVIO_MESH_KERB, PAVIO_RIGHT_SIDEWALK, kerb_h * 40},
+      {PAVIO_MESH_KERB, PAVIO_MID_BELT, 2 * kerb_h * 40},             // both faces of the belt
+      {PAVIO_MESH_BED, PAVIO_DEFAULT_ROAD, 2 * std::sqrt(2.0) * 40},  // 1 m down at 45 degrees each side
+  };
+  EXPECT_EQ(g_pieces.size(), std::size(table));
+  for (const Expect& e : table) {
+    const auto it = std::find_if(g_pieces.begin(), g_pieces.end(), [&](const Piece& p) {
+      return p.header.kind == e.kind && (e.side < 0 || p.sides.front() == e.side);
+    });
+    ASSERT_NE(it, g_pieces.end()) << "kind " << e.kind << " side " << e.side;
+    EXPECT_NEAR(it->Area(), e.area, 1e-3) << "kind " << e.kind << " side " << e.side;
+  }
+}
+
+TEST_F(RoadBake, CurveIsSampledDenselyOnlyWhereItTurnsAndWithinTheEdgeTolerance) {
+  struct Case {
+    float radius;
+    double rows_per_metre_of_arc = 0;
+  };
+  std::vector<Case> cases{{10.0f}, {100.0f}};
+  for (Case& c : cases) {
+    g_pieces.clear();
+    NetworkRecords net;
+    const std::int32_t road = net.NewRoute({});
+    net.AddSection(road, {0, 0, 0}, {20 + c.radius, 0, c.radius},
+                   Spline(testing::StraightThenQuarter(20, c.radius)));
+    Bake(net);
+    ASSERT_EQ(g_pieces.size(), 1u);
+    const Piece& p = g_pieces[0];
+    const BakeSectionRecord& s = net.Sections(road)[0];
+    int straight_rows = 0;
+    int arc_rows = 0;
+    const double half = 3.5;
+    double worst_edge_error = 0.0;
+    std::vector<std::pair<double, double>> outer;  // world x, z of the outer (right-turning: left) edge
+    // Two lanes, one strip each: lane one's rows are (left edge, centre) pairs, then lane two's (centre,
+    // right edge).
+    const std::size_t rows = p.vertices.size() / 4;
+    const double cx = 20.0, cz = c.radius;
+    for (std::size_t i = 0; i < rows; ++i) {
+      const double x = p.vertices[2 * i + 1].x + s.position.x;
+      const double z = p.vertices[2 * i + 1].z + s.position.z;
+      if (x < 19.99) {
+        ++straight_rows;
+      } else {
+        ++arc_rows;
+      }
+      if (x > 20.01)
+        worst_edge_error = std::max(worst_edge_error, std::abs(std::hypot(x - cx, z - cz) - c.radius));
+      const auto& e = p.vertices[2 * rows + 2 * i + 1];
+      if (e.x + s.position.x >= 20.0) outer.emplace_back(e.x + s.position.x, e.z + s.position.z);
+    }
+    // The chord between two outer edge points stays within 1 cm of the arc (plus the spline's own error).
+    for (std::size_t k = 1; k < outer.size(); ++k) {
+      const double mx = 0.5 * (outer[k].first + outer[k - 1].first) - 20.0;
+      const double mz = 0.5 * (outer[k].second + outer[k - 1].second) - c.radius;
+      EXPECT_GT(std::hypot(mx, mz), c.radius + half - 0.01 - 0.0003 * (c.radius + half))
+          << "radius " << c.radius;
+    }
+    c.rows_per_metre_of_arc = arc_rows / (0.5 * 3.14159265 * c.radius);
+  }
+  EXPECT_GT(cases[0].rows_per_metre_of_arc, 3.0 * cases[1].rows_per_metre_of_arc) << "denser where tight";
+}
+
+/// The vertices of a piece at one end (UV v = distance along), in world coordinates.
+std::vector<PavioVector3> EndRow(const Piece& p, const BakeSectionRecord& s, bool tail) {
+  float v_end = 0.0f;
+  for (const auto& uv : p.uvs) v_end = std::max(v_end, uv.y);
+  std::vector<PavioVector3> row;
+  for (std::size_t i = 0; i < p.vertices.size(); ++i) {
+    if (std::abs(p.uvs[i].y - (tail ? v_end : 0.0f)) < 1e-4f) {
+      row.push_back(
+          {p.vertices[i].x + s.position.x, p.vertices[i].y + s.position.y, p.vertices[i].z + s.position.z});
+    }
+  }
+  return row;
+}
+
+/// Every point of a has a point of b within 1 mm.
+void ExpectCovered(const std::vector<PavioVector3>& a, const std::vector<PavioVector3>& b,
+                   const std::string& what) {
+  ASSERT_FALSE(a.empty()) << what;
+  for (const auto& p : a) {
+    double best = 1e9;
+    for (const auto& q : b) best = std::min(best, double{std::hypot(p.x - q.x, p.y - q.y, p.z - q.z)});
+    EXPECT_LT(best, 0.001) << what << " at " << p.x << "," << p.y << "," << p.z;
+  }
+}
+
+TEST_F(RoadBake, NeighbouringSectionsShareTheirEndCrossSections) {
+  NetworkRecords net;
+  // A 30 degree corner between straights, then a curve whose start continues the straight.
+  const std::int32_t road = net.AddStraightRoad({{0, 0, 0}, {40, 0, 0}, {40 + 30 * 0.8660254f, 1, 15}});
+  const PavioVector3 c0{40 + 30 * 0.8660254f, 1, 15};
+  std::vector<PavioKeyFrame> frames(2);
+  frames[0].time = 0, frames[1].time = 1;
+  frames[0].pos = c0;
+  frames[1].pos = {c0.x + 20, 1, c0.z + 30};
+  frames[0].in_tangent = frames[0].out_tangent = {0.8660254f * 30, 0, 0.5f * 30};
+  frames[1].in_tangent = frames[1].out_tangent = {0, 0, 40};
+  net.AddSection(road, c0, frames[1].pos, Spline(frames));
+  Bake(net);
+  const auto roads = OfKind(PAVIO_MESH_ROAD);
+  ASSERT_EQ(roads.size(), 3u);
+  for (int k = 0; k < 2; ++k) {
+    const auto tail = EndRow(*roads[k], net.Sections(road)[k], true);
+    const auto head = EndRow(*roads[k + 1], net.Sections(road)[k + 1], false);
+    EXPECT_EQ(tail.size(), head.size());
+    ExpectCovered(tail, head, "joint " + std::to_string(k));
+    ExpectCovered(head, tail, "joint " + std::to_string(k));
+  }
+  // The mitred joint keeps the road's width square to both pieces: 7 m / cos(15 degrees) across.
+  const auto joint = EndRow(*roads[0], net.Sections(road)[0], true);
+  double widest = 0;
+  for (const auto& a : joint) {
+    for (const auto& b : joint) widest = std::max(widest, double{std::hypot(a.x - b.x, a.z - b.z)});
+  }
+  EXPECT_NEAR(widest, 7.0 / std::cos(15.0 * 3.14159265 / 180.0), 1e-3);
+}
+
+TEST_F(RoadBake, CornerPatchFollowsTheNodesPatchSplineAndIsBuiltOnceRelativeToTheNode) {
+  NetworkRecords net;
+  const std::int32_t road = net.AddStraightRoad({{0, 0, 0}, {20, 0, 0}, {20, 0, 20}});
+  std::vector<PavioKeyFrame> frames(2);
+  frames[0].time = 0, frames[1].time = 1;
+  frames[0].pos = {16, 0, 0};
+  frames[1].pos = {20, 0, 4};
+  frames[0].in_tangent = frames[0].out_tangent = {6.627417f, 0, 0};  // a quarter circle of radius 4
+  frames[1].in_tangent = frames[1].out_tangent = {0, 0, 6.627417f};
+  void* corner = Spline(frames);
+  net.Sections(road)[0].tail.patch_spline = corner;
+  net.Sections(road)[1].head.patch_spline = corner;
+  net.Sections(road)[0].tail.node_id = net.Sections(road)[1].head.node_id = 2;
+  Bake(net);
+  std::vector<const Piece*> patches;
+  for (const auto& p : g_pieces) {
+    if (p.header.part != PAVIO_PART_NONE) patches.push_back(&p);
+  }
+  ASSERT_EQ(patches.size(), 1u) << "the shared node is patched once";
+  EXPECT_EQ(patches[0]->header.part, PAVIO_PART_HEAD);
+  EXPECT_EQ(patches[0]->header.section_index, 1);
+  EXPECT_NEAR(patches[0]->header.piece_length, 0.5 * 3.14159265 * 4, 0.01);
+  // Relative to the node at (20, 0, 0): the centre line (lane one's right edge) starts 4 m before it.
+  const auto& centre = patches[0]->vertices[1];
+  EXPECT_NEAR(centre.x, -4.0f, 1e-3f);
+  EXPECT_NEAR(centre.z, 0.0f, 1e-3f);
+}
+
+TEST_F(RoadBake, CrossingsMeetTheirRoadsWithoutGapsAndCarryZebrasKerbsAndIslands) {
+  for (std::int32_t type : {PAVIO_CROSS_T, PAVIO_CROSS_N, PAVIO_CROSS_R}) {
+    g_pieces.clear();
+    NetworkRecords net;
+    std::vector<NetworkRecords::ArmRef> arms;
+    const PavioVector3 ends[] = {{-10, 0, 0}, {10, 0, 0}, {0, 0, -10}, {0, 0, 10}};
+    const PavioVector3 far[] = {{-60, 0, 0}, {60, 0, 0}, {0, 0, -60}, {0, 0, 60}};
+    const int count = type == PAVIO_CROSS_T ? 3 : 4;
+    for (int i = 0; i < count; ++i) {
+      // Half the roads run into the crossing, half away from it.
+      const bool into = i % 2 == 0;
+      const std::int32_t r =
+          into ? net.AddStraightRoad({far[i], ends[i]}) : net.AddStraightRoad({ends[i], far[i]});
+      arms.push_back({r, 0, into});
+    }
+    BakeCrossRecord& crossing = net.AddCrossing({0, 0, 0}, arms, type);
+    // Line targets: a solid and a dashed (3 m on, 3 m off) ring of radius 6 around the centre.
+    crossing.line_target_count = 2;
+    crossing.line_targets[0].radius = crossing.line_targets[1].radius = 6.0f;
+    crossing.line_targets[1].dash_line = 1;
+    Bake(net);
+    const std::string what = "type " + std::to_string(type);
+    const auto ground = OfKind(PAVIO_MESH_CROSS_ROAD, true);
+    ASSERT_EQ(ground.size(), 1u) << what;
+    EXPECT_EQ(ground[0]->header.cross_index, 0);
+    const auto roads = OfKind(PAVIO_MESH_ROAD);
+    ASSERT_EQ(roads.size(), static_cast<std::size_t>(count)) << what;
+    const auto& ground_points = ground[0]->vertices;  // relative to the crossing, which sits at (0, 0, 0)
+    for (int i = 0; i < count; ++i) {
+      const auto end = EndRow(*roads[i], net.Sections(arms[i].route)[0], arms[i].at_end);
+      ExpectCovered(end, ground_points, what + " arm " + std::to_string(i));
+    }
+    // Zebras: 7 m of carriageway in 0.5 m stripes with 0.5 m gaps: 7 stripes of 3 m by 0.5 m per arm.
+    const auto zebra = OfKind(PAVIO_MESH_CROSS_ZEBRA, true);
+    ASSERT_EQ(zebra.size(), 1u) << what;
+    EXPECT_NEAR(zebra[0]->Area(), count * 7 * 1.5, 1e-3) << what;
+    EXPECT_EQ(OfKind(PAVIO_MESH_KERB, true).size(), 1u) << what;
+    EXPECT_EQ(OfKind(PAVIO_MESH_CROSS_WALK, true).size(), 1u) << what;
+    const auto lines = OfKind(PAVIO_MESH_CROSS_LINES, true);
+    ASSERT_EQ(lines.size(), 1u) << what;
+    const double ring = 2 * 3.14159265 * 6;
+    const double dashed = 3 * std::floor(ring / 6) + std::min(3.0, ring - 6 * std::floor(ring / 6));
+    EXPECT_NEAR(lines[0]->Area(), (ring + dashed) * 0.15, 0.01) << what << ": a ring and its dashes";
+    const auto island = OfKind(PAVIO_MESH_ROUND_KERB, true);
+    ASSERT_EQ(island.size(), type == PAVIO_CROSS_R ? 1u : 0u) << what;
+    if (type == PAVIO_CROSS_R) {
+      EXPECT_EQ(island[0]->lists.size(), 2u) << "kerb and island top";
+    }
+  }
+}
+
+TEST_F(RoadBake, SplitsThatBuildNothingLeaveGapsSoLinesCanBeDashed) {
+  NetworkRecords net;
+  NetworkRecords::Road line;
+  line.line = true;
+  line.paras = {Lane(PAVIO_DEFAULT_ROAD, 0, 0.15f)};
+  const std::int32_t r = net.AddStraightRoad({{0, 0, 0}, {0, 0, 12}}, line);
+  std::vector<SplitPara> gaps(2);
+  gaps[0].start_dis = 2, gaps[0].end_dis = 4;  // dashes 0-2, 4-6, 8-12
+  gaps[1].start_dis = 6, gaps[1].end_dis = 8;
+  net.Sections(r)[0].splits = gaps.data();
+  net.Sections(r)[0].split_count = 2;
+  Bake(net);
+  ASSERT_EQ(g_pieces.size(), 1u);
+  EXPECT_EQ(g_pieces[0].header.kind, PAVIO_MESH_LINES);
+  EXPECT_NEAR(g_pieces[0].Area(), 0.15 * 8, 1e-4);
+}
+
+TEST_F(RoadBake, CallbacksRunInsideStartBakeAndEveryResultBlockIsFreedOnceWhenItEnds) {
+  NetworkRecords net;
+  net.AddStraightRoad({{0, 0, 0}, {50, 0, 0}, {100, 0, 0}});
+  net.Finish();
+  const std::int64_t allocated_before = PavioBakeBlocksAllocated();
+  const BakeSettings settings{};
+  void* baker = CreateMeshBaker(&settings, PAVIO_UPDATE_ROUTE);
+  EXPECT_EQ(PavioLiveBakerCount(), bakers_before_ + 1);
+  SetAllRoads(baker, net.routes.data(), 1);
+  SetBakerCallBack(baker, CollectProgress);
+  SetFinishCallBack(baker, CollectPiece);
+  StartBake(baker, PAVIO_UPDATE_ROUTE);
+  ASSERT_EQ(g_pieces.size(), 2u) << "one result per section piece, all before StartBake returns";
+  EXPECT_EQ(g_progress, (std::vector<std::string>{"Roads"}));
+  EXPECT_EQ(g_pieces[1].live_blocks, 2) << "results stay valid until the bake ends";
+  EXPECT_EQ(PavioLiveBakeBlockCount(), 0);
+  EXPECT_EQ(PavioBakeBlocksAllocated() - allocated_before, 2);
+  // Clean records are not rebuilt; a released handle is ignored.
+  net.routes[0].dirty = 0;
+  g_pieces.clear();
+  StartBake(baker, PAVIO_UPDATE_ROUTE);
+  EXPECT_TRUE(g_pieces.empty());
+  ReleaseMeshBaker(baker);
+  ReleaseMeshBaker(baker);
+  StartBake(baker, PAVIO_UPDATE_ROUTE);
+  EXPECT_EQ(PavioLiveBakerCount(), bakers_before_);
+}
+
+std::vector<float> g_patch;
+
+void* g_reentrant_baker = nullptr;
+
+/// A result handler that asks for another bake and then releases the baker it is called from.
+void ReenterAndRelease(MeshResult r) {
+  CollectPiece(r);
+  StartBake(g_reentrant_baker, PAVIO_UPDATE_ROUTE);
+  ReleaseMeshBaker(g_reentrant_baker);
+}
+
+TEST_F(RoadBake, BakeAskedForOrReleasedFromInsideItsOwnCallbackIsSafe) {
+  NetworkRecords net;
+  net.AddStraightRoad({{0, 0, 0}, {50, 0, 0}, {100, 0, 0}});
+  net.Finish();
+  const BakeSettings settings{};
+  g_reentrant_baker = CreateMeshBaker(&settings, PAVIO_UPDATE_ROUTE);
+  SetAllRoads(g_reentrant_baker, net.routes.data(), 1);
+  SetFinishCallBack(g_reentrant_baker, ReenterAndRelease);
+  StartBake(g_reentrant_baker, PAVIO_UPDATE_ROUTE);
+  EXPECT_EQ(g_pieces.size(), 1u) << "no nested bake; nobody is called back after the release";
+  ReleaseMeshBaker(g_reentrant_baker);  // already gone: ignored
+  g_reentrant_baker = nullptr;
+}
+
+void TerrainPatch(std::int32_t id, std::int32_t x, std::int32_t y, float* heights, std::int32_t rows,
+                  std::int32_t cols, std::int32_t route) {
+  g_patch.assign(heights, heights + rows * cols);
+  g_progress.push_back("patch " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y) +
+                       " " + std::to_string(rows) + " " + std::to_string(cols) + " " + std::to_string(route) +
+                       " " + std::to_string(heights[0]));
+}
+
+TEST_F(RoadBake, TerrainPatchUnderARoadRunningOffTheTerrainIsClippedToItsHeightMap) {
+  NetworkRecords net;
+  const std::int32_t r = net.AddStraightRoad({{-50, 2, 10}, {50, 2, 10}});  // the terrain covers x 0..64
+  std::int32_t id = 7;
+  net.routes[r].terrain_ids = &id;
+  net.routes[r].terrain_id_count = 1;
+  net.Finish();
+  std::vector<float> heights(65 * 65, 0.5f);
+  BakeTerrainRecord terrain{};
+  terrain.heights = heights.data();
+  terrain.height_rows = terrain.height_cols = 65;
+  terrain.terrain_id = 7;
+  terrain.terrain_size = {64, 10, 64};
+  const BakeSettings settings{0.0f, {}, TerrainPatch};
+  void* baker = CreateMeshBaker(&settings, 3);
+  SetTerrains(baker, &terrain, 1);
+  SetAllRoads(baker, net.routes.data(), 1);
+  StartBake(baker, 3);
+  ReleaseMeshBaker(baker);
+  // Cells (1 m) from x -53.5 (clipped to 0) to 53.5 (ceil 54), rows z 10 -/+ 3.5 -> 6..14.
+  ASSERT_EQ(g_progress.size(), 1u);
+  EXPECT_EQ(g_progress[0], "patch 7 0 6 9 55 0 " + std::to_string(0.5f));
+  ASSERT_EQ(g_patch.size(), 9u * 55u);
+  EXPECT_FLOAT_EQ(g_patch[4 * 55 + 20], 0.2f) << "under the road: its height 2 of the terrain's 10";
+  EXPECT_FLOAT_EQ(g_patch[0 * 55 + 20], 0.5f) << "4 m off the centre line the ground stays";
+  g_progress.clear();
+  g_patch.clear();
+}
+
+TEST_F(RoadBake, BadInputGetsASafeResult) {
+  const BakeSettings settings{};
+  EXPECT_EQ(CreateMeshBaker(nullptr, 1), nullptr);
+  // A 0 handle everywhere.
+  SetTerrains(nullptr, nullptr, 1);
+  SetCrossNodes(nullptr, nullptr, 1);
+  SetAllRoads(nullptr, nullptr, 1);
+  SetBakerCallBack(nullptr, CollectProgress);
+  SetFinishCallBack(nullptr, CollectPiece);
+  StartBake(nullptr, 7);
+  StartExtrude(nullptr, nullptr, nullptr, -1);
+  ReleaseMeshBaker(nullptr);
+  EnterNativeLib(nullptr);
+
+  NetworkRecords net;
+  const std::int32_t good = net.AddStraightRoad({{0, 0, 0}, {10, 0, 0}});
+  const std::int32_t broken = net.AddStraightRoad({{0, 0, 20}, {10, 0, 20}});
+  const std::int32_t lost = net.AddStraightRoad({{0, 0, 60}, {10, 0, 60}});
+  const std::int32_t curve = net.NewRoute({});
+  net.AddSection(curve, {0, 0, 40}, {10, 0, 40}, reinterpret_cast<void*>(0x1234));  // unknown spline handle
+  net.Finish();
+  net.routes[broken].section_count = INT_MAX;  // a huge count is refused, never read
+  net.Sections(lost)[0].position.x = std::numeric_limits<float>::infinity();  // that piece is dropped
+  net.Sections(good)[0].splits = nullptr;
+  net.Sections(good)[0].split_count = 5;
+  net.Sections(good)[0].side_count = -3;
+  net.Paras(good)[0].side_width = std::numeric_limits<float>::quiet_NaN();  // that lane is dropped
+  // Crossings: one with five arms is refused, one naming no road is skipped, the good one is built.
+  BakeCrossRecord five = net.AddCrossing({0, 0, 0}, {{good, 0, true}, {curve, 0, false}}, PAVIO_CROSS_T);
+  five.arm_count = 5;
+  net.crossings.back() = five;
+  net.AddCrossing({0, 0, 0}, {{good, 0, true}, {99, 0, false}}, PAVIO_CROSS_T);
+  net.AddCrossing({10, 0, 20}, {{good, 0, true}, {curve, 0, false}}, PAVIO_CROSS_T);
+
+  void* baker = CreateMeshBaker(&settings, 5);
+  SetAllRoads(baker, nullptr, 3);
+  SetAllRoads(baker, net.routes.data(), -1);
+  SetAllRoads(baker, net.routes.data(), INT_MAX);
+  SetCrossNodes(baker, net.crossings.data(), INT_MAX);
+  SetTerrains(baker, nullptr, 4);
+  SetFinishCallBack(baker, CollectPiece);
+  StartBake(baker, 5);
+  EXPECT_TRUE(g_pieces.empty()) << "refused blocks are empty lists";
+  SetAllRoads(baker, net.routes.data(), 4);
+  SetCrossNodes(baker, net.crossings.data(), 3);
+  SetBakerCallBack(baker, CollectProgress);
+  StartBake(baker, 5);
+  StartExtrude(baker, nullptr, nullptr, INT_MAX);
+  ReleaseMeshBaker(baker);
+
+  const auto roads = OfKind(PAVIO_MESH_ROAD);
+  ASSERT_EQ(roads.size(), 2u)
+      << "the good road and the curve that fell back to straight; not the one off at infinity";
+  EXPECT_NEAR(roads[0]->Area(), 3.5 * 10, 1e-3) << "the NaN lane is dropped";
+  EXPECT_NEAR(roads[1]->Area(), 7.0 * 10, 1e-3);
+  EXPECT_EQ(OfKind(PAVIO_MESH_CROSS_ROAD, true).size(), 1u);
+  EXPECT_EQ(OfKind(PAVIO_MESH_CROSS_ROAD, true)[0]->header.cross_index, 2);
+  const auto skipped = std::count_if(g_progress.begin(), g_progress.end(),
+                                     [](const std::string& s) { return s.rfind("Crossing ", 0) == 0; });
+  EXPECT_EQ(skipped, 2);
+}
+
+}  // namespace
+}  // namespace pavio
