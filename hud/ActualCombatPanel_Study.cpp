@@ -9,6 +9,8 @@
 #include "vehicle/controls/GearsControl.h"
 #include "vehicle/controls/LightHandle.h"
 #include "vehicle/controls/PedalControl.h"
+#include "vehicle/controls/SliderControl.h"
+#include "vehicle/controls/SteerControl.h"
 #include "vehicle/controls/ToggleControl.h"
 #include "vehicle/controls/UIButton.h"
 
@@ -80,7 +82,11 @@ void ActualCombatPanel::Study4() {
 
 void ActualCombatPanel::Study5(bool isOn) {
   StudyHelpPanel* overlay = OpenTutorial();
-  if (overlay != nullptr && s5) overlay->Test20220509(*s5, 1, isOn);
+  if (overlay == nullptr || !s5) return;
+  overlay->Test20220509(*s5, 1, isOn);
+  // The hint asks for the clutch: left on the control spotlit before, the touch filter would
+  // block the slider and the step could never be done.
+  if (clutch) overlay->myEven = &clutch->Owner();
 }
 
 void ActualCombatPanel::Study6() {
@@ -89,7 +95,9 @@ void ActualCombatPanel::Study6() {
 
 void ActualCombatPanel::Study7(bool isOn) {
   StudyHelpPanel* overlay = OpenTutorial();
-  if (overlay != nullptr && S7) overlay->Test20220509(*S7, 2, isOn);
+  if (overlay == nullptr || !S7) return;
+  overlay->Test20220509(*S7, 2, isOn);
+  if (steerControl) overlay->myEven = &steerControl->Owner();  // as for the clutch hint
 }
 
 void ActualCombatPanel::Study8(char tab) {

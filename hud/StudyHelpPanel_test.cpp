@@ -17,8 +17,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "vehicle/controls/GearsControl.h"
+#include "vehicle/controls/InputControl.h"
 #include "vehicle/controls/LightHandle.h"
 #include "vehicle/controls/PedalControl.h"
+#include "vehicle/controls/SliderControl.h"
+#include "vehicle/controls/SteerControl.h"
 #include "vehicle/controls/ToggleControl.h"
 #include "vehicle/controls/UIButton.h"
 
@@ -130,6 +133,52 @@ TEST(StudyHelpPanel, HintAnimations) {
   EXPECT_FALSE(Shown(overlay.ctc));
   EXPECT_FALSE(Shown(overlay.ste));
   EXPECT_FALSE(Shown(overlay.iVEf));
+}
+
+TEST(StudyHelpPanel, AHintLetsTouchesThroughOnTheControlItAsksFor) {
+  HudScene scene;
+  ActualCombatPanel& panel = scene.Panel(1);
+  scene.State().SettingStudyHelp(true);
+  struct Case {
+    const char* name;
+    std::function<void()> hint;
+    std::function<const engine::Component*()> control;
+    // A finger pressed at from and moved to to: the control's value changes only if it got the touch.
+    std::function<engine::Vector2()> from;
+    engine::Vector2 move;
+  };
+  const Case cases[] = {
+      {"clutch",
+       [&] { panel.Study5(false); },
+       [&] { return panel.clutch.Get(); },
+       [&] { return HudScene::Centre(*panel.clutch->m_SliderHandle); },
+       {0.0f, -120.0f}},
+      {"steering",
+       [&] { panel.Study7(true); },
+       [&] { return panel.steerControl.Get(); },
+       [&] { return HudScene::Centre(RectOf(*panel.steerControl)) + engine::Vector2(0.0f, 120.0f); },
+       {120.0f, -120.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.Study4();  // the handbrake spotlit first
+    c.hint();
+    EXPECT_EQ(Overlay()->myEven.Get(), &c.control()->Owner());
+    const auto* control = dynamic_cast<const InputControl*>(c.control());
+    const float before = control->Value();
+    const engine::Vector2 from = c.from();
+    scene.input.PointerDown(2, from);
+    scene.GetWorld().Step();
+    scene.input.PointerMove(2, from + engine::Vector2(c.move.x / 2.0f, c.move.y / 2.0f));
+    scene.GetWorld().Step();
+    scene.input.PointerMove(2, from + c.move);
+    scene.GetWorld().Step();
+    EXPECT_NE(control->Value(), before);
+    scene.input.PointerUp(2, from + c.move);
+    scene.GetWorld().Step();
+    scene.Tap(RectOf(*panel.handbrake));  // and the handbrake is blocked again
+    EXPECT_TRUE(panel.handbrake->GetIsState());
+  }
 }
 
 TEST(StudyHelpPanel, FinishingLessonAKeepsTheTutorialForLessonB) {

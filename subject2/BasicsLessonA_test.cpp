@@ -116,6 +116,50 @@ TEST(LessonA, AutomaticGearboxWithTheTutorialEndsWithTheParkingSteps) {
   EXPECT_EQ(scene.StepIndex(), 5);
 }
 
+TEST(LessonA, ManualGearboxWithTheTutorialLetsTheClutchThroughAndEndsWithTheParkingSteps) {
+  LessonScene scene;
+  scene.Start('A', 1, true);
+  // Only the spotlit control takes a touch; the clutch rests fully down until its hint.
+  scene.FastenBelt();
+  EXPECT_PROMPT(scene, "P 启动发动机 *", 0.2f);
+  scene.StartEngine();
+  EXPECT_PROMPT(scene, "P 挂一档 *", 0.2f);
+  scene.Gear(2);
+  EXPECT_PROMPT(scene, "P 松手刹 *", 0.2f);
+  scene.Handbrake();
+  EXPECT_PROMPT(scene, "P 慢抬离合 *", 0.2f);
+  scene.ClutchUp(1.5f);
+  EXPECT_PROMPT(scene, "P 控制离合，调整车速", 0.2f);
+  EXPECT_PROMPT(scene, "H 车头盖过蓝线停车 *", 20.0f);
+  EXPECT_PROMPT(scene, "P 离合踩到底 *", 20.0f);
+  scene.ClutchDown();
+  EXPECT_PROMPT(scene, "P 踩刹车 *", 0.2f);
+  scene.Brake(true);
+  EXPECT_PROMPT(scene, "P 挂空挡 *", 0.2f);
+  scene.Seconds(1.0f);
+  scene.Gear(1);
+  EXPECT_PROMPT(scene, "P 挂倒档 *", 0.2f);
+  scene.Gear(0);
+  EXPECT_PROMPT(scene, "P 慢抬离合 *", 0.2f);
+  scene.Brake(false);
+  scene.ClutchUp(1.5f);
+  EXPECT_PROMPT(scene, "H 车头看到红线停车 *", 20.0f);
+  EXPECT_PROMPT(scene, "P 离合踩到底 *", 20.0f);
+  scene.ClutchDown();
+  EXPECT_PROMPT(scene, "P 踩刹车 *", 0.2f);
+  scene.Brake(true);
+  EXPECT_PROMPT(scene, "P 挂空挡 *", 0.2f);
+  scene.Seconds(1.0f);
+  scene.Gear(1);
+  EXPECT_PROMPT(scene, "H 练习完成", 0.5f);
+  EXPECT_PROMPT(scene, "P 拉起手刹 *", 0.5f);
+  scene.Handbrake();
+  EXPECT_PROMPT(scene, "P 关闭发动机 *", 0.2f);
+  scene.StopEngine();
+  EXPECT_PROMPT(scene, "P 结束", 0.2f);
+  EXPECT_EQ(scene.Lesson().MaxIndex, 6);
+}
+
 TEST(LessonA, DrivingOffWithoutTheBeltSkipsTheBeltAndBrakeSteps) {
   LessonScene scene;
   scene.Start('A', 1);

@@ -2,7 +2,10 @@
 // driving panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/physics/BoxCollider.h"
 #include "subject2/BasicsC.h"
@@ -11,6 +14,7 @@
 #include "vehicle/CarControllerTransmit.h"
 #include "vehicle/Drivetrain.h"
 #include "vehicle/controls/AICarControl.h"
+#include "vehicle/controls/SteerControl.h"
 
 namespace {
 
@@ -120,6 +124,89 @@ TEST(LessonC, AMistakePutsTheCarBackAtTheLastPointPassedWhileTouchingTheLeadCarO
   EXPECT_NEAR(scene.CarAt().z, saved.z, 0.05f);
   EXPECT_EQ(scene.StepIndex(), 1);
   EXPECT_EQ(scene.Lesson().MaxIndex, 7);
+}
+
+TEST(LessonC, FollowingTheLeadCarThroughTheCurveEndsWithTheParkingSteps) {
+  LessonScene scene;
+  scene.Start('C', 1);
+  BasicsC& lesson = dynamic_cast<BasicsC&>(scene.Lesson());
+  LeadCar lead(scene);
+  scene.ManualMoveOff();
+  EXPECT_PROMPT(scene, "H 直线跟车", 20.0f);
+
+  // Along the lead car's road, steering on the wheel, keeping 8 to 10 m behind it on the
+  // clutch (the lead car creeps only with the learner within 10 m), braking if too close.
+  const engine::Vector3 o = BasicsCourse::kOriginC;
+  const std::vector<std::pair<float, float>> route{{0, 40},  {0, 50},  {1, 57},  {4, 63}, {8, 68},
+                                                   {14, 72}, {21, 74}, {30, 75}, {70, 75}};
+  std::size_t next = 0;
+  float nearest = 1e9f;
+  float farthest = 0.0f;
+  bool braking = false;
+  std::vector<std::pair<std::string, engine::Vector3>> passed;  // headline, saved pose
+  const auto following = [&] {
+    auto [error, reach] = scene.Aim(o.x + route[next].first, o.z + route[next].second);
+    if (reach < 3.0f && next + 1 < route.size()) {
+      ++next;
+      error = scene.Aim(o.x + route[next].first, o.z + route[next].second).first;
+    }
+    scene.SteerToward(std::clamp(error * 15.0f, -SteerControl::kMaxAngle, SteerControl::kMaxAngle));
+    const float gap = (lead.car.GetTransform().Position() - scene.CarAt()).Magnitude();
+    nearest = std::min(nearest, gap);
+    farthest = std::max(farthest, gap);
+    scene.ClutchHold(gap < 8.0f ? 1.0f : gap < 10.0f ? 0.55f : 0.45f);
+    if ((gap < 6.5f) != braking) {
+      braking = !braking;
+      scene.Brake(braking);  // steps the frame
+    } else {
+      scene.GetWorld().Step();
+    }
+    for (const char* headline : {"H 曲线跟车", "H 注意控制车速", "H 准备停车", "H 前方库位停车"}) {
+      const auto seen =
+          std::count_if(passed.begin(), passed.end(), [&](const auto& p) { return p.first == headline; });
+      if (std::count(scene.prompts.begin(), scene.prompts.end(), headline) > seen)
+        passed.emplace_back(headline, lesson.InitPosition);
+    }
+    return lesson.MaxIndex == 6;  // the parking steps took over
+  };
+  const std::size_t mark = scene.prompts.size();
+  ASSERT_TRUE(scene.Until(following, 150.0f))
+      << scene.Prompts() << " at " << scene.CarAt().x << "," << scene.CarAt().z;
+  EXPECT_FALSE(scene.Scrolled("提醒： 你碰撞到前方车辆，注意控制车速"));
+  EXPECT_LT(farthest, AICarControl::kCoastDistance);  // the lead car never had to wait
+  EXPECT_GT(nearest, 5.0f);
+  const std::vector<std::string> along = scene.Since(mark);
+  const std::vector<std::string> headlines{"H 曲线跟车", "H 注意控制车速", "H 注意控制车速", "H 准备停车",
+                                           "H 前方库位停车"};
+  std::vector<std::string> seen;
+  for (const std::string& line : along) {
+    if (line.rfind("H ", 0) == 0) seen.push_back(line);
+  }
+  EXPECT_EQ(seen, headlines) << scene.Prompts();
+  // T2 to T4 save the pose a mistake returns to; T5 and T6 keep the last one.
+  ASSERT_EQ(passed.size(), 5U);
+  EXPECT_GT(passed[0].second.z, o.z + 40.0f);
+  EXPECT_GT(passed[2].second.x, passed[1].second.x + 5.0f);
+  EXPECT_EQ(passed[3].second, passed[2].second);
+  EXPECT_EQ(passed[4].second, passed[2].second);
+  EXPECT_TRUE(lesson.flashLines->ActiveSelf());
+
+  // Parking in the bay.
+  scene.ReleaseWheel();
+  EXPECT_PROMPT(scene, "P 离合踩到底 *", 1.0f);
+  scene.ClutchHold(1.0f);
+  scene.Seconds(0.1f);
+  EXPECT_PROMPT(scene, "P 踩刹车 *", 0.5f);
+  if (!braking) scene.Brake(true);
+  EXPECT_PROMPT(scene, "P 挂空挡 *", 0.5f);
+  scene.Seconds(1.0f);
+  scene.Gear(1);
+  EXPECT_PROMPT(scene, "P 拉起手刹 *", 0.5f);
+  scene.Handbrake();
+  EXPECT_PROMPT(scene, "P 关闭发动机 *", 0.5f);
+  scene.StopEngine();
+  EXPECT_PROMPT(scene, "P 结束", 0.5f);
+  scene.ReleaseClutch();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/framework/GameContext.h"
@@ -39,6 +41,7 @@
 #include "vehicle/controls/GearsControl.h"
 #include "vehicle/controls/PedalControl.h"
 #include "vehicle/controls/SliderControl.h"
+#include "vehicle/controls/SteerControl.h"
 #include "vehicle/controls/ToggleControl.h"
 #include "vehicle/controls/UIButton.h"
 #include "vehicle/lamps/LightsController1.h"
@@ -227,6 +230,59 @@ class LessonScene : public startuptest::StartupScene {
     Seconds(0.3f);
   }
 
+  /// The clutch held (pointer 2) with its handle at fraction (0 released .. 1 fully down) of
+  /// its travel; the finger stays on it until ReleaseClutch. No frame is stepped.
+  void ClutchHold(float fraction) {
+    SliderControl& clutch = *Panel().clutch;
+    const float travel = clutch.m_MaxHeight - clutch.m_MinHeight;
+    const float at = (clutch.m_SliderHandle->AnchoredPosition().y - clutch.m_MinHeight) / travel;
+    if (!clutch_held_) {
+      clutch_grab_ = Centre(*clutch.m_SliderHandle);
+      clutch_grab_at_ = at;
+      input.PointerDown(2, clutch_grab_);
+      clutch_held_ = true;
+    }
+    input.PointerMove(2, clutch_grab_ + engine::Vector2(0.0f, (fraction - clutch_grab_at_) * travel));
+  }
+  void ReleaseClutch() {
+    if (!clutch_held_) return;
+    input.PointerUp(2, Centre(*Panel().clutch->m_SliderHandle));
+    clutch_held_ = false;
+  }
+  /// The steering wheel turned toward angle (degrees, positive right) by a finger held on its
+  /// rim (pointer 4), at most 30 degrees a call; no frame is stepped.
+  void SteerToward(float angle) {
+    SteerControl& wheel = *Panel().steerControl;
+    const engine::Vector2 centre{wheel.center_position.x, wheel.center_position.y};
+    if (!wheel_held_) {
+      wheel_at_ = 90.0f;
+      input.PointerDown(4, centre + engine::Vector2(0.0f, kWheelRim));
+      GetWorld().Step();
+      input.PointerMove(4, centre + engine::Vector2(0.0f, kWheelRim + 1.0f));
+      wheel_held_ = true;
+    }
+    // Screen angles grow counter-clockwise; the wheel turns right when the finger goes clockwise.
+    wheel_at_ -= std::clamp(angle - wheel.input_angle, -30.0f, 30.0f);
+    const float rad = wheel_at_ * 3.14159265f / 180.0f;
+    input.PointerMove(4, centre + engine::Vector2(kWheelRim * std::cos(rad), kWheelRim * std::sin(rad)));
+  }
+  void ReleaseWheel() {
+    if (!wheel_held_) return;
+    const SteerControl& wheel = *Panel().steerControl;
+    input.PointerUp(4, engine::Vector2{wheel.center_position.x, wheel.center_position.y});
+    wheel_held_ = false;
+  }
+  /// Heading error (degrees, positive when the point lies to the right) from the car's
+  /// front to the ground point (x, z), and the distance to it.
+  [[nodiscard]] std::pair<float, float> Aim(float x, float z) const {
+    const engine::Vector3 front = Car().FrontPoint();
+    const engine::Vector3 f = Car().carController->GetTransform().Forward();
+    const float dx = x - front.x;
+    const float dz = z - front.z;
+    return {std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz) * 180.0f / 3.14159265f,
+            std::sqrt(dx * dx + dz * dz)};
+  }
+
   /// The manual start-up: belt, engine, first gear, handbrake off, clutch eased up.
   void ManualMoveOff() {
     FastenBelt();
@@ -254,7 +310,13 @@ class LessonScene : public startuptest::StartupScene {
     for (const std::string& text : line->PendingMessages()) note(text);
   }
 
+  static constexpr float kWheelRim = 120.0f;
   engine::HookId scroll_watch_{};
+  engine::Vector2 clutch_grab_;
+  float clutch_grab_at_ = 0.0f;
+  bool clutch_held_ = false;
+  float wheel_at_ = 90.0f;
+  bool wheel_held_ = false;
   std::size_t cursor_ = 0;
 };
 
