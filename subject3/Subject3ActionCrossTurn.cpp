@@ -193,3 +193,18 @@ void Subject3ActionCrossTurn::CheckAssistTrigger() {
     last_hit_trigger = engine::Ref<TriggerCheck>(&trigger);
   });
 }
+
+void Subject3ActionCrossTurn::PassOwnRouteAtEnd() {
+  if (!ItemStates::Open(*this, NEED_INSIDE_TURN)) return;
+  if (m_RouteBegin || !m_Approach.m_BrakeTrigger) ItemStates::Set(*this, NEED_INSIDE_TURN, kPass);
+}
+
+void Subject3ActionCrossTurn::DoOverDistance() {
+  PassOwnRouteAtEnd();
+  Subject3ActionRegionLimit::DoOverDistance();
+}
+
+void Subject3ActionCrossTurn::Stop() {
+  PassOwnRouteAtEnd();
+  Subject3ActionRegionLimit::Stop();
+}

@@ -36,11 +36,16 @@ class Subject3ActionCrossTurn : public Subject3ActionRegionLimit {
   void SetActStep(int step) override;
   void Run() override;
   void HitBrakeTrigger() override;
+  void DoOverDistance() override;
+  void Stop() override;
 
   void CheckTurnLight();
   void CheckTurnLightTime();
   void CheckAssistTrigger();
 
  private:
+  /// The own-route row has no pass of its own: it passes at the end once the car took its
+  /// own turn's start (or when no stop line is bound and the check never ran).
+  void PassOwnRouteAtEnd();
   [[nodiscard]] bool LeftTurn() const;
 };

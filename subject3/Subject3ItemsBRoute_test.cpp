@@ -7,6 +7,7 @@
 
 #include "subject3/S3MissionInfo.h"
 #include "subject3/Subject3ActionCrossTurn.h"
+#include "subject3/Subject3ActionMetting.h"
 #include "subject3/Subject3ActionRegionLimit.h"
 #include "subject3/Subject3TestRoute.h"
 #include "vehicle/controls/GearsControl.h"
@@ -20,13 +21,18 @@ constexpr float kFail = Subject3ActionNormal::OPERATE_FAILED;
 constexpr int kCrosswalk = 10;
 constexpr int kStraight = 9;
 constexpr int kLeftTurn = 7;
+constexpr int kRightTurn = 8;
+constexpr int kMeeting = 5;
+constexpr int kSideLineKind = 13;
+// Close enough to the side line for the meeting (right wheels within 30 cm), clear of it.
+constexpr float kKeepRightX = 0.55f;
 constexpr int kRouteErrorKind = 14;
 
 class RegionOnRoute : public ::testing::Test {
  protected:
   /// Practice on the route: the car moved off in second gear at about kmh, then put before
   /// the item's trigger (skipping the items before it).
-  void DriveUpTo(int type, float kmh = 20.0f) {
+  void DriveUpTo(int type, float kmh = 20.0f, float lane_x = s3route::kLaneX) {
     scene.Start(false);
     scene.DriveTrainingCar();
     scene.PrepareToStart();
@@ -51,13 +57,30 @@ class RegionOnRoute : public ::testing::Test {
     // The start's indicator off; just past the item before (no trigger of another item on
     // the way in).
     scene.Indicator(s3route::Side::Off);
-    scene.PlaceCar(s3route::ItemZ(type - 1) + 5.0f, s3route::kLaneX, /*keep_speed=*/true);
-    ASSERT_TRUE(scene.DriveTo(s3route::ItemZ(type) + 3.0f, kmh));
+    scene.PlaceCar(s3route::ItemZ(type - 1) + 5.0f, lane_x, /*keep_speed=*/true);
+    ASSERT_TRUE(scene.DriveTo(s3route::ItemZ(type) + 3.0f, kmh, lane_x));
     item = dynamic_cast<Subject3ActionRegionLimit*>(RouteScene::Logic()->m_CurAct);
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(item->GetActStep(), type);
     // Taken after the start item has ended (and been charged) at this item's trigger.
     residue_before = RouteScene::Logic()->user_score_residue;
+  }
+  /// A turn driven from the turn's own lane with its indicator 4 s before the stop line and
+  /// braking before it: every row passes and nothing is charged.
+  void CleanTurn(int type, float lane_x, s3route::Side side) {
+    DriveUpTo(type, 15.0f, lane_x);
+    auto* turn = dynamic_cast<Subject3ActionCrossTurn*>(item);
+    ASSERT_NE(turn, nullptr);
+    scene.Indicator(side);
+    TapBrake();
+    ASSERT_TRUE(scene.DriveTo(s3route::ItemZ(type) + 21.0f, 15.0f, lane_x));
+    EXPECT_TRUE(turn->stopline_passed);
+    ASSERT_TRUE(scene.DriveTo(s3route::ItemZ(type) + 45.0f, 15.0f, lane_x));
+    EXPECT_TRUE(item->m_Completed);
+    EXPECT_EQ(State(turn->NEED_INSIDE_TURN), kPass);
+    EXPECT_TRUE(item->GetErrorList(false).empty());
+    EXPECT_EQ(RouteScene::Logic()->user_score_residue, residue_before);
+    EXPECT_EQ(NormalCount(kRouteErrorKind), 0);
   }
   /// A short press of the brake pedal.
   void TapBrake() {
@@ -135,8 +158,8 @@ TEST_F(RegionOnRoute, LeftTurnIndicatorOnBeforeTheStopLinePassesBothIndicatorRow
   EXPECT_EQ(State(turn->MAX_BRAKE_DIST), kPass);
   ASSERT_TRUE(scene.DriveTo(s3route::ItemZ(kLeftTurn) + 45.0f, 15.0f));
   EXPECT_TRUE(item->m_Completed);
-  // The route's left-turn start trigger lies before the stop line, where the own-route
-  // watch has not begun: that row is the turn's only error here.
+  // Kept in the right lane, the car never meets the left turn's start beyond the stop line:
+  // the own-route row is the turn's only error.
   EXPECT_EQ(item->GetErrorList(false), (std::vector<std::string>{"未按路线左转  -100"}));
 }
 
@@ -153,6 +176,56 @@ TEST_F(RegionOnRoute, LeftTurnWithTheRightIndicatorFailsBothIndicatorRowsAtTheSt
   ASSERT_GE(errors.size(), 2u);
   EXPECT_EQ(errors[0], "未开左转向灯  -100");
   EXPECT_EQ(errors[1], "左转向灯时间不足  -10");
+}
+
+TEST_F(RegionOnRoute, LeftTurnFromTheLeftLaneIndicatedAndBrakedPasses) {
+  CleanTurn(kLeftTurn, s3route::kLeftLaneX, s3route::Side::Left);
+}
+
+TEST_F(RegionOnRoute, RightTurnFromTheRightLaneIndicatedAndBrakedPasses) {
+  CleanTurn(kRightTurn, s3route::kLaneX, s3route::Side::Right);
+}
+
+TEST_F(RegionOnRoute, RightTurnWithoutTheIndicatorFailsItAtTheStopLine) {
+  DriveUpTo(kRightTurn, 15.0f);
+  TapBrake();
+  ASSERT_TRUE(scene.DriveTo(s3route::ItemZ(kRightTurn) + 45.0f, 15.0f));
+  EXPECT_TRUE(item->m_Completed);
+  EXPECT_EQ(item->GetErrorList(false),
+            (std::vector<std::string>{"未开右转向灯  -100", "右转向灯时间不足  -10"}));
+  EXPECT_EQ(RouteScene::Logic()->GetUserScoreResidue(), 0);
+  EXPECT_EQ(NormalCount(kRouteErrorKind), 0);
+}
+
+TEST_F(RegionOnRoute, MeetingBrakedHornedAndKeptToTheRightPasses) {
+  DriveUpTo(kMeeting, 15.0f);
+  auto* meeting = dynamic_cast<Subject3ActionMetting*>(item);
+  ASSERT_NE(meeting, nullptr);
+  EXPECT_EQ(item->mission_info->m_TextList[meeting->SIDELINE_KEEP_NUM], "靠右次数");
+  TapBrake();
+  scene.Horn();
+  ASSERT_TRUE(scene.DriveTo(s3route::ItemZ(kMeeting) + 35.0f, 15.0f, kKeepRightX));
+  EXPECT_TRUE(item->m_Completed);
+  EXPECT_EQ(State(meeting->SIDELINE_KEEP_NUM), kPass);
+  EXPECT_TRUE(item->GetErrorList(false).empty());
+  EXPECT_EQ(RouteScene::Logic()->user_score_residue, residue_before);
+  EXPECT_EQ(NormalCount(kSideLineKind), 0);
+}
+
+TEST_F(RegionOnRoute, MeetingInTheMiddleOfTheLaneFailsTheKeepRightRow) {
+  DriveUpTo(kMeeting, 15.0f);
+  auto* meeting = dynamic_cast<Subject3ActionMetting*>(item);
+  ASSERT_NE(meeting, nullptr);
+  TapBrake();
+  scene.Horn();
+  ASSERT_TRUE(scene.DriveTo(s3route::ItemZ(kMeeting) + 24.0f, 15.0f));
+  EXPECT_NE(State(meeting->SIDELINE_KEEP_NUM), kFail);  // the stretch runs to 25 m
+  ASSERT_TRUE(scene.DriveTo(s3route::ItemZ(kMeeting) + 35.0f, 15.0f));
+  EXPECT_TRUE(item->m_Completed);
+  EXPECT_EQ(State(meeting->SIDELINE_KEEP_NUM), kFail);
+  EXPECT_EQ(item->GetErrorList(false), (std::vector<std::string>{"靠右次数不足  -10"}));
+  EXPECT_EQ(RouteScene::Logic()->GetUserScoreResidue(), residue_before - 10);
+  EXPECT_EQ(NormalCount(kSideLineKind), 0);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ namespace s3route {
 
 // ---- the route (the generator's Subject3Fixtures.cs names the same ids and places) ---------
 // A straight two-lane road along +z: the car's lane on x = 0, the second lane on x = -3.5, the
-// centre line (polyline, type 23) at x = -5.25, the side line (polyline, type 24) at x = 1.75.
+// centre line (polyline, type 23) at x = -5.25, the dashed lane line between the lanes
+// (polyline, type 23) at x = -1.75, the side line (polyline, type 24) at x = 1.75.
 
 /// Instance id of the check-list trigger of item type (0 start, 1 to 15 items, 16 pull over,
 /// 17 final stop); its trigger type is its stored tag.
@@ -80,8 +81,9 @@ inline constexpr std::int32_t Brake(int type) {
 inline constexpr std::int32_t Speed(int type) {
   return 430 + type;
 }
-/// Crossing-start trigger 5 m past the item: 506 U-turn (type 18), 507 left turn (19), 508
-/// right turn (21), 509 straight through (20).
+/// Crossing-start trigger: 506 U-turn (type 18) and 509 straight through (20) 5 m past the
+/// item across both lanes; 507 left turn (19) and 508 right turn (21) 25 m past it (beyond the
+/// stop line) in the left and the right lane.
 inline constexpr std::int32_t CrossingStart(int type) {
   return 500 + type;
 }
@@ -91,10 +93,12 @@ inline constexpr std::int32_t Zebra(int type) {
 }
 inline constexpr std::int32_t kCentreLine = 900;
 inline constexpr std::int32_t kSideLine = 901;
+inline constexpr std::int32_t kLaneLine = 902;
 inline constexpr float kLaneX = 0.0f;
 inline constexpr float kLeftLaneX = -3.5f;
 inline constexpr float kSideLineX = 1.75f;
 inline constexpr float kCentreLineX = -5.25f;
+inline constexpr float kLaneLineX = -1.75f;
 
 /// A generated fixture file; empty when it is missing (the generator was not run).
 inline std::filesystem::path GeneratedFixture(std::string_view folder, std::string_view name) {
@@ -375,17 +379,45 @@ class RouteScene : public startuptest::StartupScene {
   /// Holds about kmh (throttle and brake, no gear change) until the car's centre is past z or
   /// seconds ran out; whether it got there. Keeps the car's lane by the wheel when lane_x is
   /// given.
-  bool DriveTo(float z, float kmh, std::optional<float> lane_x = kLaneX, float seconds = 120.0f) {
+  /// max_heading_deg bounds the angle to the road while the car seeks the lane: a wider one
+  /// changes lanes in a shorter stretch.
+  bool DriveTo(float z, float kmh, std::optional<float> lane_x = kLaneX, float seconds = 120.0f,
+               float max_heading_deg = 8.0f) {
     const bool reached = Until(seconds, [&] {
-      const float v = Kmh();
-      Throttle(v < kmh - 0.5f);
-      Brake(v > kmh + 4.0f);
-      if (lane_x) KeepLane(*lane_x);
+      HoldSpeed(kmh);
+      if (lane_x) KeepLane(*lane_x, max_heading_deg);
       return CarAt().z >= z;
     });
     Throttle(false);
     Brake(false);
     return reached;
+  }
+  /// The same driving back down the road (after a U-turn) until the car's centre is short of z.
+  bool DriveBackTo(float z, float kmh, float lane_x, float seconds = 120.0f) {
+    const bool reached = Until(seconds, [&] {
+      HoldSpeed(kmh);
+      Keep(lane_x, -1.0f, 8.0f);
+      return CarAt().z <= z;
+    });
+    Throttle(false);
+    Brake(false);
+    return reached;
+  }
+  /// Holds about kmh with the wheel turned to wheel_deg (negative: left) until the car faces
+  /// back up the road (within 15 degrees), then lets go of the wheel; whether it got round.
+  bool TurnAround(float kmh, float wheel_deg = -450.0f, float seconds = 30.0f) {
+    Steer(wheel_deg);
+    const bool round = Until(seconds, [&] {
+      HoldSpeed(kmh);
+      return Car().SelectCar->GetTransform().Forward().z < -0.966f;
+    });
+    Steer(0.0f);
+    return round;
+  }
+  /// The car's heading in degrees from down the road (+z), positive to the right (+x).
+  [[nodiscard]] static float HeadingDeg() {
+    const engine::Transform& car = Car().SelectCar->GetTransform();
+    return std::atan2(car.Forward().x, car.Forward().z) * 180.0f / 3.14159265f;
   }
   /// Clutch and brake until the car stands.
   void StopCar() {
@@ -397,12 +429,22 @@ class RouteScene : public startuptest::StartupScene {
   }
 
   /// A gentle wheel that steers the car's front toward x on a straight road.
-  void KeepLane(float x) {
+  void KeepLane(float x, float max_heading_deg = 8.0f) { Keep(x, 1.0f, max_heading_deg); }
+  /// Throttle below kmh, brake well above it.
+  void HoldSpeed(float kmh) {
+    const float v = Kmh();
+    Throttle(v < kmh - 0.5f);
+    Brake(v > kmh + 4.0f);
+  }
+  /// The lane keeper for a car going down the road (direction 1) or back up it (-1): the
+  /// lateral error and heading are taken in the car's own sense of right.
+  void Keep(float x, float direction, float max_heading_deg) {
     const engine::Transform& car = Car().SelectCar->GetTransform();
-    const float heading_deg = std::atan2(car.Forward().x, car.Forward().z) * 180.0f / 3.14159265f;
-    const float error = x - car.Position().x;
-    const float wanted_heading = std::clamp(error * 6.0f, -8.0f, 8.0f);
-    const float wheel = std::clamp((wanted_heading - heading_deg) * 12.0f, -90.0f, 90.0f);
+    const float heading_deg =
+        std::atan2(direction * car.Forward().x, direction * car.Forward().z) * 180.0f / 3.14159265f;
+    const float error = direction * (x - car.Position().x);
+    const float wanted_heading = std::clamp(error * 6.0f, -max_heading_deg, max_heading_deg);
+    const float wheel = std::clamp((wanted_heading - heading_deg) * 12.0f, -max_wheel_deg, max_wheel_deg);
     // Quantised so the wheel moves only on a real correction.
     const float target = std::round(wheel / 10.0f) * 10.0f;
     if (target != steer_deg || (target == 0.0f && steering)) Steer(target);
@@ -412,6 +454,8 @@ class RouteScene : public startuptest::StartupScene {
   bool clutch_held = false;
   bool steering = false;
   float steer_deg = 0.0f;
+  /// How far the lane keeper may turn the wheel (degrees either way).
+  float max_wheel_deg = 90.0f;
 
  private:
   void Hold(int pointer, const engine::Vector2& at, bool down) {

@@ -65,15 +65,19 @@ static class Subject3Fixtures
 
     // ---- the route ---------------------------------------------------------------------
     // A straight two-lane road along +z (the car's lane centred on x = 0, the second lane on
-    // x = -3.5, the centre line at x = -5.25 and the side line at x = 1.75, both polylines from
-    // z = -10 to 840). Trigger regions are the level bundle's road region 20512 (a unit footprint
+    // x = -3.5, the centre line at x = -5.25, the dashed lane line between the lanes at
+    // x = -1.75 and the side line at x = 1.75, all polylines from z = -10 to 840; the lane line
+    // is a road-centre-line polyline like the centre line, crossable with the indicator). Trigger regions are the level bundle's road region 20512 (a unit footprint
     // scaled, counting the car's body), typed by their stored tag: the start 300 at z = 5 (in the car's lane), item type
     // t (1 to 15) as 300 + t at z = 40 + 40 t across both lanes, pull over 316 at z = 700, the
     // final stop 317 at z = 800. Item t's brake trigger is 400 + t at z + 20, its speed trigger
-    // 430 + t at z + 10; the crossing-start triggers (18 to 21) are 500 + t at z + 5 for the
-    // U-turn (6) and the turns (7, 8, 9); zebra crossings (25) 525 + t at z + 15 for 6, 10, 11.
+    // 430 + t at z + 10; the crossing-start triggers (18 to 21) are 500 + t: the U-turn's (6) and
+    // the straight-through's (9) at z + 5 across both lanes, the left and right turns' (7, 8) at
+    // z + 25, past the stop line, in the turn's own lane (left lane and right lane); zebra
+    // crossings (25) 525 + t at z + 15 for 6, 10, 11.
 
-    public const int StartId = 300, PullOverId = 316, FinalStopId = 317, CentreLineId = 900, SideLineId = 901;
+    public const int StartId = 300, PullOverId = 316, FinalStopId = 317, CentreLineId = 900, SideLineId = 901,
+                     LaneLineId = 902;
     public static float ItemZ(int type) { return type == 0 ? 5 : type == 16 ? 700 : type == 17 ? 800 : 40 + 40 * type; }
 
     static CS.PersistentEntity Region(int id, int type, float x, float z, float width, float depth)
@@ -96,16 +100,16 @@ static class Subject3Fixtures
         foreach (int t in new[] { 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 }) list.Add(Region(400 + t, 27, -1.75f, ItemZ(t) + 20, 7, 2));
         foreach (int t in new[] { 6, 9, 12, 14 }) list.Add(Region(430 + t, 30, -1.75f, ItemZ(t) + 10, 7, 2));
         list.Add(Region(506, 18, -1.75f, ItemZ(6) + 5, 7, 2));
-        list.Add(Region(507, 19, -1.75f, ItemZ(7) + 5, 7, 2));
-        list.Add(Region(508, 21, -1.75f, ItemZ(8) + 5, 7, 2));
+        list.Add(Region(507, 19, -3.5f, ItemZ(7) + 25, 3.5f, 2));
+        list.Add(Region(508, 21, 0, ItemZ(8) + 25, 3.5f, 2));
         list.Add(Region(509, 20, -1.75f, ItemZ(9) + 5, 7, 2));
         foreach (int t in new[] { 6, 10, 11 }) list.Add(Region(525 + t, 25, -1.75f, ItemZ(t) + 15, 7, 3));
         return list.ToArray();
     }
 
-    static C.TriggerData Line(int id, int usage, float x)
+    static C.TriggerData Line(int id, int usage, float x, float height = 0.5f)
     {
-        return new C.TriggerData { instance_id = id, usage_tag = usage, width = 0.15f, height = 0.5f, color = new Color(1, 1, 1, 1),
+        return new C.TriggerData { instance_id = id, usage_tag = usage, width = 0.15f, height = height, color = new Color(1, 1, 1, 1),
                                    points = new[] { new Vector3(x, 0, -10), new Vector3(x, 0, 400), new Vector3(x, 0, 840) } };
     }
 
@@ -119,7 +123,7 @@ static class Subject3Fixtures
             school3_data = new C.School3Data { follow_speed = 1, total_time = 20, power_time = 3, detect_events = new bool[11],
                                                speech_ids = new C.TextIdPair[0] },
             design_datas = new List<C.DesignData> { new C.DesignData { type = C.DesignType.Trigger,
-                datas = new List<object> { Line(CentreLineId, 2, -5.25f), Line(SideLineId, 3, 1.75f) } } },
+                datas = new List<object> { Line(CentreLineId, 2, -5.25f), Line(LaneLineId, 2, -1.75f, 1.5f), Line(SideLineId, 3, 1.75f) } } },
             text_speeches = new List<C.TextSpeech>(),
         };
     }
@@ -180,7 +184,7 @@ static class Subject3Fixtures
         for (int j = 0; j < 3; ++j) gears.Add(U(0, 10 + 10 * j, 40 + 10 * j));
         groups.Add(G("车速与档位匹配设置", gears.ToArray()));
         groups.Add(G("会车项目", U(1), U(1, 30, 0, 10, "靠右行驶", "会车未靠右"), U(0, 5, 20, 10, "保持靠右", "未保持靠右"),
-                     U(0, 5, 20, 10, "靠右次数", "靠右次数不足")));
+                     U(1, 5, 20, 10, "靠右次数", "靠右次数不足")));
         var titles = new[] { "请起步", "前方直线行驶", "前方请加减档", "前方请超越前方车辆", "前方请变更车道", "前方请掉头", "请靠边停车",
                              "前方终点请停车", "前方会车", "前方路口直行", "前方路口左转", "前方路口右转", "前方人行横道",
                              "前方公共汽车站", "前方学校区域" };
@@ -210,7 +214,13 @@ static class Subject3Fixtures
         groups.Add(G("加减档", U(1, 0, 0, 0, "加减档", "加减档错误"), U(1, 2, 0, 100, "加到二档", "未加到二档"),
                      U(1, 3, 0, 100, "加到三档", "未加到三档"), U(1, 2, 0, 100, "减到二档", "未减到二档"), U(0), U(0), U(0),
                      U(0, 2, 0, 100, "换档间隔", "换档过快"), U(0, 0, 0, 100, "换档次数", "换档次数不足"), U(0)));
-        groups.Add(G("超车项目", Checks("超车", 12, 100)));
+        // Overtaking: the wheel at most 180 degrees each way, 5 to 100 m in the left lane, no
+        // speed window.
+        groups.Add(G("超车项目", U(1, 0, 0, 100, "开启左转向灯", "超车未开左转向灯"), U(1, 0, 0, 10, "左转向灯时间", "左转向灯时间不足"),
+                     U(1, 0, 0, 0, "超车准备", ""), U(1, 180, 0, 100, "向左平稳", "向左过急"), U(1, 0, 0, 100, "驶入左车道", "未驶入左车道"),
+                     U(1, 0, 0, 100, "开启右转向灯", "超车未开右转向灯"), U(1, 0, 0, 10, "右转向灯时间", "右转向灯时间不足"),
+                     U(1, 5, 100, 100, "超车距离", "超车距离不符"), U(0, 20, 50, 100, "超车车速", "超车车速不符"),
+                     U(1, 0, 0, 0, "返回准备", ""), U(1, 180, 0, 100, "向右平稳", "向右过急"), U(1, 0, 0, 100, "返回原车道", "未返回原车道")));
         groups.Add(G("变更车道", U(1, 0, 0, 100, "开启转向灯", "未开转向灯"), U(1, 0, 0, 10, "转向灯时间", "转向灯时间不足"),
                      U(1, 0, 0, 0, "变道准备", ""), U(1, 90, 0, 100, "方向平稳", "方向过急"), U(1, 0, 0, 100, "完成变道", "未完成变道")));
         groups.Add(G("掉头项目", U(1, 0, 0, 100, "开启左转向灯", "掉头未开转向灯", id: 306), U(1, 0, 0, 10, "转向灯时间", "转向灯时间不足"),
