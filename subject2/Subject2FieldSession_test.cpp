@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@
 #include "hud/ErrorScoreInfo.h"
 #include "hud/SettlementPanel.h"
 #include "hud/SummaryPanel.h"
+#include "persistence/teaching/TeachingEnums.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Settings.h"
@@ -232,6 +234,56 @@ TEST_F(ReversePractice, LettingTheClutchGoAtOnceStallsInReverseAndCostsTheStallS
   EXPECT_GT(CarZ(), 4.0f) << "stalled within the first metre";
   EXPECT_EQ(runtime.step_index, 0) << "the practice goes on";
 }
+
+/// A stop in the reverse step and a move-off forward: where the car stood, what it costs.
+struct ForwardCase {
+  const char* name;
+  float stop_z;  // the car's centre when it stops
+  bool in_bay;   // the bay's region counts a tyre
+  const char* error;
+};
+
+class ReverseForward : public ReversePractice, public ::testing::WithParamInterface<ForwardCase> {};
+
+TEST_P(ReverseForward, DrivingForwardAfterAStopIsJudgedByWhetherTheTyresAreInTheBay) {
+  // The bay's tyre-counting region tells the two apart. The step waits for the car's front to
+  // be in the bay before it judges a stop, so a stop short of that is judged only by how the
+  // car moves off.
+  const ForwardCase& c = GetParam();
+  Subject2Runtime& runtime = Ready();
+  runtime.steps[0]->flag_trigger = s2test::kFieldBay(1);
+  runtime.steps[0]->flag_trigger_part = static_cast<std::int32_t>(TriggerPart::车头);
+  // The step has begun: take its flag as its start would have (a reset begins it again).
+  runtime.flag_trigger = RuntimeResources::Instance->GetTriggerByID(s2test::kFieldBay(1));
+  runtime.step_flag_settled = false;
+  ASSERT_TRUE(ReverseTo(c.stop_z, 2.5f));
+  EXPECT_TRUE(errors.empty()) << "a stop before the front is in is not judged";
+  TriggerCheck* bay = RuntimeResources::Instance->GetTriggerByID(s2test::kFieldBay(1));
+  ASSERT_NE(bay, nullptr);
+  bay->Check();
+  EXPECT_EQ(bay->IfGetValue(), c.in_bay);
+
+  scene.Brake(false);
+  scene.Gear(GearsControl::kManualFirst);
+  scene.ClutchUp(2.0f);
+  DriveUntil(
+      scene, 3.0f, [&] { return !errors.empty(); }, errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].error, c.error);
+  EXPECT_EQ(errors[0].score, 100);
+  scene.ClutchDown();
+  scene.Brake(true);
+  ASSERT_TRUE(DriveUntil(
+      scene, 15.0f, [&] { return runtime.waiting_car_move && std::fabs(CarZ() - 5.0f) < 0.3f; }, errors))
+      << "put back at the start mark";
+  EXPECT_EQ(runtime.step_index, -1) << "the subject starts over when the learner drives off";
+  EXPECT_FALSE(CarStateInfo::Instance->StateEngine());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, ReverseForward,
+                         ::testing::Values(ForwardCase{"RearWheelsInTheBay", 0.5f, true, "倒库不入"},
+                                           ForwardCase{"ShortOfTheBay", 2.8f, false, "不按规定路线行驶"}),
+                         [](const ::testing::TestParamInfo<ForwardCase>& info) { return info.param.name; });
 
 TEST_F(FieldSession, AReverseParkingExamRunsFromItsStartPromptThroughTheFieldToTheUpload) {
   engine::TestHttpServer& server = Server();

@@ -44,6 +44,19 @@ engine::Transform& Point(const char* name, engine::Transform& parent, const engi
   return point.GetTransform();
 }
 
+/// The tyre's box on the wheel node, tagged "Wheel", so that regions counting tyres see the
+/// car. A trigger: it never touches the ground or the body, and the body's mass and shape
+/// come from its solid parts alone. The node neither spins nor steers, so the box keeps its
+/// reach as the wheel turns; the tyre hangs below the node by up to the suspension travel,
+/// and the box spans the tyre over that travel.
+void AddTyreContact(engine::SceneObject& node, const driving::WheelParam& param, float travel) {
+  node.SetTag("Wheel");
+  auto& tyre = node.AddComponent<engine::BoxCollider>();
+  tyre.SetIsTrigger(true);
+  tyre.SetSize({param.width, 2.0f * param.radius + travel, 2.0f * param.radius});
+  tyre.SetCenter({0.0f, -0.5f * travel, 0.0f});
+}
+
 }  // namespace
 
 void TrainingCar::FillTemplate(Drivetrain& drivetrain) {
@@ -122,6 +135,9 @@ engine::SceneObject& TrainingCar::Build(const engine::Vector3& position, const e
     wheel.wheel_param.radius = 0.3f;
     wheel.wheel_param.rimRadius = 0.19f;
     wheel.wheel_param.localScale = 1.0f;
+    const driving::AxleParam& axle =
+        i < 2 ? drivetrain.vehicle_axles.frontAxle.axleParam : drivetrain.vehicle_axles.rearAxle.axleParam;
+    AddTyreContact(node, wheel.wheel_param, axle.suspensionTravel);
     wheels[i] = &wheel;
   }
   drivetrain.vehicle_axles.frontAxle.leftWheel = wheels[0];

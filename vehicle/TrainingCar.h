@@ -16,7 +16,8 @@ class TrainingCar {
   TrainingCar() = delete;
 
   /// The new car's root object, placed at position (the ground under the car's origin) with
-  /// rotation, on the layer "Car" with its wheels on "Wheel".
+  /// rotation, on the layer "Car" with its wheels on "Wheel". Each wheel node carries a
+  /// trigger box the size of its tyre, tagged "Wheel".
   static engine::SceneObject& Build(const engine::Vector3& position = engine::Vector3::kZero,
                                     const engine::Quaternion& rotation = engine::Quaternion::kIdentity);
   /// Fills a bridge's template values (engine, axles, gear ratios) of the training car.
