@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "persistence/resources/RuntimeResourceMap.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
+#include "roads/records/RoadMaterial.h"
 
 namespace engine {
 class Material;
@@ -24,4 +26,14 @@ struct MatrialParam {
   MatrialParam(std::shared_ptr<engine::Material> material_, const engine::Vector2& scale,
                const engine::Vector2& offset, float rotation_)
       : rotation(rotation_), tex_scale(scale), tex_offset(offset), material(std::move(material_)) {}
+
+  /// A stored material setting; the material is the one registered under its id (none when
+  /// the id is not registered).
+  [[nodiscard]] static MatrialParam FromStored(const RoadMaterial& stored) {
+    MatrialParam param(RuntimeResourceMap::Instance().GetMaterialById(stored.material_id),
+                       stored.tex_scale.ToVector2(), stored.tex_offset.ToVector2(), stored.rotation);
+    param.color = stored.color.ToColor();
+    param.brightness = stored.brightness;
+    return param;
+  }
 };

@@ -128,12 +128,26 @@ void PavioSaveLoad::LoadRoadSysNow() {
   PavioSystem* root = PavioSystem::Instance();
   if (record == nullptr || root == nullptr) return;
   bool built = false;
-  if (!record->road_list.empty()) {
+  const auto roads = static_cast<int>(record->road_list.size());
+  if (roads > 0) {
     built = true;
-    for (std::size_t i = 0; i < record->road_list.size(); ++i) {
-      PavioRoute* road = root->AddRoute(RouteType::Road);
+    for (const RoadData& data : record->road_list) {
+      auto* road = dynamic_cast<PavioRoad*>(root->AddRoute(RouteType::Road));
       road->isLoading = true;
+      road->Deserialize1(data);
       road->NeedsRebuild = true;
+    }
+    for (int i = 0; i < roads; ++i) {
+      if (PavioRoad* road = root->GetRoad(i)) {
+        road->Deserialize2(record->road_list[static_cast<std::size_t>(i)]);
+        road->NeedsRebuild = true;
+      }
+    }
+    for (int i = 0; i < roads; ++i) {
+      if (PavioRoad* road = root->GetRoad(i)) {
+        road->Deserialize3(record->road_list[static_cast<std::size_t>(i)]);
+        road->NeedsRebuild = true;
+      }
     }
   }
   if (!record->cross_list.empty()) {
@@ -143,25 +157,36 @@ void PavioSaveLoad::LoadRoadSysNow() {
       const CrossData& data = record->cross_list[i];
       engine::SceneObject& object = engine::SceneObject::Create("Cross" + std::to_string(i), group);
       PavioNodeO& crossing = object.AddComponent<PavioNodeO>();
-      crossing.cross_type = data.cross_type;
-      object.GetTransform().SetPosition(data.pos);
+      crossing.Deserialize(data);
       crossing.mesh_dirty = !EditorState::disable_build;
-      if (PavioSystem::page_manager) PavioSystem::page_manager->AddObject(crossing);
+      crossing.AddToPages();
     }
     root->NotifyIntersDirty(false);
   }
-  if (!record->line_list.empty()) {
+  const auto lines = static_cast<int>(record->line_list.size());
+  if (lines > 0) {
     built = true;
-    for (std::size_t i = 0; i < record->line_list.size(); ++i) {
-      PavioRoute* line = root->AddRoute(RouteType::Line);
+    for (const LineData& data : record->line_list) {
+      auto* line = dynamic_cast<PavioLine*>(root->AddRoute(RouteType::Line));
       line->isLoading = true;
+      line->Deserialize1(data);
       line->NeedsRebuild = true;
+    }
+    for (int i = 0; i < lines; ++i) {
+      if (PavioLine* line = root->GetLine(i)) {
+        line->Deserialize2(record->line_list[static_cast<std::size_t>(i)]);
+        line->NeedsRebuild = true;
+      }
+    }
+    for (int i = 0; i < lines; ++i) {
+      if (PavioLine* line = root->GetLine(i)) {
+        line->Deserialize3(record->line_list[static_cast<std::size_t>(i)]);
+        line->NeedsRebuild = true;
+      }
     }
   }
   if (!built) return;
-  engine::Log::Warning(
-      "Road network: " + std::to_string(record->road_list.size()) + " roads, " +
-      std::to_string(record->cross_list.size()) + " crossings and " +
-      std::to_string(record->line_list.size()) +
-      " lines are laid out; their nodes, sections, connections and meshes are not built yet");
+  engine::Log::Warning("Road network: " + std::to_string(roads) + " roads, " +
+                       std::to_string(record->cross_list.size()) + " crossings and " + std::to_string(lines) +
+                       " lines are loaded; their meshes are not built yet");
 }

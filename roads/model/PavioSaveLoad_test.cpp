@@ -19,8 +19,11 @@
 #include "roads/model/EditorState.h"
 #include "roads/model/PavioConfig.h"
 #include "roads/model/PavioLine.h"
+#include "roads/model/PavioNode.h"
+#include "roads/model/PavioNodeN.h"
 #include "roads/model/PavioNodeO.h"
 #include "roads/model/PavioRoad.h"
+#include "roads/model/PavioSection.h"
 #include "roads/model/PavioSystem.h"
 #include "roads/model/RoadSpline.h"
 #include "roads/records/RoadSystem.h"
@@ -87,6 +90,60 @@ TEST_F(RoadLoad, SceneStartUpCreatesTheRootAndLaysTheNetworkOut) {
   EXPECT_FALSE(log.Contains("not registered"));
   EXPECT_TRUE(log.Contains("are not built yet"));
   EXPECT_FALSE(log.Contains("which is not loaded"));
+
+  // The passes: nodes and links inside each road, welds across roads, sections, the line.
+  PavioRoad* road0 = root->GetRoad(0);
+  PavioRoad* road1 = root->GetRoad(1);
+  ASSERT_EQ(road0->GetNodesCount(), 3);
+  EXPECT_EQ(Names(road0->GetNodesGroup()), (std::vector<std::string>{"Node0", "Node1", "Node2"}));
+  PavioNode* a = road0->GetNodeByIndex(0);
+  PavioNode* b = road0->GetNodeByIndex(1);
+  PavioNode* c = road0->GetNodeByIndex(2);
+  EXPECT_EQ(a->next_node.Get(), b);
+  EXPECT_EQ(c->prev_node.Get(), b);
+  EXPECT_EQ(c->pos, engine::Vector3(40, 0, 0));
+  ASSERT_EQ(road0->GetSectionCount(), 2);
+  EXPECT_EQ(road0->GetSection(1)->start_node.Get(), b);
+  EXPECT_FLOAT_EQ(road0->GetSection(1)->length, 20.0f);
+  EXPECT_FLOAT_EQ(road0->route_length, 40.0f);
+  EXPECT_NE(road0->GetSection(0)->Page(), nullptr);
+  EXPECT_EQ(road0->GetSectionByNode(b), road0->GetSection(1));
+  ASSERT_NE(road0->GetSection(0)->splitbles[0], nullptr);
+  EXPECT_EQ(road0->GetSection(0)->splitbles[0]->splits.size(), 2u);
+  EXPECT_FLOAT_EQ(road0->GetSection(0)->splitbles[0]->splits[1].start_dis, 8.0f);
+  EXPECT_EQ(road0->GetSection(0)->splitbles[4], nullptr) << "a null stored slot, and the road has no walk";
+  ASSERT_TRUE(road0->side_materials.side_mat_list.has_value());
+  EXPECT_EQ(road0->side_materials.side_mat_list->front().side_id, SideId::Left_SideWalk);
+  EXPECT_TRUE(road0->GetSection(0)->side_materials.side_mat_list.has_value()) << "the section inherits them";
+  EXPECT_FLOAT_EQ(road0->SimpleRoadWidth, 7.0f);
+  EXPECT_FLOAT_EQ(road0->RouteCurvyness, 0.8f);
+  EXPECT_FLOAT_EQ(road1->SimpleRoadWidth, 6.0f) << "an unset drivable width: the total, below 7.5";
+  EXPECT_FLOAT_EQ(road1->RouteCurvyness, 1.0f);
+  EXPECT_EQ(road1->RoadBedExtend, engine::Vector2(50, 50));
+  ASSERT_EQ(road1->GetNodesCount(), 2);
+  PavioNode* bound = road1->GetNodeByIndex(0);
+  PavioNode* loose = road1->GetNodeByIndex(1);
+  EXPECT_EQ(bound->bind_node.Get(), c) << "bound to a node of the earlier road in pass 2";
+  EXPECT_EQ(PavioNode::PrevNode(bound), b) << "the weld walks on into the other road";
+  EXPECT_EQ(loose->prev_node.Get(), nullptr) << "a stored link beyond the road reads as none";
+  EXPECT_TRUE(log.Contains("prev_node_id names node 9 of 2"));
+  EXPECT_FALSE(loose->start_binding) << "an unbound node keeps no binding flag";
+  EXPECT_EQ(road1->GetSectionCount(), 1);
+  // The crossing's third stored connection names a road that does not exist: it keeps none.
+  PavioNodeO* crossing = root->GetCross(0);
+  EXPECT_EQ(crossing->ConnectedCount(), 0);
+  EXPECT_EQ(dynamic_cast<PavioNodeN*>(c)->cross_node.Get(), nullptr) << "no back-link survives the failure";
+  EXPECT_EQ(dynamic_cast<PavioNodeN*>(bound)->cross_node.Get(), nullptr);
+  EXPECT_TRUE(log.Contains("crossing road index 5"));
+  EXPECT_FLOAT_EQ(crossing->visible_dis, 0.25f);
+  EXPECT_FLOAT_EQ(crossing->inner_radius, 6.0f);
+  EXPECT_NE(crossing->height_spline, nullptr);
+  EXPECT_EQ(crossing->line_targets.size(), 1u);
+  EXPECT_FALSE(road1->CanDelete()) << "welded to Road0";
+  PavioLine* line = root->GetLine(0);
+  ASSERT_EQ(line->GetNodesCount(), 2);
+  ASSERT_EQ(line->GetSectionCount(), 1);
+  EXPECT_FLOAT_EQ(line->GetSection(0)->length, 30.0f);
 
   scene.GetWorld().Step();  // frame 3: triggers and decals; the routes' first update
   EXPECT_FALSE(root->GetRoad(1)->isLoading);

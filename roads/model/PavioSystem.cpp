@@ -280,7 +280,9 @@ void PavioSystem::RescanRoutes(RouteType type) {
   for (const auto& road : Collect<PavioRoad>(roads_parent.Get())) {
     PavioRoad* r = road.Get();
     if (r == nullptr) continue;
-    if (r->GetSections().empty()) {
+    // Only an empty road is broken: one with nodes but no sections yet (a road being drawn,
+    // or one whose sections failed to load) keeps its nodes, crossings and lines.
+    if (r->GetSections().empty() && r->GetNodesCount() == 0) {
       broken.push_back(r);
     } else {
       kept.push_back(road);

@@ -170,11 +170,16 @@ TEST_F(RoadRoot, RescanDestroysRoadsWithoutSectionsAndKeepsTheOthers) {
   PavioRoute* built = root.AddRoute(RouteType::Road);
   engine::SceneObject& sections = engine::SceneObject::Create("Sections", built->GetTransform());
   engine::SceneObject::Create("Section0", sections.GetTransform()).AddComponent<PavioSection>();
+  // A road with nodes but no sections yet is not broken: it keeps its nodes.
+  PavioRoute* drawn = root.AddRoute(RouteType::Road);
+  PavioNodeN& node = engine::SceneObject::Create("Node0", drawn->GetNodesGroup()).AddComponent<PavioNodeN>();
+  drawn->AddNode(node, true);
   engine::Ref<PavioRoute> gone(bare);
   root.RescanRoutes(RouteType::Road);
   EXPECT_FALSE(gone);
-  EXPECT_EQ(root.GetRoadCount(), 1);
+  EXPECT_EQ(root.GetRoadCount(), 2);
   EXPECT_EQ(built->Owner().Name(), "Road0");
+  EXPECT_EQ(drawn->Owner().Name(), "Road1");
   EXPECT_EQ(events, (std::vector<std::string>{"route"}));
 }
 
