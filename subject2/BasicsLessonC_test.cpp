@@ -143,6 +143,7 @@ TEST(LessonC, FollowingTheLeadCarThroughTheCurveEndsWithTheParkingSteps) {
   float nearest = 1e9f;
   float farthest = 0.0f;
   bool braking = false;
+  float clutch = 0.0f;                                          // the pedal position held at the last frame
   std::vector<std::pair<std::string, engine::Vector3>> passed;  // headline, saved pose
   const auto following = [&] {
     auto [error, reach] = scene.Aim(o.x + route[next].first, o.z + route[next].second);
@@ -154,7 +155,8 @@ TEST(LessonC, FollowingTheLeadCarThroughTheCurveEndsWithTheParkingSteps) {
     const float gap = (lead.car.GetTransform().Position() - scene.CarAt()).Magnitude();
     nearest = std::min(nearest, gap);
     farthest = std::max(farthest, gap);
-    scene.ClutchHold(gap < 8.0f ? 1.0f : gap < 10.0f ? 0.55f : 0.45f);
+    clutch = gap < 8.0f ? 1.0f : gap < 10.0f ? 0.55f : 0.45f;
+    scene.ClutchHold(clutch);
     if ((gap < 6.5f) != braking) {
       braking = !braking;
       scene.Brake(braking);  // steps the frame
@@ -193,9 +195,13 @@ TEST(LessonC, FollowingTheLeadCarThroughTheCurveEndsWithTheParkingSteps) {
 
   // Parking in the bay.
   scene.ReleaseWheel();
-  EXPECT_PROMPT(scene, "P 离合踩到底 *", 1.0f);
-  scene.ClutchHold(1.0f);
-  scene.Seconds(0.1f);
+  // Closing up on the lead car at the hand-over, the clutch is already on the floor: then
+  // the first parking step passes without its prompt.
+  if (clutch < 1.0f) {
+    EXPECT_PROMPT(scene, "P 离合踩到底 *", 1.0f);
+    scene.ClutchHold(1.0f);
+    scene.Seconds(0.1f);
+  }
   EXPECT_PROMPT(scene, "P 踩刹车 *", 0.5f);
   if (!braking) scene.Brake(true);
   EXPECT_PROMPT(scene, "P 挂空挡 *", 0.5f);
