@@ -28,23 +28,37 @@ struct Library {
 std::vector<std::string> g_seen;
 
 void Inspector(std::int32_t kind, const void* block, std::int32_t count) {
-  std::string line = std::to_string(kind) + ":" + std::to_string(count);
+  // Appended piece by piece: g++ warns falsely (-Wrestrict) on chained temporaries here.
+  std::string line = std::to_string(kind);
+  line += ':';
+  line += std::to_string(count);
   if (kind == PAVIO_BLOCK_ROUTES && block != nullptr) {
-    line += ":" + std::to_string(static_cast<const BakeRouteRecord*>(block)->route_index);
+    line += ':';
+    line += std::to_string(static_cast<const BakeRouteRecord*>(block)->route_index);
   }
   g_seen.push_back(line);
 }
 
 void Finish(MeshResult r) {
-  g_seen.push_back("result " + std::to_string(r.kind) + " " + std::to_string(r.vertex_count) + " " +
-                   std::to_string(r.submesh_count) + " " + std::to_string(r.index_buffers[0].count) + " " +
-                   std::to_string(r.vertices[2].x));
+  std::string line = "result";
+  for (const std::string& part :
+       {std::to_string(r.kind), std::to_string(r.vertex_count), std::to_string(r.submesh_count),
+        std::to_string(r.index_buffers[0].count), std::to_string(r.vertices[2].x)}) {
+    line += ' ';
+    line += part;
+  }
+  g_seen.push_back(line);
 }
 
 void Terrain(std::int32_t id, std::int32_t, std::int32_t, float* heights, std::int32_t rows,
              std::int32_t cols, std::int32_t) {
-  g_seen.push_back("terrain " + std::to_string(id) + " " + std::to_string(rows * cols) + " " +
-                   std::to_string(heights[rows * cols - 1]));
+  std::string line = "terrain";
+  for (const std::string& part :
+       {std::to_string(id), std::to_string(rows * cols), std::to_string(heights[rows * cols - 1])}) {
+    line += ' ';
+    line += part;
+  }
+  g_seen.push_back(line);
 }
 
 TEST(RecordingLibrary, JournalsTheSequenceShowsBlocksAndAnswersWithQueuedResults) {

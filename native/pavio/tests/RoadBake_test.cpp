@@ -445,9 +445,15 @@ TEST_F(RoadBake, BakeAskedForOrReleasedFromInsideItsOwnCallbackIsSafe) {
 void TerrainPatch(std::int32_t id, std::int32_t x, std::int32_t y, float* heights, std::int32_t rows,
                   std::int32_t cols, std::int32_t route) {
   g_patch.assign(heights, heights + rows * cols);
-  g_progress.push_back("patch " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y) +
-                       " " + std::to_string(rows) + " " + std::to_string(cols) + " " + std::to_string(route) +
-                       " " + std::to_string(heights[0]));
+  // Appended piece by piece: g++ warns falsely (-Wrestrict) on chained temporaries.
+  std::string line = "patch";
+  for (const std::string& part :
+       {std::to_string(id), std::to_string(x), std::to_string(y), std::to_string(rows), std::to_string(cols),
+        std::to_string(route), std::to_string(heights[0])}) {
+    line += ' ';
+    line += part;
+  }
+  g_progress.push_back(line);
 }
 
 TEST_F(RoadBake, TerrainPatchUnderARoadRunningOffTheTerrainIsClippedToItsHeightMap) {
