@@ -293,7 +293,7 @@ TEST_F(RoadBake, NeighbouringSectionsShareTheirEndCrossSections) {
   EXPECT_NEAR(widest, 7.0 / std::cos(15.0 * 3.14159265 / 180.0), 1e-3);
 }
 
-TEST_F(RoadBake, CornerPatchFollowsTheNodesPatchSplineAndIsBuiltOnceRelativeToTheNode) {
+TEST_F(RoadBake, CornerPatchFollowsTheNodesPatchSplineAndTheStraightsStopWhereItStarts) {
   NetworkRecords net;
   const std::int32_t road = net.AddStraightRoad({{0, 0, 0}, {20, 0, 0}, {20, 0, 20}});
   std::vector<PavioKeyFrame> frames(2);
@@ -319,6 +319,35 @@ TEST_F(RoadBake, CornerPatchFollowsTheNodesPatchSplineAndIsBuiltOnceRelativeToTh
   const auto& centre = patches[0]->vertices[1];
   EXPECT_NEAR(centre.x, -4.0f, 1e-3f);
   EXPECT_NEAR(centre.z, 0.0f, 1e-3f);
+
+  // The straights stop where the patch starts: 16 m of 7 m each, ending square on the patch's
+  // own end cross-sections.
+  std::vector<const Piece*> straights;
+  for (const Piece* p : OfKind(PAVIO_MESH_ROAD)) {
+    if (p->header.part == PAVIO_PART_NONE) straights.push_back(p);
+  }
+  ASSERT_EQ(straights.size(), 2u);
+  const auto world_row = [](const Piece& p, PavioVector3 origin, bool last) {
+    float v = last ? -1e9f : 1e9f;
+    for (const auto& uv : p.uvs) v = last ? std::max(v, uv.y) : std::min(v, uv.y);
+    std::vector<PavioVector3> row;
+    for (std::size_t i = 0; i < p.vertices.size(); ++i) {
+      if (std::abs(p.uvs[i].y - v) < 1e-4f) {
+        row.push_back({p.vertices[i].x + origin.x, p.vertices[i].y + origin.y, p.vertices[i].z + origin.z});
+      }
+    }
+    return row;
+  };
+  const PavioVector3 node{20, 0, 0};
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(straights[k]->Area(), 7.0 * 16.0, 1e-3) << k;
+    EXPECT_NEAR(straights[k]->header.piece_start, k == 0 ? 0.0f : 4.0f, 1e-4f);
+    EXPECT_NEAR(straights[k]->header.piece_length, 16.0f, 1e-4f);
+    const auto cut = world_row(*straights[k], net.Sections(road)[k].position, k == 0);
+    const auto end = world_row(*patches[0], node, k == 1);
+    EXPECT_EQ(cut.size(), end.size());
+    ExpectCovered(cut, end, "patch end " + std::to_string(k));
+  }
 }
 
 TEST_F(RoadBake, CrossingsMeetTheirRoadsWithoutGapsAndCarryZebrasKerbsAndIslands) {
@@ -352,6 +381,17 @@ TEST_F(RoadBake, CrossingsMeetTheirRoadsWithoutGapsAndCarryZebrasKerbsAndIslands
     for (int i = 0; i < count; ++i) {
       const auto end = EndRow(*roads[i], net.Sections(arms[i].route)[0], arms[i].at_end);
       ExpectCovered(end, ground_points, what + " arm " + std::to_string(i));
+    }
+    if (type != PAVIO_CROSS_R) {
+      // The ground: the arms' 7 m strips out to their ends, the corners rounded by quadratics
+      // tangent to both edges (control point where the edges meet): a third of the 6.5 m legs'
+      // triangle each, plus what the 12 chords of each corner cut off outside the curve.
+      const double legs = 10.0 - 3.5;
+      const double triangle = 0.5 * legs * legs;
+      const double fillet = triangle / 3.0 + (2.0 * triangle / 3.0) / (12.0 * 12.0);
+      const double expected =
+          type == PAVIO_CROSS_T ? 20 * 7 + 7 * legs + 2 * fillet : 20 * 7 + 2 * 7 * legs + 4 * fillet;
+      EXPECT_NEAR(ground[0]->Area(), expected, 1e-3 * expected) << what;
     }
     // Zebras: 7 m of carriageway in 0.5 m stripes with 0.5 m gaps: 7 stripes of 3 m by 0.5 m per arm.
     const auto zebra = OfKind(PAVIO_MESH_CROSS_ZEBRA, true);

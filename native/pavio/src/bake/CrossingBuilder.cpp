@@ -158,7 +158,9 @@ std::vector<V3> CrossingBuilder::Corner(std::size_t i) const {
     if (curved) {
       s = (d.x * (-db.z) - d.z * (-db.x)) / det;
       t = (da.x * d.z - da.z * d.x) / det;
-      curved = s > 0.0 && t > 0.0 && s < 100.0 && t < 100.0;
+      // The edges meet inside the crossing (a corner of less than 180 degrees between the arms)
+      // or beyond both ends; either way the curve is tangent to both edges.
+      curved = ((s > 0.0 && t > 0.0) || (s < 0.0 && t < 0.0)) && std::abs(s) < 100.0 && std::abs(t) < 100.0;
     }
     if (curved) {
       const V3 control = from + da * s;

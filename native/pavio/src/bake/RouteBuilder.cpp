@@ -6,6 +6,10 @@
 namespace pavio::bake {
 namespace {
 
+V3 Flat(V3 v) {
+  return {v.x, 0.0, v.z};
+}
+
 constexpr double kDefaultKerbWidth = 0.2;
 constexpr double kDefaultKerbHeight = 0.15;
 constexpr double kBedDepth = 1.0;
@@ -149,6 +153,30 @@ void RouteBuilder::Joints() {
   }
 }
 
+double RouteBuilder::PatchReach(const BakeNodeEnd& node, const SectionPath& path, bool at_head) const {
+  if (path.IsCurve() || node.patch_spline == nullptr || GetRoadFrameCount(node.patch_spline) < 2) return 0.0;
+  BakeSectionRecord curve{};
+  curve.is_curve = 1;
+  curve.curve_spline = node.patch_spline;
+  const SectionPath patch(curve, 0.5 * profile_.width);
+  const double length = path.Length();
+  if (patch.Length() < 1e-4 || length < 1e-4) return 0.0;
+  const V3 from = path.Head().point;
+  const V3 chord = Normalized(Flat(path.Tail().point - from), path.Head().forward);
+  const V3 across = RightOf(chord);
+  // The patch end lying on this straight's centre line; how far it is from the section's end.
+  double reach = 0.0;
+  double nearest = 0.5 * profile_.width;
+  for (const V3 p : {patch.Head().point, patch.Tail().point}) {
+    const double along = Dot(Flat(p - from), chord);
+    const double off = std::abs(Dot(Flat(p - from), across));
+    if (along < -1e-6 || along > length + 1e-6 || off >= nearest) continue;
+    nearest = off;
+    reach = at_head ? along : length - along;
+  }
+  return std::clamp(reach, 0.0, length);
+}
+
 const PathRow* RouteBuilder::End(std::int32_t section, bool at_end) const {
   if (section < 0 || section >= SectionCount()) return nullptr;
   const SectionPath& path = paths_[static_cast<std::size_t>(section)];
@@ -179,6 +207,11 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
   const std::int32_t uv_count = Count(s.side_uv_count, s.side_uvs);
   const std::int32_t side_count = Count(s.side_count, s.sides);
 
+  const V3 chord = Normalized(Flat(path.Tail().point - path.Head().point), path.Head().forward);
+  // A corner patch at either end covers the corner: the straight's surface stops where it starts.
+  const double head_cut = PatchReach(s.head, path, true);
+  const double tail_cut = std::min(PatchReach(s.tail, path, false), length - head_cut);
+
   MeshResult header{};
   header.route_index = route_.route_index;
   header.section_index = index;
@@ -193,7 +226,19 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
                                 const std::vector<std::pair<double, double>>& stretches,
                                 std::initializer_list<Face> faces, const LaneUVParam& uv) {
     for (const auto& [a, b] : stretches) {
-      const std::vector<PathRow> rows = on.Slice(a, b);
+      std::vector<PathRow> rows = on.Slice(a, b);
+      if (&on == &path && !path.IsCurve()) {
+        // Where a corner patch takes over, the straight ends square to itself so it meets the
+        // patch's end cross-section (the joint's mitre belongs to the node, not to the cut).
+        for (PathRow* row : {&rows.front(), &rows.back()}) {
+          const bool cut = (head_cut > 0.0 && std::abs(row->dist - head_cut) < 1e-6) ||
+                           (tail_cut > 0.0 && std::abs(row->dist - (length - tail_cut)) < 1e-6);
+          if (!cut) continue;
+          row->forward = chord;
+          row->right = RightOf(chord);
+          row->scale = 1.0;
+        }
+      }
       for (const Face& f : faces) {
         const bool upright = std::abs(f.x1 - f.x0) < 1e-9;
         const double u0 = upright ? f.y0 : f.x0;
@@ -241,14 +286,24 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
   }
 
   // Road surface: one index list per lane side.
+  std::vector<std::pair<double, double>> surface_stretches;
+  for (const auto& [a, b] : road_stretches) {
+    const double from = std::max(a, head_cut);
+    const double to = std::min(b, length - tail_cut);
+    if (to - from > 1e-4) surface_stretches.emplace_back(from, to);
+  }
   mesh_.Reset(origin);
   for (std::size_t i = 0; i < profile_.sides.size(); ++i) {
     const RoadLanePara& p = profile_.sides[i];
     if (p.ID < PAVIO_SIDE_LEFT_LANE || p.ID > PAVIO_DEFAULT_ROAD) continue;
-    add_faces(path, mesh_.List(p.ID), road_stretches,
+    add_faces(path, mesh_.List(p.ID), surface_stretches,
               {{p.side_offset, 0.0, p.side_offset + p.side_width, 0.0, 0.0, 1.0}}, para_uv(i));
   }
+  header.piece_start = static_cast<float>(head_cut);
+  header.piece_length = static_cast<float>(length - head_cut - tail_cut);
   emit(PAVIO_MESH_ROAD, 0);
+  header.piece_start = 0.0f;
+  header.piece_length = static_cast<float>(length);
 
   // Corner patches: the road surface along a node's patch spline, reported as a piece of that
   // node. A node between two sections is patched once, from the section it starts.

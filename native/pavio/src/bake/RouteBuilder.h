@@ -46,6 +46,9 @@ class RouteBuilder {
 
  private:
   void BuildSection(std::int32_t index, ResultSink& sink);
+  /// How far into a straight section a corner patch at its head (or tail) node reaches; 0
+  /// without a patch or on a curve.
+  [[nodiscard]] double PatchReach(const BakeNodeEnd& node, const SectionPath& path, bool at_head) const;
   void Joints();
 
   const BakeRouteRecord& route_;
