@@ -5,10 +5,10 @@
 
 ClutchCurve::ClutchCurve() : clutchCurveInput{{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}} {}
 
-void ClutchCurve::SetKeys(std::vector<CurveKey> keys) {
+void ClutchCurve::SetKeys(std::vector<engine::CurveKey> keys) {
   if (keys.size() > static_cast<std::size_t>(kMaxKeys)) keys.resize(kMaxKeys);
   std::stable_sort(keys.begin(), keys.end(),
-                   [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+                   [](const engine::CurveKey& a, const engine::CurveKey& b) { return a.time < b.time; });
   clutchCurveInput = std::move(keys);
 }
 
@@ -18,9 +18,9 @@ float ClutchCurve::Evaluate(float t) const {
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
   const auto next = std::upper_bound(keys.begin(), keys.end(), t,
-                                     [](float time, const CurveKey& key) { return time < key.time; });
-  const CurveKey& k1 = *next;
-  const CurveKey& k0 = *(next - 1);
+                                     [](float time, const engine::CurveKey& key) { return time < key.time; });
+  const engine::CurveKey& k1 = *next;
+  const engine::CurveKey& k0 = *(next - 1);
   const float d = k1.time - k0.time;
   if (d <= 0.0f) return k1.value;
   const float s = (t - k0.time) / d;

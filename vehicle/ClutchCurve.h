@@ -2,13 +2,7 @@
 
 #include <vector>
 
-/// One key of a key-framed curve: time, value and the tangents on either side.
-struct CurveKey {
-  float time = 0.0f;
-  float value = 0.0f;
-  float inTangent = 0.0f;
-  float outTangent = 0.0f;
-};
+#include "platform/math/CurveKey.h"
 
 /// Maps the clutch pedal's release (1 - pedal input, 0..1) to a clutch position (1 = fully
 /// engaged) through a cubic Hermite key-frame curve. The default keys (0, 0, 0, 0) and
@@ -22,9 +16,9 @@ class ClutchCurve {
 
   /// Value at t; the end values hold outside the first and last key. 0 without keys.
   [[nodiscard]] float Evaluate(float t) const;
-  [[nodiscard]] const std::vector<CurveKey>& Keys() const { return clutchCurveInput; }
+  [[nodiscard]] const std::vector<engine::CurveKey>& Keys() const { return clutchCurveInput; }
   /// Replaces the keys (sorted by time; at most kMaxKeys are kept).
-  void SetKeys(std::vector<CurveKey> keys);
+  void SetKeys(std::vector<engine::CurveKey> keys);
 
-  std::vector<CurveKey> clutchCurveInput;
+  std::vector<engine::CurveKey> clutchCurveInput;
 };

@@ -412,7 +412,7 @@ void Setup::ReadHolder(const SetupText& text, const std::string& section, CarCon
                            " in setup file \"" + currentFilePath + "\" exceeds " +
                            std::to_string(ClutchCurve::kMaxKeys) + "; the clutch curve is kept");
     } else if (keys > 1) {
-      std::vector<CurveKey> curve;
+      std::vector<engine::CurveKey> curve;
       curve.reserve(static_cast<std::size_t>(keys));
       for (int j = 0; j < keys; ++j) {
         const std::string index = std::to_string(j);

@@ -9,10 +9,12 @@
 #include "roads/model/PavioCommand.h"
 #include "roads/model/PavioNodeN.h"
 #include "roads/model/PavioNodeO.h"
+#include "roads/model/PavioRoad.h"
 #include "roads/model/PavioRoute.h"
 #include "roads/model/PavioSection.h"
 #include "roads/model/PavioSystem.h"
 #include "roads/model/PavioUtility.h"
+#include "roads/model/UpdateFlag.h"
 #include "roads/model/UpdateReason.h"
 #include "roads/model/XPageManager.h"
 
@@ -546,7 +548,11 @@ void PavioNode::NotifyEndMove() {
     PavioUtility::UpdateNodeAngle(*target, false);
   }
   mesh_dirty = !EditorState::disable_build;
-  if (had_meshes && !EditorState::disable_build) {
+  if (crossing != nullptr && crossing->mesh_ever_build && !EditorState::disable_build) {
+    PavioSystem::RequestBakeAllOfType(
+        PavioSystem::building_type,
+        static_cast<int>(UpdateFlag::UpdateRoute) | static_cast<int>(UpdateFlag::UpdateInter));
+  } else if (had_meshes && !EditorState::disable_build) {
     if (PavioRoute* route = target_route.Get()) route->NotifyMeshDirty(false, false);
   }
   dirty_sections.reset();
@@ -596,4 +602,45 @@ void PavioNode::OnDestroy() {
   if (patch_spline) patch_spline->Release();
   patch_spline.reset();
   if (EditorState::last_active_node == this) EditorState::last_active_node = nullptr;
+}
+
+engine::Transform* PavioNode::SideGroup(const char* name, bool has_side, bool create) {
+  if (!has_side) return nullptr;
+  if (engine::Transform* found = GetTransform().Find(name)) return found;
+  if (!create) return nullptr;
+  engine::Transform& group = engine::SceneObject::Create(name, GetTransform()).GetTransform();
+  group.SetLocalPosition(engine::Vector3::kZero);
+  return &group;
+}
+
+engine::Transform* PavioNode::GetMeshGroup(bool create) {
+  if (engine::Transform* held = mesh_group.Get()) return held;
+  engine::Transform* group = SideGroup("Meshs", true, create);
+  mesh_group = group;
+  return group;
+}
+
+engine::Transform* PavioNode::GetMidBeltGroup(bool create) {
+  const auto* road = dynamic_cast<const PavioRoad*>(target_route.Get());
+  return SideGroup("MidBelt", road != nullptr && road->MidBelt, create);
+}
+
+engine::Transform* PavioNode::GetLeftBeltGroup(bool create) {
+  const auto* road = dynamic_cast<const PavioRoad*>(target_route.Get());
+  return SideGroup("LeftBelt", road != nullptr && road->LeftBelt, create);
+}
+
+engine::Transform* PavioNode::GetRightBeltGroup(bool create) {
+  const auto* road = dynamic_cast<const PavioRoad*>(target_route.Get());
+  return SideGroup("RightBelt", road != nullptr && road->RightBelt, create);
+}
+
+engine::Transform* PavioNode::GetLeftWalkGroup(bool create) {
+  const auto* road = dynamic_cast<const PavioRoad*>(target_route.Get());
+  return SideGroup("LeftWalk", road != nullptr && road->LeftSideWalk, create);
+}
+
+engine::Transform* PavioNode::GetRightWalkGroup(bool create) {
+  const auto* road = dynamic_cast<const PavioRoad*>(target_route.Get());
+  return SideGroup("RightWalk", road != nullptr && road->RightSideWalk, create);
 }

@@ -13,9 +13,13 @@
 #include "platform/math/Vector3.h"
 #include "roads/model/RoadSpline.h"
 
+class PavioRoad;
 class PavioRoute;
 class PavioSection;
 class XPage;
+namespace engine {
+class Transform;
+}  // namespace engine
 
 /// The base of every control point of the road network (an ordinary route node or a
 /// crossing), a component on its own object: position, tangents, curve flags, the links of
@@ -84,6 +88,15 @@ class PavioNode : public engine::Behaviour {
   /// Turns the handle frame to the node's tangent.
   void UpdatePivotRotation();
 
+  /// The node's child groups of baked pieces: found by name, else made when create is set
+  /// (the side groups only on a road with that side; none otherwise).
+  engine::Transform* GetMeshGroup(bool create);
+  engine::Transform* GetMidBeltGroup(bool create);
+  engine::Transform* GetLeftBeltGroup(bool create);
+  engine::Transform* GetRightBeltGroup(bool create);
+  engine::Transform* GetLeftWalkGroup(bool create);
+  engine::Transform* GetRightWalkGroup(bool create);
+
   engine::Color Color_NodeDefaultColor{0.0f, 1.0f, 1.0f, 0.75f};
   engine::Color Color_NodeHoverColor{1.0f, 1.0f, 0.0f, 0.75f};
   /// World position, authoritative; the object follows it at the end of a move.
@@ -138,8 +151,13 @@ class PavioNode : public engine::Behaviour {
   std::weak_ptr<XPage> page;
   /// The native spline of the corner patch; none until made.
   std::unique_ptr<RoadSpline> patch_spline;
+  /// The cached "Meshs" child.
+  engine::Ref<engine::Transform> mesh_group;
 
  protected:
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  engine::Transform* SideGroup(const char* name, bool has_side, bool create);
 };

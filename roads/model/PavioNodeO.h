@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Ref.h"
-#include "roads/model/CurveKey.h"
+#include "platform/math/CurveKey.h"
+#include "platform/render/MeshRenderer.h"
 #include "roads/model/MatrialParam.h"
 #include "roads/model/PavioNode.h"
 #include "roads/records/CrossType.h"
@@ -14,6 +18,8 @@ struct CrossData;
 class PavioSection;
 namespace engine {
 class Material;
+class SceneObject;
+class Transform;
 }  // namespace engine
 
 /// A crossing: a node where roads meet (always an intersection, filed under its own key),
@@ -63,6 +69,46 @@ class PavioNodeO : public PavioNode {
   /// Files the crossing and rebuilds its height spline for the current radius.
   void AddToPages() override;
 
+  // ---- editing: moving drags the road ends along within the roads' grade limits ----
+  void NotifyStartMove() override;
+  /// A crossing moves with MoveCross (the bounds flag does not apply).
+  void UpdateNodePos(const engine::Vector3& new_pos, bool update_bounds) override;
+  void NotifyEndMove() override;
+  /// Between the start and end of a move: the crossing to new_pos (height limited), its
+  /// road ends translated with it.
+  void MoveCross(const engine::Vector3& new_pos);
+  /// How far the crossing may rise or fall: the steepest allowed grade over its shortest arm.
+  void UpdateLimitDelta();
+  /// Moves every road end along its arm by the change of the outer indent.
+  void SetOuterIndent(float value);
+  /// Grows the outer indent to fit the widest connected road (never shrinks it).
+  void FitOuterIndentToRoads();
+
+  // ---- materials: 0 ground, 1 walks, 2 kerbs, 3 beds, 4 invert ----
+  static constexpr int kMaterialCount = 5;
+  /// The material of setting index for renderer (a shared tinted copy when tinted); param
+  /// takes the setting. Another index gives none and an empty param.
+  std::shared_ptr<engine::Material> GetCrossMatByIndex(int index, MatrialParam& param,
+                                                       engine::MeshRenderer* renderer);
+  /// Takes param into setting index; true when the meshes must be rebuilt (a colour change
+  /// only retints the last renderer).
+  bool SetMaterialForIndex(int index, const MatrialParam& param);
+  /// The colour picker: changing previews on a private copy, otherwise commits.
+  void NotifyColorChanged(int index, const engine::Color& color, bool changing);
+  void GetSurfaceMaterials(MatrialParam& ground, MatrialParam& walks, MatrialParam& kerbs) const;
+  [[nodiscard]] MatrialParam* MaterialByIndex(int index);
+
+  // ---- result objects of the bake, by tag ----
+  /// The object registered under tag; with create a new one (a "CrossBed" one under the
+  /// "CrossBeds" group at once), parent telling where it belongs.
+  engine::SceneObject* GetResultEntity(const std::string& tag, engine::Transform*& parent, bool create);
+  /// Destroys the tag's object (its renderers leave the tinted copies first) and forgets the tag.
+  void RemoveResultEntity(const std::string& tag);
+  /// Forgets the tags of the objects under "CrossBeds" (the baker destroys them).
+  void ForgetCrossBedEntities();
+  /// The renderers under root leave every shared tinted copy; unused entries leave the cache.
+  static void ReleaseTintedRenderers(const engine::Transform& root);
+
   CrossType cross_type = CrossType::CROSS_N;
   int inner_style = 0;
   bool translate_self = false;
@@ -74,7 +120,7 @@ class PavioNodeO : public PavioNode {
   std::unique_ptr<RoadSpline> kerb_spline;
   std::unique_ptr<RoadSpline> height_spline;
   /// Height profile over the inner radius.
-  std::vector<CurveKey> height_curve;
+  std::vector<engine::CurveKey> height_curve;
   std::shared_ptr<engine::Material> inner_material;
   float inner_radius = 10.0f;
   float outter_indent = 20.0f;
@@ -90,6 +136,16 @@ class PavioNodeO : public PavioNode {
   MatrialParam kerbs_material;
   MatrialParam beds_material;
   MatrialParam invert_material;
+  // Move state (between NotifyStartMove and NotifyEndMove).
+  std::vector<engine::Vector3> old_positions;
+  std::vector<engine::Ref<PavioSection>> sections_1;
+  std::vector<engine::Ref<PavioSection>> sections_2;
+  /// The renderer last handed in for each material setting.
+  std::array<engine::Ref<engine::MeshRenderer>, kMaterialCount> part_renderers;
+  /// Live colour preview; its material is a private copy made at the first preview.
+  MatrialParam preview_material;
+  std::map<std::string, engine::Ref<engine::SceneObject>> result_entities;
+  engine::Ref<engine::SceneObject> crossbeds_parent;
 
   /// Below this radius a crossing has no height profile (nothing to stretch it over).
   static constexpr float kMinHeightRadius = 0.5f;

@@ -1,16 +1,23 @@
 #include "roads/model/PavioRoute.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/Terrain.h"
 #include "roads/model/EditorState.h"
 #include "roads/model/PavioCommand.h"
+#include "roads/model/PavioLine.h"
 #include "roads/model/PavioNode.h"
 #include "roads/model/PavioNodeN.h"
+#include "roads/model/PavioRoad.h"
 #include "roads/model/PavioSection.h"
 #include "roads/model/PavioSystem.h"
+#include "roads/model/PavioUtility.h"
+#include "roads/model/TerrainRegistry.h"
 #include "roads/model/UpdateReason.h"
 #include "roads/model/XPageManager.h"
 #include "roads/records/NodeData.h"
@@ -174,8 +181,10 @@ std::vector<PavioSection*> PavioRoute::GetSections() const {
 }
 
 void PavioRoute::DestroySections() {
-  for (PavioSection* section : GetSections()) engine::Object::DestroyImmediate(&section->Owner());
-  cached_sections.clear();
+  // Only the components go: the section objects keep the baked meshes under them.
+  for (const auto& held : cached_sections) {
+    if (PavioSection* section = held.Get()) engine::Object::Destroy(section);
+  }
 }
 
 void PavioRoute::RefreshSectionBounds(PavioSection& section) {
@@ -314,16 +323,231 @@ void PavioRoute::LoadStoredSections(const std::vector<SectionData>& records) {
   }
 }
 
-void PavioRoute::Update() {
-  // The first update after the start-up load activates the route.
+void PavioRoute::Start() {
+  Activate();
+}
+
+void PavioRoute::Activate() {
+  if (!isLoading) {
+    EditorState::last_active_route = this;
+    PavioCommand::RouteChangeEvent.Raise(true);
+  }
   isLoading = false;
 }
 
 void PavioRoute::OnDestroy() {
+  OnRouteDestroy();
+}
+
+void PavioRoute::OnRouteDestroy() {
   destroying = true;
+  // The preview curves are native: they go with the route whatever the road system does.
   if (forward_spline) forward_spline->Release();
   if (insert_spline) insert_spline->Release();
   if (PavioSystem::destroying || PavioSystem::Instance() == nullptr) return;
   ReleaseSharedMaterials(true);
-  if (EditorState::last_active_route == this) EditorState::last_active_route = nullptr;
+  for (auto it = lay_targets.rbegin(); it != lay_targets.rend(); ++it) {
+    if (engine::SceneObject* parent = it->scene_parent.Get()) engine::Object::DestroyImmediate(parent);
+  }
+  lay_targets.clear();
+  if (EditorState::last_active_route == this) {
+    EditorState::last_active_route = nullptr;
+    EditorState::last_active_node = nullptr;
+    EditorState::bPreviewEditing = false;
+  }
+  PavioSystem::Instance()->NotifyRoadsDirty(false);
+}
+
+void PavioRoute::ForgetRenderers(const std::vector<engine::MeshRenderer*>& /*renderers*/) {}
+
+void PavioRoute::CopyWidthsTo(PavioRoute* target) {
+  if (target == nullptr) return;
+  target->RouteDefinition = RouteDefinition;
+  target->ArrayFoldbtn = ArrayFoldbtn;
+  target->MaxRoadGrade = MaxRoadGrade;
+  target->SimpleRoadWidth = SimpleRoadWidth;
+  target->TotalRoadWidth = TotalRoadWidth;
+}
+
+void PavioRoute::FitTerrain(engine::Terrain& /*terrain*/, TerrainCacheTable& /*table*/,
+                            TerrainCache& /*cache*/) {}
+
+void PavioRoute::DestroyResults(bool dirty_all) {
+  route_bounds.width = 0.0f;
+  route_bounds.height = 0.0f;
+  for (PavioSection* section : GetSections()) {
+    if (dirty_all) section->SetMeshDirty(true);
+    PavioUtility::DestroyChildren(&section->GetTransform());
+  }
+  for (PavioNode* node : GetCachedNodes()) {
+    if (dirty_all) node->mesh_dirty = true;
+    PavioUtility::DestroyChildren(&node->GetTransform());
+  }
+  if (!EditorState::disable_build) ReleaseSharedMaterials(true);
+}
+
+bool PavioRoute::RelinkAfterLoad(PavioRoute* source) {
+  engine::Transform* sections = GetTransform().Find("Sections");
+  engine::Transform* node_group = GetTransform().Find("Nodes");
+  sections_group = sections;
+  nodes_group = node_group;
+  if (node_group == nullptr) return false;
+  // A list already held is kept: the objects under "Nodes" are what it was read from, and
+  // emptying it would orphan the sections that point at its nodes.
+  if (node_group->ChildCount() == 0) {
+    nodes.clear();
+    return false;
+  }
+  if (nodes.empty()) {
+    for (PavioNode* node : node_group->Owner().GetComponentsInChildren<PavioNode>(true))
+      nodes.emplace_back(node);
+  }
+  const std::size_t count = nodes.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    PavioNode* node = nodes[i].Get();
+    if (node == nullptr) continue;
+    if (source != nullptr) {
+      if (const PavioNode* original = source->GetNodeByIndex(static_cast<int>(i)))
+        node->line_indent = original->line_indent;
+      if (i + 1 < count) {
+        if (node->bind_node && node->end_binding) {
+          node->next_node = nullptr;
+        } else {
+          if (node->bind_node && node->start_binding) node->prev_node = nullptr;
+          PavioNode* next = nodes[i + 1].Get();
+          node->next_node = next;
+          if (next != nullptr) next->prev_node = node;
+        }
+      }
+    }
+    if (!node->ignore_paged) node->AddToPages();
+  }
+  bool broken = false;
+  cached_sections.clear();
+  if (sections != nullptr) {
+    for (PavioSection* section : sections->Owner().GetComponentsInChildren<PavioSection>(true))
+      cached_sections.emplace_back(section);
+  }
+  for (const auto& held : cached_sections) {
+    PavioSection* section = held.Get();
+    if (section == nullptr) continue;
+    if (!section->start_node || !section->end_node) {
+      engine::Log::Error(Owner().Name() + "加载出错，请检查修复!");
+      broken = true;
+      continue;
+    }
+    section->NotifyBoundsDirty(UpdateReason::Reload, false);
+    if (!section->ignore_page && PavioSystem::page_manager) PavioSystem::page_manager->AddObject(section);
+  }
+  return broken;
+}
+
+void PavioRoute::MoveRoute(const engine::Vector3& offset, bool translate) {
+  if (translate) {
+    GetTransform().SetPosition(GetTransform().Position() + offset);
+    for (PavioNode* node : GetCachedNodes()) node->pos = node->pos + offset;
+  } else {
+    route_bounds.width = 0.0f;
+    route_bounds.height = 0.0f;
+    GetTransform().SetLocalPosition(engine::Vector3::kZero);
+    GetTransform().SetLocalEulerAngles(engine::Vector3::kZero);
+    for (PavioNode* node : GetCachedNodes()) node->GetTransform().SetPosition(node->pos);
+    for (const auto& held : cached_sections) {
+      if (PavioSection* section = held.Get()) section->NotifyBoundsDirty(UpdateReason::NodeMove, true);
+    }
+    DirtyMeshResults();
+    NotifyMeshDirty(false, false);
+  }
+  if (route_type == RouteType::Road) {
+    for (const auto& line : built_lines) {
+      if (PavioLine* l = line.Get(); l != nullptr && l != this) l->MoveRoute(offset, translate);
+    }
+  }
+}
+
+void PavioRoute::DirtyMeshResults() {
+  for (PavioNode* node : GetCachedNodes()) node->mesh_dirty = true;
+  for (const auto& held : cached_sections) {
+    if (PavioSection* section = held.Get()) section->SetMeshDirty(true);
+  }
+}
+
+void PavioRoute::NotifyDeftionDirty() {
+  if (cached_sections.empty()) RefreshSections(false);
+  for (const auto& held : cached_sections) {
+    if (PavioSection* section = held.Get(); section != nullptr && section->isCurve())
+      section->NotifyBoundsDirty(UpdateReason::Other, false);
+  }
+}
+
+void PavioRoute::CollectTerrains(bool clear_ids) {
+  TerrainCacheTable local;
+  if (clear_ids) TIDList.clear();
+  engine::World* world = engine::World::CurrentOrNull();
+  if (world == nullptr) return;
+  for (engine::Terrain* terrain : world->FindObjectsOfType<engine::Terrain>(false)) {
+    const auto& data = terrain->GetTerrainData();
+    if (!terrain->Owner().ActiveInHierarchy() || !data) continue;
+    const engine::Rect rect = TerrainRegistry::GetTerrainRect(*terrain);
+    if (!rect.Overlaps(route_bounds)) continue;
+    const bool known = std::any_of(local.begin(), local.end(),
+                                   [terrain](const auto& entry) { return entry.first.Get() == terrain; });
+    if (known) continue;
+    TerrainCache cache;
+    const int resolution = data->HeightmapResolution();
+    cache.terrain_rect = rect;
+    cache.heightmap_width = resolution;
+    cache.heightmap_height = resolution;
+    const engine::HeightGrid grid = data->GetHeights(0, 0, resolution, resolution);
+    cache.heights.assign(static_cast<std::size_t>(resolution),
+                         std::vector<float>(static_cast<std::size_t>(resolution)));
+    for (int r = 0; r < resolution && grid.IsConsistent(); ++r) {
+      for (int c = 0; c < resolution; ++c)
+        cache.heights[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = grid.At(r, c);
+    }
+    const float size_x = data->Size().x;
+    cache.samples_per_unit = size_x > 0.0f ? static_cast<float>(resolution) / size_x : 0.0f;
+    cache.units_per_sample = resolution > 0 ? size_x / static_cast<float>(resolution) : 0.0f;
+    FitTerrain(*terrain, local, cache);
+    if (TerrainRegistry::FindCache(*terrain) == nullptr) TerrainRegistry::CacheFor(*terrain) = cache;
+    TIDList.push_back(cache.terrain_id);
+    local.emplace_back(engine::Ref<engine::Terrain>(terrain), std::move(cache));
+  }
+}
+
+bool PavioRoute::CollectLinesOfRoad(PavioRoad* road) {
+  PavioSystem* root = PavioSystem::Instance();
+  if (road == nullptr || root == nullptr || root->cached_lines.empty()) return false;
+  bool any = false;
+  for (auto it = root->cached_lines.rbegin(); it != root->cached_lines.rend(); ++it) {
+    PavioLine* line = it->Get();
+    if (line != nullptr && line->SourceRoad.Get() == road) {
+      built_lines.emplace_back(line);
+      any = true;
+    }
+  }
+  return any;
+}
+
+bool PavioRoute::FindPointAtDistance(const engine::Vector3& centre, engine::Vector3 a, engine::Vector3 b,
+                                     float distance, engine::Vector3& point) {
+  // The bisection halves the segment each step; past float resolution it cannot get closer.
+  for (int step = 0; step < 64 && std::isfinite(distance); ++step) {
+    const engine::Vector3 m = (a + b) * 0.5f;
+    const float d = engine::Vector3::Distance(centre, m);
+    if (std::fabs(d - distance) < 0.01f) {
+      point = m;
+      return true;
+    }
+    if (d > distance) {
+      b = m;
+    } else {
+      a = m;
+    }
+  }
+  return false;
+}
+
+PavioRoad* PavioRoute::AsRoad() {
+  return dynamic_cast<PavioRoad*>(this);
 }

@@ -11,6 +11,9 @@
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Terrain.h"
+#include "platform/render/TerrainData.h"
+#include "roads/RoadsModule.h"
 #include "roads/model/EditorState.h"
 #include "roads/model/PavioCommand.h"
 #include "roads/model/PavioLine.h"
@@ -20,11 +23,16 @@
 #include "roads/model/PavioSection.h"
 #include "roads/model/PavioSystem.h"
 #include "roads/model/PavioUtility.h"
+#include "roads/model/TerrainRegistry.h"
 #include "roads/records/CrossData.h"
 #include "roads/records/RoadData.h"
 #include "roads/testing/RoadTestScene.h"
 
 namespace {
+
+engine::Vector3 Vector3Of(float x, float y, float z) {
+  return {x, y, z};
+}
 
 class RouteModel : public roadtest::RoadScene {
  protected:
@@ -420,7 +428,7 @@ TEST_F(RouteModel, CornerAngleIndentAndPatch) {
   EXPECT_NEAR(n[1]->line_angle, 90.0f, 1e-3f);
   EXPECT_NEAR(n[1]->line_indent, 8.5f, 1e-3f) << "1 + 7.5 tan 45";
   ASSERT_NE(n[1]->patch_spline, nullptr);
-  EXPECT_EQ(LiveSplines(), 1);
+  EXPECT_EQ(LiveSplines(), 2) << "both right-angle corners have a patch";
 
   // Straightened, the corner drops its patch and the markings run through.
   n[2]->pos = {40, 0, 0};
@@ -430,7 +438,7 @@ TEST_F(RouteModel, CornerAngleIndentAndPatch) {
   EXPECT_TRUE(n[1]->tail_extend);
   EXPECT_NEAR(n[1]->line_indent, 1.0f, 1e-4f);
   EXPECT_EQ(n[1]->patch_spline, nullptr);
-  EXPECT_EQ(LiveSplines(), 0);
+  EXPECT_EQ(LiveSplines(), 1) << "the other corner keeps its patch";
 
   // While the start-up load runs the stored indent stays; the patch is built from it.
   n[2]->pos = {0, 0, 40};
@@ -443,3 +451,104 @@ TEST_F(RouteModel, CornerAngleIndentAndPatch) {
 }
 
 }  // namespace
+
+TEST_F(RouteModel, RelinkMoveAndDestroyResults) {
+  PavioRoad& road = MakeRoad("R");
+  const auto n = Chain(road, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+  road.CreateSection(*n[0], *n[1], true, true);
+  PavioSection& broken = road.CreateSection(*n[1], *n[2], true, true);
+  PavioRoad& source = MakeRoad("Source");
+  const auto s = Chain(source, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+  s[1]->line_indent = 4.0f;
+
+  // Relinking re-reads the groups: links from the source, a section without its end reported.
+  for (PavioNode* node : n) node->next_node = node->prev_node = nullptr;
+  road.nodes.clear();
+  broken.end_node = nullptr;
+  EXPECT_TRUE(road.RelinkAfterLoad(&source));
+  EXPECT_TRUE(log.Contains("R加载出错，请检查修复!"));
+  ASSERT_EQ(road.GetNodesCount(), 3);
+  EXPECT_EQ(n[0]->next_node, n[1]);
+  EXPECT_EQ(n[2]->prev_node, n[1]);
+  EXPECT_FLOAT_EQ(n[1]->line_indent, 4.0f);
+  broken.end_node = n[2];
+  EXPECT_FALSE(road.RelinkAfterLoad(nullptr)) << "a held list is kept";
+  EXPECT_EQ(road.GetNodesCount(), 3);
+
+  // Translating moves the object and every node's position; re-placing puts the objects back
+  // on the positions and marks everything for a rebuild.
+  road.MoveRoute({0, 0, 5}, true);
+  EXPECT_EQ(n[2]->pos, Vector3Of(20, 0, 5));
+  EXPECT_EQ(road.GetTransform().Position(), Vector3Of(0, 0, 5));
+  for (PavioNode* node : n) node->mesh_dirty = false;
+  road.MoveRoute({}, false);
+  EXPECT_EQ(road.GetTransform().LocalPosition(), Vector3Of(0, 0, 0));
+  EXPECT_EQ(n[2]->Position(), Vector3Of(20, 0, 5));
+  EXPECT_TRUE(n[1]->mesh_dirty);
+  EXPECT_TRUE(road.NeedsRebuild);
+
+  // Results: the baked children of sections and nodes go, the groups' owners stay.
+  engine::SceneObject::Create("Mesh", broken.GetTransform());
+  engine::SceneObject::Create("Patch", n[1]->GetTransform());
+  road.DestroyResults(true);
+  EXPECT_EQ(broken.GetTransform().ChildCount(), 0);
+  EXPECT_EQ(n[1]->GetTransform().ChildCount(), 0);
+  EXPECT_EQ(road.route_bounds.width, 0.0f);
+}
+
+TEST_F(RouteModel, EndOfMoveAtABuiltCrossingBakesThroughTheStartUpHook) {
+  RoadsModule::Register();
+  ASSERT_TRUE(PavioSystem::bake_all_of_type) << "the baking layer fills the hook in its start-up";
+  std::vector<std::pair<RouteType, int>> bakes;
+  auto real = PavioSystem::bake_all_of_type;
+  PavioSystem::bake_all_of_type = [&bakes, real](RouteType type, int flags) {
+    bakes.emplace_back(type, flags);
+    real(type, flags);
+  };
+  ASSERT_TRUE(PavioSystem::StartContext(false));
+  PavioSystem::building_type = RouteType::Road;
+  PavioRoad& road = MakeRoad("R");
+  const auto n = Chain(road, {{0, 0, 0}, {10, 0, 0}});
+  road.CreateSection(*n[0], *n[1], false, true);
+  auto& crossing = engine::SceneObject::Create("Cross0").AddComponent<PavioNodeO>();
+  static_cast<PavioNodeN*>(n[1])->cross_node = &crossing;
+
+  n[1]->NotifyStartMove();
+  n[1]->UpdateNodePos({12, 0, 0}, false);
+  n[1]->NotifyEndMove();
+  EXPECT_TRUE(bakes.empty()) << "a crossing never built asks for nothing";
+
+  crossing.mesh_ever_build = true;
+  n[1]->NotifyStartMove();
+  n[1]->NotifyEndMove();
+  ASSERT_EQ(bakes.size(), 1u);
+  EXPECT_EQ(bakes[0], std::make_pair(RouteType::Road, 5));
+
+  EditorState::disable_build = true;
+  n[1]->NotifyStartMove();
+  n[1]->NotifyEndMove();
+  EXPECT_EQ(bakes.size(), 1u) << "building switched off";
+}
+
+TEST_F(RouteModel, TerrainsUnderTheRouteAreCollected) {
+  auto data = std::make_shared<engine::TerrainData>();
+  data->SetHeightmapResolution(33);
+  data->SetSize({64, 10, 64});
+  auto& near = engine::SceneObject::Create("Near").AddComponent<engine::Terrain>();
+  near.SetTerrainData(data);
+  auto& far = engine::SceneObject::Create("Far").AddComponent<engine::Terrain>();
+  far.SetTerrainData(data);
+  far.GetTransform().SetPosition({1000, 0, 1000});
+
+  PavioRoad& road = MakeRoad("R");
+  road.route_bounds = engine::Rect(10, 10, 20, 5);
+  road.TIDList = {9};
+  road.CollectTerrains(true);
+  ASSERT_EQ(road.TIDList.size(), 1u) << "only the terrain under the route, old ids cleared";
+  const TerrainCache* cache = TerrainRegistry::FindCache(near);
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache->heightmap_width, 33);
+  EXPECT_EQ(cache->heights.size(), 33u);
+  EXPECT_FLOAT_EQ(cache->samples_per_unit, 33.0f / 64.0f);
+  EXPECT_EQ(TerrainRegistry::FindCache(far), nullptr);
+}

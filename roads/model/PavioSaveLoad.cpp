@@ -13,6 +13,7 @@
 #include "roads/model/PavioNodeO.h"
 #include "roads/model/PavioRoad.h"
 #include "roads/model/PavioSystem.h"
+#include "roads/model/UpdateFlag.h"
 #include "roads/model/XPageManager.h"
 #include "roads/records/RoadSystem.h"
 #include "scene/GameManager.h"
@@ -186,7 +187,14 @@ void PavioSaveLoad::LoadRoadSysNow() {
     }
   }
   if (!built) return;
-  engine::Log::Warning("Road network: " + std::to_string(roads) + " roads, " +
-                       std::to_string(record->cross_list.size()) + " crossings and " + std::to_string(lines) +
-                       " lines are loaded; their meshes are not built yet");
+  engine::Log::Info("Road network: " + std::to_string(roads) + " roads, " +
+                    std::to_string(record->cross_list.size()) + " crossings and " + std::to_string(lines) +
+                    " lines are loaded; baking");
+  PavioSystem::RequestBakeAllOfType(RouteType::Road, UpdateRoute | UpdateInter);
+  PavioSystem::RequestBakeAllOfType(RouteType::Line, UpdateRoute | UpdateInter);
+  // The player loads the road library from a file: the road components go with this frame,
+  // the baked meshes stay in the scene.
+  if (!PavioSystem::designing_mode) {
+    if (PavioSystem* live = PavioSystem::Instance()) PavioSystem::RemoveComponents(live);
+  }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/framework/GameContext.h"
@@ -58,6 +59,9 @@ class RoadLoad : public ::testing::Test {
     return names;
   }
 
+  /// The network as the loader's passes leave it, just before its bake.
+  void CheckLaidOut();
+
   StartupScene scene;
   engine::LogCapture log;
 };
@@ -68,7 +72,37 @@ TEST_F(RoadLoad, SceneStartUpCreatesTheRootAndLaysTheNetworkOut) {
   EXPECT_TRUE(PavioConfig::has_loaded) << "the loader set the library up when it woke";
   EXPECT_EQ(PavioSystem::Instance(), nullptr) << "the road action waits for the next frame";
 
+  // The load ends with one bake of everything; the network is looked at when it is asked for.
+  auto bake = PavioSystem::bake_all_of_type;
+  ASSERT_TRUE(bake) << "the road library's start-up fills the bake request";
+  std::vector<std::pair<RouteType, int>> requests;
+  PavioSystem::bake_all_of_type = [&](RouteType type, int flags) {
+    if (requests.empty()) CheckLaidOut();
+    requests.emplace_back(type, flags);
+    bake(type, flags);
+  };
   scene.GetWorld().Step();  // frame 2: the road action
+  EXPECT_EQ(requests, (std::vector<std::pair<RouteType, int>>{{RouteType::Road, 5}, {RouteType::Line, 5}}));
+  EXPECT_FALSE(PavioSystem::startup_loading);
+  EXPECT_FALSE(PavioSystem::data_dirty) << "the load ends clean although the bake raised it";
+  EXPECT_FALSE(EditorState::disable_build);
+  EXPECT_FALSE(log.Contains("not built yet"));
+  EXPECT_EQ(PavioSystem::Instance(), nullptr) << "the player keeps no road components after the load";
+
+  scene.GetWorld().Step();  // frame 3: the components are gone, their objects and meshes stay
+  engine::SceneObject* system = engine::SceneObject::Find("RoadSystem");
+  ASSERT_NE(system, nullptr);
+  EXPECT_NE(system->GetTransform().Find("Roads/Road1/Nodes/Node0"), nullptr);
+  EXPECT_TRUE(system->GetComponentsInChildren<PavioRoute>(true).empty());
+  EXPECT_TRUE(system->GetComponentsInChildren<PavioSection>(true).empty());
+  EXPECT_TRUE(system->GetComponentsInChildren<PavioNodeO>(true).empty());
+
+  engine::Object::Destroy(&ModManager::Instance->Owner());
+  scene.GetWorld().Step();
+  EXPECT_EQ(engine::SceneObject::Find("RoadSystem"), nullptr) << "the loader's end takes the network with it";
+}
+
+void RoadLoad::CheckLaidOut() {
   PavioSystem* root = PavioSystem::Instance();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(Names(root->GetRoadsParent()), (std::vector<std::string>{"Road0", "Road1"}));
@@ -81,14 +115,11 @@ TEST_F(RoadLoad, SceneStartUpCreatesTheRootAndLaysTheNetworkOut) {
   EXPECT_TRUE(root->GetRoad(1)->isLoading);
   EXPECT_TRUE(root->GetLine(0)->NeedsRebuild);
   EXPECT_EQ(EditorState::last_active_route.Get(), root->GetLine(0)) << "the last route created";
-  EXPECT_FALSE(PavioSystem::startup_loading);
-  EXPECT_FALSE(PavioSystem::data_dirty);
-  EXPECT_FALSE(EditorState::disable_build);
+  EXPECT_TRUE(PavioSystem::startup_loading);
   EXPECT_TRUE(RoadSpline::IsBound());
   // The network's materials were asked for and answered (none is in the test bundles).
   EXPECT_FALSE(RuntimeSaveLoadScene::MaterialsPending());
   EXPECT_FALSE(log.Contains("not registered"));
-  EXPECT_TRUE(log.Contains("are not built yet"));
   EXPECT_FALSE(log.Contains("which is not loaded"));
 
   // The passes: nodes and links inside each road, welds across roads, sections, the line.
@@ -144,14 +175,6 @@ TEST_F(RoadLoad, SceneStartUpCreatesTheRootAndLaysTheNetworkOut) {
   ASSERT_EQ(line->GetNodesCount(), 2);
   ASSERT_EQ(line->GetSectionCount(), 1);
   EXPECT_FLOAT_EQ(line->GetSection(0)->length, 30.0f);
-
-  scene.GetWorld().Step();  // frame 3: triggers and decals; the routes' first update
-  EXPECT_FALSE(root->GetRoad(1)->isLoading);
-
-  engine::Object::Destroy(&ModManager::Instance->Owner());
-  scene.GetWorld().Step();
-  EXPECT_EQ(PavioSystem::Instance(), nullptr) << "the loader's end takes the root with it";
-  EXPECT_EQ(engine::SceneObject::Find("RoadSystem"), nullptr);
 }
 
 TEST_F(RoadLoad, NetworkOfCrossingsOnlyBuildsNothing) {
@@ -168,10 +191,15 @@ TEST_F(RoadLoad, NetworkNamingNoMaterialIsStillBuilt) {
   std::vector<std::int64_t> ids;
   PavioSaveLoad::CollectMaterials(*network, ids);
   EXPECT_TRUE(ids.empty());
+  int requests = 0;
+  PavioSystem::bake_all_of_type = [&](RouteType, int) {
+    if (requests++ > 0) return;
+    ASSERT_NE(PavioSystem::Instance(), nullptr);
+    EXPECT_EQ(PavioSystem::Instance()->GetRoadCount(), 1);
+    EXPECT_NE(PavioSystem::Instance()->GetLine(0), nullptr);
+  };
   PavioSaveLoad::RunLoadRoads();
-  ASSERT_NE(PavioSystem::Instance(), nullptr);
-  EXPECT_EQ(PavioSystem::Instance()->GetRoadCount(), 1);
-  EXPECT_NE(PavioSystem::Instance()->GetLine(0), nullptr);
+  EXPECT_EQ(requests, 2) << "laid out and baked";
 }
 
 TEST_F(RoadLoad, MaterialsAreCollectedInLoadOrderCrossingsOnlyWithARoot) {

@@ -1,18 +1,27 @@
 #include "roads/model/PavioSection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "roads/model/EditorState.h"
 #include "roads/model/PavioCommand.h"
 #include "roads/model/PavioConfig.h"
+#include "roads/model/PavioLine.h"
 #include "roads/model/PavioNode.h"
+#include "roads/model/PavioNodeN.h"
 #include "roads/model/PavioRoad.h"
 #include "roads/model/PavioRoute.h"
 #include "roads/model/PavioSystem.h"
+#include "roads/model/PavioUtility.h"
 #include "roads/model/XPageManager.h"
 #include "roads/records/RoadRecordDefaults.h"
 #include "roads/records/SectionData.h"
@@ -212,9 +221,12 @@ void PavioSection::NotifyBoundsDirty(UpdateReason reason, bool update_page) {
   length = 0.0f;
   if (!route) SetRoute(s->target_route.Get());
   if (update_page && PavioSystem::page_manager) PavioSystem::page_manager->RemoveObject(this);
-  float height = PavioConfig::road_defaults.HeightOffset;
-  if (reason == UpdateReason::Reload || curve_spline) height = GetTransform().Position().y;
   PavioRoute* owner = route.Get();
+  float height = PavioConfig::road_defaults.HeightOffset;
+  if (const auto* line = dynamic_cast<const PavioLine*>(owner)) {
+    height = line->SourceRoad ? height + line->line_options.height_off : line->line_options.height_off;
+  }
+  if (reason == UpdateReason::Reload || curve_spline) height = GetTransform().Position().y;
   if (isCurve()) {
     BuildBounds();
     s->line_indent = 0.0f;
@@ -240,19 +252,165 @@ void PavioSection::NotifyBoundsDirty(UpdateReason reason, bool update_page) {
     ClampSplits();
     RefreshSideGroups(false);
   } else {
-    SetCurve(nullptr);
     spline_points.clear();
     bounds = engine::Rect::MinMaxRect(std::min(s->pos.x, e->pos.x), std::min(s->pos.z, e->pos.z),
                                       std::max(s->pos.x, e->pos.x), std::max(s->pos.z, e->pos.z));
     const engine::Vector3 mid = (s->pos + e->pos) * 0.5f;
     GetTransform().SetPosition(engine::Vector3(mid.x, height, mid.z));
     length = engine::Vector3::Distance(s->pos, e->pos);
+    RefreshStraightCorner();
+    ClampSplits();
+    RefreshSideGroups(false);
+    SetCurve(nullptr);
   }
+  if (update_page && !ignore_page && PavioSystem::page_manager) PavioSystem::page_manager->AddObject(this);
+  s->ClearCornerPatch(false);
+  e->ClearCornerPatch(false);
   if (owner != nullptr) {
     owner->GrowBounds(bounds, height);
     owner->UpdateRouteLength();
   }
-  if (update_page && !ignore_page && PavioSystem::page_manager) PavioSystem::page_manager->AddObject(this);
+  s->mesh_dirty = !EditorState::disable_build;
+  e->mesh_dirty = !EditorState::disable_build;
+}
+
+void PavioSection::RefreshStraightCorner() {
+  PavioNode& s = *start_node.Get();
+  PavioNode& e = *end_node.Get();
+  PavioRoute* owner = route.Get();
+  const bool building = !EditorState::disable_build;
+  const bool auto_indent = !EditorState::lock_auto_indent && building && !PavioSystem::startup_loading;
+
+  // The corner belongs to the start node, or to its partner when the start is welded to
+  // another chain's start and has no patch of its own.
+  PavioNode* c = &s;
+  if (s.start_binding && s.bind_node && !s.patch_spline) c = s.bind_node.Get();
+  c->tail_extend = false;
+  c->line_angle = 0.0f;
+  c->bSharpCurvy = false;
+  if (PavioNode* b = c->bind_node.Get()) {
+    b->tail_extend = false;
+    b->bSharpCurvy = false;
+    b->line_indent = c->line_indent;
+    b->line_angle = 0.0f;
+  }
+  PavioNode* prev = s.PrevNode();
+  PavioSection* s0 = nullptr;
+  if (owner != nullptr) {
+    const PavioNode* cb = c->bind_node.Get();
+    if (s.bind_node && cb != nullptr && cb->start_binding && s.start_binding)
+      s0 = owner->GetSectionByNode(s.bind_node.Get());
+    else if (prev != nullptr)
+      s0 = owner->GetSectionByNode(prev);
+  }
+  auto* cn = dynamic_cast<PavioNodeN*>(c);
+  const bool corner = cn != nullptr && !cn->cross_node && c != EditorState::held_node.Get() &&
+                      prev != nullptr && !c->start_binding && s.isLineLine() && s0 != nullptr && s0 != this &&
+                      owner != nullptr;
+  if (corner) {
+    const std::size_t sides = owner->side_para_list ? owner->side_para_list->size() : 0;
+    if (sides < 2) {
+      if (owner->TotalRoadWidth < 1.0f && EditorState::bPreviewEditing) c->weld_corner = true;
+    } else {
+      c->weld_corner = false;
+    }
+    const engine::Vector3 d_in = (c->pos - prev->pos).Normalized();
+    const engine::Vector3 d_out = (e.pos - c->pos).Normalized();
+    float angle = engine::Vector3::Angle(d_in, -d_out);
+    angle = std::fmod(std::fmod(angle, 360.0f) + 360.0f, 360.0f);
+    c->line_angle = angle;
+    if (!c->bCurveEnd) {
+      const float w = owner->TotalRoadWidth * 0.5f * 1.5f;
+      const float reach = std::tan((90.0f - angle * 0.5f) * engine::Mathf::kDeg2Rad);
+      if (angle >= 175.0f) {
+        c->ClearCornerPatch(true);
+        c->line_angle = angle;
+        c->weld_corner = false;
+        c->line_indent = 1.5f + w * reach;
+        c->tail_extend = c->line_indent > 0.1f;
+      } else if (!(c->bind_node && c->bind_node->bCurveEnd)) {
+        s0->SetMeshDirty(building);
+        if (c->weld_corner) {
+          c->ClearCornerPatch(true);
+          c->line_indent = 0.0f;
+          c->tail_extend = false;
+        } else {
+          if (auto_indent && !cn->indent_editing && !cn->tension_editing) {
+            const float t = 1.0f + w * reach + (angle < 90.0f ? 2.5f : 0.0f);
+            if (t > c->line_indent) c->line_indent = t;
+            const float v = std::tan(angle * 0.5f * engine::Mathf::kDeg2Rad);
+            const float m = owner->TotalRoadWidth * 0.65f;
+            if (t * v < m && angle > 5.0f) c->line_indent = std::clamp(m / v, 0.0f, std::max(length, 0.0f));
+            const PavioNode* before = c->PrevNode();
+            const float before_indent = before != nullptr ? before->line_indent : 0.0f;
+            if (s0->length < before_indent + c->line_indent) c->line_indent = s0->length - before_indent;
+            if (c == &s)
+              c->line_indent =
+                  std::clamp(c->line_indent, 0.0f, std::max(0.0f, std::min(s0->length, length) * 0.5f));
+          }
+          c->line_indent = std::min({c->line_indent, length * 0.5f, s0->length * 0.5f});
+          corner_keys = {SplineKeyFrame(0.0f, c->pos - d_in * c->line_indent),
+                         SplineKeyFrame(0.0f, c->pos + d_out * c->line_indent)};
+          bool changed = false;
+          if (auto_indent) {
+            const float d = engine::Vector3::Distance(corner_keys[0].pos, corner_keys[1].pos) * 1.45f;
+            if (c->definition > d) c->definition = std::max(d * 0.5f, 0.02f);
+            if (c->definition == 0.0f) {
+              const auto* line = dynamic_cast<const PavioLine*>(owner);
+              c->definition = line != nullptr ? PavioConfig::line_sessions.definition * 0.5f
+                                              : PavioConfig::road_sessions.NodeDefinition;
+            }
+            const float lo = std::min(d, c->line_indent);
+            const float hi = std::clamp(d, lo, std::max(lo, c->line_indent * 2.5f));
+            if (cn->tension_editing) {
+              if (cn->curve_tesion < lo) {
+                cn->curve_tesion = lo;
+                changed = true;
+              } else if (cn->curve_tesion > hi * 2.5f) {
+                cn->curve_tesion = cn->curve_tesion > c->line_indent * 2.5f ? c->line_indent * 2.5f : hi;
+                changed = true;
+              }
+            } else {
+              cn->curve_tesion = hi;
+              changed = true;
+            }
+          }
+          corner_keys[0].out_tangent = d_in * cn->curve_tesion;
+          corner_keys[1].in_tangent = d_out * cn->curve_tesion;
+          if (cn->curve_tesion > 0.0f) {
+            if (c->patch_spline)
+              c->patch_spline->SetKeyFrames(corner_keys);
+            else
+              c->patch_spline = std::make_unique<RoadSpline>(corner_keys, false);
+            if (changed && EditorState::last_active_node.Get() == c) PavioCommand::NodeChangeEvent.Raise();
+          }
+        }
+        cn->tension_editing = false;
+        c->mesh_dirty = building;
+      }
+    }
+  } else {
+    if (!s.bind_node) s.bSharpCurvy = false;
+    PavioNode* b = s.bind_node.Get();
+    if (b != nullptr && s.start_binding && !s.bCurveStart && b->start_binding && !b->bCurveStart) {
+      if (!s.patch_spline && b->patch_spline) {
+        s.ClearCornerPatch(true);
+        PavioUtility::UpdateNodeAngle(*b, false);
+      } else {
+        b->ClearCornerPatch(true);
+        PavioUtility::UpdateNodeAngle(s, false);
+      }
+    }
+  }
+  if (const PavioNode* eb = e.bind_node.Get(); eb != nullptr && eb->HasCurveFlag()) e.line_indent = 0.0f;
+  if (PavioNode* b = c->bind_node.Get()) {
+    b->tail_extend = c->tail_extend;
+    b->bSharpCurvy = c->bSharpCurvy;
+    b->line_indent = c->line_indent;
+    b->line_angle = c->line_angle;
+  }
+  if (const PavioNode* eb = e.bind_node.Get(); eb != nullptr && !e.start_binding && !eb->HasCurveFlag())
+    PavioUtility::UpdateNodeAngle(e, false);
 }
 
 void PavioSection::RemoveSideGroup(int slot) {
@@ -337,4 +495,203 @@ void PavioSection::GrowBoundsToPoint(const engine::Vector3& p) {
 void PavioSection::OnDestroy() {
   if (PavioSystem::page_manager) PavioSystem::page_manager->RemoveObject(this);
   SetCurve(nullptr);
+}
+
+// ---- splits by side, lane edges ----
+
+std::vector<SplitPara>* PavioSection::GetSplitsBySide(SideId side) {
+  int slot = 0;
+  switch (side) {
+    case SideId::Left_Belt:
+      slot = 1;
+      break;
+    case SideId::Mid_Belt:
+      slot = 2;
+      break;
+    case SideId::Right_Belt:
+      slot = 3;
+      break;
+    case SideId::Left_SideWalk:
+      slot = 4;
+      break;
+    case SideId::Right_SideWalk:
+      slot = 5;
+      break;
+    default:
+      break;
+  }
+  if (RoadSplitble* held = splitbles[static_cast<std::size_t>(slot)].get()) return &held->splits;
+  if (RoadSplitble* road = splitbles[0].get()) return &road->splits;
+  return nullptr;
+}
+
+RoadLaneEdge* PavioSection::GetLaneEdgeByType(LaneEdgeType type) {
+  const auto index = static_cast<std::int32_t>(type);
+  if (index < 0 || index >= kLaneEdgeTypeCount) return nullptr;
+  auto& held = lane_edges[static_cast<std::size_t>(index)];
+  if (!held) held = std::make_unique<RoadLaneEdge>(*this, type);
+  return held.get();
+}
+
+std::vector<EdgeShape>* PavioSection::GetEdgeShapes(LaneEdgeType type) {
+  RoadLaneEdge* edge = GetLaneEdgeByType(type);
+  return edge != nullptr ? &edge->shapes : nullptr;
+}
+
+// ---- materials of baked meshes ----
+
+std::shared_ptr<engine::Material> PavioSection::GetMaterialForMesh(SideId side, int kind,
+                                                                   engine::MeshRenderer* renderer) {
+  // Mesh kinds as the baker numbers them.
+  enum : int { kRoad = 0, kBelt = 1, kWalk = 2, kKerb = 3, kBed = 4, kCrossRoad = 7 };
+  const auto id = static_cast<std::int32_t>(side);
+  const bool belt = side == SideId::Left_Belt || side == SideId::Mid_Belt || side == SideId::Right_Belt;
+  MatrialParam param;
+  switch (kind) {
+    case kKerb:
+      if (id >= static_cast<std::int32_t>(SideId::Left_SideWalk) &&
+          id <= static_cast<std::int32_t>(SideId::Right_SideWalk))
+        return side_materials.GetMaterialForIndex(6, param, renderer);
+      if (id >= 0 && id <= static_cast<std::int32_t>(SideId::DefaultRoad))
+        return side_materials.GetMaterialForIndex(3, param, renderer);
+      break;
+    case kBed:
+      return side_materials.GetMaterialForIndex(4, param, renderer);
+    case kRoad:
+    case kWalk:
+    case kCrossRoad:
+      return side_materials.GetMaterialForSide(side, param, renderer);
+    case kBelt:
+      if (side == SideId::Mid_Belt) return side_materials.GetMaterialForIndex(1, param, renderer);
+      if (belt) return side_materials.GetMaterialForIndex(2, param, renderer);
+      break;
+    default:
+      if (belt) return side_materials.GetMaterialForSide(side, param, renderer);
+      break;
+  }
+  return PavioConfig::default_road_mat.material;
+}
+
+// ---- underside copies ----
+
+engine::Transform& PavioSection::MakeBottomsGroup() {
+  if (engine::Transform* cached = bottoms_group.Get()) return *cached;
+  engine::SceneObject& group = engine::SceneObject::Create("Bottoms", GetTransform());
+  const engine::Transform* meshes = GetTransform().Find("Meshs");
+  group.GetTransform().SetLocalPosition(meshes != nullptr ? meshes->LocalPosition() : engine::Vector3::kZero);
+  bottoms_group = &group.GetTransform();
+  return group.GetTransform();
+}
+
+void PavioSection::AddBottomCopyOf(const engine::SceneObject& mesh_object) {
+  engine::SceneObject& copy = engine::SceneObject::Instantiate(mesh_object, &MakeBottomsGroup());
+  PavioUtility::DestroyChildren(&copy.GetTransform());
+  copy.GetTransform().SetLocalPosition(engine::Vector3::kZero);
+  std::string name = mesh_object.Name();
+  for (std::size_t at = name.find("Mesh"); at != std::string::npos; at = name.find("Mesh", at + 6))
+    name.replace(at, 4, "Bottom");
+  copy.SetName(std::move(name));
+  PavioUtility::InvertMesh(copy.GetComponent<engine::MeshFilter>());
+  auto* renderer = copy.GetComponent<engine::MeshRenderer>();
+  if (renderer == nullptr) return;
+  MatrialParam param;
+  const std::shared_ptr<engine::Material> bed = side_materials.GetMaterialForIndex(4, param, renderer);
+  const int slots = renderer->MaterialCount();
+  renderer->SetSharedMaterials(
+      std::vector<std::shared_ptr<engine::Material>>(static_cast<std::size_t>(std::max(slots, 1)), bed));
+}
+
+void PavioSection::AddBottomCopy(engine::SceneObject& mesh_object) {
+  const auto* road = dynamic_cast<const PavioRoad*>(route.Get());
+  if (road == nullptr || !road->RoadDoubleSide) return;
+  AddBottomCopyOf(mesh_object);
+}
+
+void PavioSection::ClearBottoms() {
+  if (engine::Transform* group = bottoms_group.Get()) PavioUtility::DestroyChildren(group);
+}
+
+void PavioSection::RefreshBottoms() {
+  const auto* road = dynamic_cast<const PavioRoad*>(route.Get());
+  if (road == nullptr) return;
+  const engine::Transform* meshes = GetTransform().Find("Meshs");
+  if (meshes == nullptr) return;
+  if (!road->RoadDoubleSide) {
+    ClearBottoms();
+    return;
+  }
+  const int road_layer = engine::LayerMask::NameToLayer("Road");
+  MakeBottomsGroup();
+  const std::vector<engine::Transform*> children(meshes->Children().begin(), meshes->Children().end());
+  for (const engine::Transform* child : children)
+    if (child->Owner().Layer() == road_layer) AddBottomCopyOf(child->Owner());
+}
+
+// ---- split editing ----
+
+void PavioSection::ApplySplitPick(const SplitPick& pick, RoadSplitble* splitble) {
+  if (splitble == nullptr) return;
+  if (pick.build && EditorState::selected_side != SideId::DefaultRoad) {
+    splitble->UpdateSplits(pick);
+    return;
+  }
+  SetMeshDirty(true);
+  const bool first_lower = pick.first_dis <= pick.second_dis;
+  const float lo = first_lower ? pick.first_dis : pick.second_dis;
+  const float hi = first_lower ? pick.second_dis : pick.first_dis;
+  const float lo_t = first_lower ? pick.first_time : pick.second_time;
+  const float hi_t = first_lower ? pick.second_time : pick.first_time;
+  split_template.build_mesh = pick.build;
+  split_template.start_dis = lo;
+  split_template.end_dis = hi;
+  split_template.start_time = lo_t;
+  split_template.end_time = hi_t;
+  split_template.definition = route ? route->RouteDefinition : 0.0f;
+  std::vector<SplitPara>& pieces = splitble->splits;
+  if (pieces.empty()) {
+    pieces.push_back(split_template);
+    return;
+  }
+  const auto meets = [lo, hi](const SplitPara& s) { return s.end_dis >= lo && s.start_dis <= hi; };
+  for (const SplitPara& s : pieces)
+    if (s.build_mesh == pick.build && s.start_dis <= lo && s.end_dis >= hi) return;  // painted already
+
+  std::vector<SplitPara> before, heads, tails, after;
+  const SplitPara* first_same = nullptr;
+  const SplitPara* last_same = nullptr;
+  for (const SplitPara& s : pieces) {
+    if (s.end_dis < lo) {
+      before.push_back(s);
+    } else if (s.start_dis > hi) {
+      after.push_back(s);
+    } else if (s.start_dis >= lo && s.end_dis <= hi) {
+      continue;  // lies within the range
+    } else if (meets(s) && s.build_mesh == pick.build) {
+      if (first_same == nullptr) first_same = &s;
+      last_same = &s;
+    } else {
+      if (s.start_dis < lo)
+        heads.push_back(
+            SplitPara{s.build_mesh, s.ignore_terrain, s.start_dis, lo, s.start_time, lo_t, s.definition});
+      if (s.end_dis > hi)
+        tails.push_back(
+            SplitPara{s.build_mesh, s.ignore_terrain, hi, s.end_dis, hi_t, s.end_time, s.definition});
+    }
+  }
+  SplitPara middle = split_template;
+  if (first_same != nullptr) {
+    middle = *first_same;
+    middle.start_dis = first_same->start_dis < lo ? first_same->start_dis : lo;
+    middle.start_time = first_same->start_dis < lo ? first_same->start_time : lo_t;
+    middle.end_dis = last_same->end_dis > hi ? last_same->end_dis : hi;
+    middle.end_time = last_same->end_dis > hi ? last_same->end_time : hi_t;
+  }
+  std::vector<SplitPara> painted;
+  painted.reserve(pieces.size() + 2);
+  painted.insert(painted.end(), before.begin(), before.end());
+  painted.insert(painted.end(), heads.begin(), heads.end());
+  painted.push_back(middle);
+  painted.insert(painted.end(), tails.begin(), tails.end());
+  painted.insert(painted.end(), after.begin(), after.end());
+  pieces = std::move(painted);
 }

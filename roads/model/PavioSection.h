@@ -8,6 +8,9 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector3.h"
+#include "roads/model/EdgeShape.h"
+#include "roads/model/LaneEdgeType.h"
+#include "roads/model/RoadLaneEdge.h"
 #include "roads/model/RoadSpline.h"
 #include "roads/model/RoadSplitble.h"
 #include "roads/model/SideMaterials.h"
@@ -18,6 +21,12 @@ class PavioNode;
 class PavioRoute;
 class XPage;
 struct SectionData;
+namespace engine {
+class Material;
+class MeshRenderer;
+class SceneObject;
+class Transform;
+}  // namespace engine
 
 /// The piece of a route between two nodes, or a whole curve run from a curve-start node to
 /// the next curve-end node: a component on its own object under the route's "Sections"
@@ -57,6 +66,26 @@ class PavioSection : public engine::Behaviour {
   engine::Transform* GetRightWalkGroup() { return SideGroup(5); }
   /// The slot of a belt or walk side, else the road surface's (made when empty).
   RoadSplitble* GetSplitbleBySide(SideId side);
+  /// The pieces of the side's slot, else of the road surface's slot; none when both are empty.
+  [[nodiscard]] std::vector<SplitPara>* GetSplitsBySide(SideId side);
+  /// Paints the picked range with the pick's build flag (merging with pieces of that flag),
+  /// or cuts it when building is picked on a side other than the road's.
+  void ApplySplitPick(const SplitPick& pick, RoadSplitble* splitble);
+  /// The piece painting inserts.
+  static inline SplitPara split_template;
+  /// The lane edge slot of type (made on first use); none for a value outside the types.
+  RoadLaneEdge* GetLaneEdgeByType(LaneEdgeType type);
+  /// The shapes of the edge of type (made on first use); none outside the types.
+  std::vector<EdgeShape>* GetEdgeShapes(LaneEdgeType type);
+  /// The material of a baked mesh of kind (a baker's mesh kind) on side, for renderer
+  /// (registered with the material it gets).
+  std::shared_ptr<engine::Material> GetMaterialForMesh(SideId side, int kind, engine::MeshRenderer* renderer);
+  /// On a double-sided road: a flipped copy of the mesh object under "Bottoms".
+  void AddBottomCopy(engine::SceneObject& mesh_object);
+  /// Destroys the flipped copies.
+  void ClearBottoms();
+  /// Brings the flipped copies in line with the road's double-side option.
+  void RefreshBottoms();
   /// Destroys a belt or walk group with its meshes and empties its slot.
   void RemoveSideGroup(int slot);
   /// A road section follows its road's belt and walk flags (groups made or dropped).
@@ -87,10 +116,18 @@ class PavioSection : public engine::Behaviour {
   SideMaterials side_materials;
   static constexpr int kSplitSlots = 6;
   std::array<std::unique_ptr<RoadSplitble>, kSplitSlots> splitbles;
+  std::array<std::unique_ptr<RoadLaneEdge>, kLaneEdgeTypeCount> lane_edges;
+  /// Key frames of the corner patch built at the start node of a straight section.
+  std::array<SplineKeyFrame, 2> corner_keys{};
+  engine::Ref<engine::Transform> bottoms_group;
 
  protected:
   void OnDestroy() override;
 
  private:
   engine::Transform* SideGroup(int slot);
+  engine::Transform& MakeBottomsGroup();
+  void AddBottomCopyOf(const engine::SceneObject& mesh_object);
+  /// The straight piece's corner at its start node: angle, indent and corner patch.
+  void RefreshStraightCorner();
 };

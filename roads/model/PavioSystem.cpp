@@ -159,6 +159,8 @@ void PavioSystem::ResetStatics() {
   designing_mode = false;
   work_area = {};
   dll_invoker.reset();
+  bake_all_of_type = nullptr;
+  bake_select_route = nullptr;
 }
 
 // ---- life cycle -----------------------------------------------------------------------------
@@ -368,7 +370,9 @@ bool PavioSystem::ClearAll(RouteType type) {
   if (type == RouteType::Line) {
     if (!has_lines || cached_lines.empty()) return false;
     had_routes = true;
-    for (auto it = cached_lines.rbegin(); it != cached_lines.rend(); ++it) {
+    // Destroying a route re-reads the cached arrays: walk a copy.
+    const auto cached_lines_copy = cached_lines;
+    for (auto it = cached_lines_copy.rbegin(); it != cached_lines_copy.rend(); ++it) {
       if (PavioLine* line = it->Get()) engine::Object::DestroyImmediate(&line->Owner());
     }
     cached_lines = Collect<PavioLine>(lines_parent.Get());
@@ -376,7 +380,9 @@ bool PavioSystem::ClearAll(RouteType type) {
     if (!has_roads) return false;
     had_routes = !cached_roads.empty();
     const bool had_crossings = !cached_inters.empty();
-    for (auto it = cached_inters.rbegin(); it != cached_inters.rend(); ++it) {
+    // Destroying a route re-reads the cached arrays: walk a copy.
+    const auto cached_inters_copy = cached_inters;
+    for (auto it = cached_inters_copy.rbegin(); it != cached_inters_copy.rend(); ++it) {
       if (PavioNodeO* crossing = it->Get()) {
         crossing->manual_deleting = true;
         engine::Object::DestroyImmediate(&crossing->Owner());
@@ -385,7 +391,9 @@ bool PavioSystem::ClearAll(RouteType type) {
     cached_inters = Collect<PavioNodeO>(crossing_parent.Get());
     EditorState::last_active_node = nullptr;
     if (had_crossings) PavioCommand::CrossChangeEvent.Raise(nullptr, true);
-    for (auto it = cached_roads.rbegin(); it != cached_roads.rend(); ++it) {
+    // Destroying a route re-reads the cached arrays: walk a copy.
+    const auto cached_roads_copy = cached_roads;
+    for (auto it = cached_roads_copy.rbegin(); it != cached_roads_copy.rend(); ++it) {
       if (PavioRoad* road = it->Get()) engine::Object::DestroyImmediate(&road->Owner());
     }
     cached_roads = Collect<PavioRoad>(roads_parent.Get());
@@ -403,8 +411,8 @@ bool PavioSystem::ClearAll(RouteType type) {
 void PavioSystem::RemoveLayTargets(PavioRoute& route) {
   for (std::size_t i = route.lay_targets.size(); i-- > 0;) {
     LayTarget& target = route.lay_targets[i];
-    engine::SceneObject* parent = target.parent.Get();
-    if (target.bound_route == &route && parent != nullptr) {
+    engine::SceneObject* parent = target.scene_parent.Get();
+    if (target.binded_route == &route && parent != nullptr) {
       engine::Object::DestroyImmediate(parent);
       route.lay_targets.erase(route.lay_targets.begin() + static_cast<std::ptrdiff_t>(i));
     }
@@ -425,6 +433,8 @@ void PavioSystem::DestroyContents() {
   for (const auto& line : cached_lines) {
     PavioLine* l = line.Get();
     if (l == nullptr) continue;
+    // A line's nodes go too: no road component outlives the clean-up of a load.
+    for (PavioNode* node : l->GetCachedNodes()) engine::Object::Destroy(node);
     l->DestroySections();
     engine::Object::Destroy(l);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,16 @@ class PavioSystem : public engine::Behaviour {
   /// The desktop invoker that the root owns and disposes of. This build keeps the native road
   /// library loaded for the process instead (PavioLibrary), so it stays none.
   static inline std::shared_ptr<DllInvoker> dll_invoker;
+  /// The bake requests of the model. The baking layer sits above the model and fills these
+  /// in its start-up; without them a request does nothing.
+  static inline std::function<void(RouteType type, int flags)> bake_all_of_type;
+  static inline std::function<void(PavioRoute& route, int flags)> bake_select_route;
+  static void RequestBakeAllOfType(RouteType type, int flags) {
+    if (bake_all_of_type) bake_all_of_type(type, flags);
+  }
+  static void RequestBakeSelectRoute(PavioRoute& route, int flags) {
+    if (bake_select_route) bake_select_route(route, flags);
+  }
 
   // ---- settings ----
   engine::Ref<engine::Transform> roads_parent;

@@ -187,12 +187,30 @@ TEST_F(RoadRoot, RemoveComponentsPurgesTheRoadComponentsAtTheEndOfTheFrame) {
   PavioSystem& root = Root();
   PavioRoute* road = root.AddRoute(RouteType::Road);
   engine::Ref<PavioRoute> handle(road);
+  PavioRoute* line = root.AddRoute(RouteType::Line);
+  // Each route with a node pair, a section and a baked mesh under the section.
+  std::vector<engine::Ref<PavioNode>> nodes;
+  std::vector<engine::Ref<engine::SceneObject>> meshes;
+  for (PavioRoute* route : {road, line}) {
+    auto& a = engine::SceneObject::Create("Node0", route->GetNodesGroup()).AddComponent<PavioNodeN>();
+    auto& b = engine::SceneObject::Create("Node1", route->GetNodesGroup()).AddComponent<PavioNodeN>();
+    route->AddNode(a, true);
+    route->AddNode(b, true);
+    PavioSection& section = route->CreateSection(a, b, true, true);
+    meshes.emplace_back(&engine::SceneObject::Create("Mesh", section.GetTransform()));
+    nodes.emplace_back(&a);
+  }
+  root.NotifyRoadsDirty(false);
+  root.NotifyLinesDirty(false);
   PavioSystem::RemoveComponents(&root);
   EXPECT_TRUE(PavioSystem::purge_on_destroy);
   world.Step();
   EXPECT_EQ(PavioSystem::Instance(), nullptr);
   EXPECT_FALSE(handle) << "the road component went with the root";
   EXPECT_NE(engine::SceneObject::Find("RoadSystem"), nullptr) << "the objects stay";
+  for (const auto& node : nodes) EXPECT_FALSE(node) << "no node component is left, a line's neither";
+  for (const auto& mesh : meshes) EXPECT_TRUE(mesh) << "baked meshes stay under their section objects";
+  EXPECT_TRUE(world.FindObjectsOfType<PavioSection>(true).empty());
 }
 
 }  // namespace

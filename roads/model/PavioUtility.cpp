@@ -6,7 +6,13 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "roads/model/EditorState.h"
+#include "roads/model/LayTarget.h"
 #include "roads/model/PavioCommand.h"
 #include "roads/model/PavioNodeN.h"
 #include "roads/model/PavioRoute.h"
@@ -190,6 +196,19 @@ void PavioUtility::GetNodeSideDirection(const PavioNode& n, const engine::Vector
     const engine::Vector3 b = Unit(q->pos - n.pos);
     direction = (a + b) * 0.5f;
     if (direction.SqrMagnitude() == 0.0f) direction = engine::Vector3(-a.z, a.y, a.x);
+  } else if (n.IsCurveNode() || n.CurveEndsHere()) {
+    const PavioRoute* route = n.target_route.Get();
+    PavioSection* section = nullptr;
+    if (route != nullptr) section = route->GetSectionByNode(n.CurveEndsHere() ? p : &n);
+    float distance = 0.0f;
+    if (section != nullptr && TryGetNodeDistance(section, n, n.pos, distance) && section != nullptr &&
+        section->curve_spline) {
+      const RoadSpline& curve = *section->curve_spline;
+      const engine::Vector3 t = curve.Evaluate(curve.TranslateDistBasedToParam(distance), true);
+      direction = engine::Vector3(t.z, t.y, -t.x);
+    } else {
+      direction = Unit(x - n.pos);
+    }
   }
   if (engine::Vector3::Dot(x - n.pos, direction) < 0.0f) direction = direction * -1.0f;
 }
@@ -212,4 +231,93 @@ void PavioUtility::DestroyChildren(engine::Transform* transform) {
   while (transform->ChildCount() > 0) {
     engine::Object::DestroyImmediate(&transform->GetChild(transform->ChildCount() - 1)->Owner());
   }
+}
+
+bool PavioUtility::TryGetNodeDistance(PavioSection*& s, const PavioNode& n, const engine::Vector3& position,
+                                      float& distance) {
+  distance = 0.0f;
+  if (s == nullptr) return false;
+  const PavioNode* b = n.bind_node.Get();
+  const auto partner_section = [b]() -> PavioSection* {
+    const PavioRoute* other = b != nullptr ? b->target_route.Get() : nullptr;
+    if (other == nullptr) return nullptr;
+    return b->start_binding ? other->GetFirstSection() : other->GetLastSection();
+  };
+  const PavioNode* start = s->start_node.Get();
+  const PavioNode* end = s->end_node.Get();
+  if (start == &n || (b != nullptr && start == b)) {
+    if (s->isCurve() || b == nullptr || !b->HasCurveFlag()) return true;
+    if (PavioSection* other = partner_section()) s = other;
+    return true;
+  }
+  if (end == &n || (b != nullptr && end == b)) {
+    if (!s->isCurve() && b != nullptr && b->HasCurveFlag()) {
+      if (PavioSection* other = partner_section()) s = other;
+    }
+    distance = s->curve_spline ? s->curve_spline->GetLength() : 0.0f;
+    return true;
+  }
+  const PavioRoute* route = s->route.Get();
+  if (route == nullptr || !s->curve_spline || start == nullptr) return false;
+  const RoadSpline& curve = *s->curve_spline;
+  const int k = route->GetNodeIndex(&n) - route->GetNodeIndex(start);
+  if (k < 0 || k + 1 >= curve.GetRoadFrameCount()) return false;
+  const int i = curve.GetClosestRoadDefIndex(curve.GetRoadFrameKey(k), false, true);
+  const int j = curve.GetClosestRoadDefIndex(curve.GetRoadFrameKey(k + 1), true, false);
+  if (i < 0 || j < 0) return false;
+  const auto& points = s->spline_points;
+  for (int m = i; m + 1 <= j && static_cast<std::size_t>(m + 1) < points.size(); ++m) {
+    const engine::Vector3& a = points[static_cast<std::size_t>(m)];
+    const engine::Vector3 seg = points[static_cast<std::size_t>(m) + 1] - a;
+    const float len = seg.Magnitude();
+    if (len <= 0.0f) continue;
+    const float along = engine::Vector3::Dot(position - a, seg * (1.0f / len));
+    if (along > 0.0f && along < len) {
+      const engine::Vector3 flat(position.x, a.y, position.z);
+      distance = curve.GetRoadDefValue(m) + engine::Vector3::Distance(a, flat);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool PavioUtility::DetectTargetBounds(LayTarget& target, bool force) {
+  target.bounds = engine::Bounds();
+  const engine::SceneObject* object = target.current_prefab.Get();
+  if ((target.target_type == 0 && !force) || object == nullptr) return false;
+  const auto grow = [&target](const engine::Renderer& renderer) {
+    engine::Bounds b = renderer.WorldBounds();
+    b.center = engine::Vector3::kZero;
+    target.bounds.Encapsulate(b);
+  };
+  bool any = false;
+  for (const auto* renderer : object->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
+    if (!renderer->Enabled()) continue;
+    grow(*renderer);
+    any = true;
+  }
+  if (any) return true;
+  for (const auto* renderer : object->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    if (!renderer->Enabled()) continue;
+    grow(*renderer);
+    any = true;
+  }
+  return any;
+}
+
+void PavioUtility::InvertMesh(engine::MeshFilter* holder) {
+  if (holder == nullptr) return;
+  if (auto* collider = holder->GetComponent<engine::Collider>()) engine::Object::Destroy(collider);
+  if (!holder->SharedMesh()) return;
+  // The holder's own instance: a shared mesh is never turned in place.
+  auto mesh = std::make_shared<engine::Mesh>(*holder->SharedMesh());
+  for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+    std::vector<std::int32_t> indices = mesh->GetTriangles(sub);
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) std::swap(indices[t], indices[t + 2]);
+    (void)mesh->SetTriangles(std::move(indices), sub, false);
+  }
+  std::vector<engine::Vector3> normals = mesh->Normals();
+  for (engine::Vector3& normal : normals) normal = normal * -1.0f;
+  (void)mesh->SetNormals(std::move(normals));
+  holder->SetSharedMesh(std::move(mesh));
 }

@@ -269,31 +269,31 @@ void RoadSpline::MakeRing(const engine::Vector3& centre, float radius) {
   SetKeyFrames(frames);
 }
 
-std::unique_ptr<RoadSpline> RoadSpline::FromCurve(std::vector<CurveKey>& keys, float length) {
+std::unique_ptr<RoadSpline> RoadSpline::FromCurve(std::vector<engine::CurveKey>& keys, float length) {
   if (keys.empty()) return nullptr;
   const float t0 = keys.front().time;
   const float s = keys.back().time - t0;
   // A curve of one instant, or a length of nothing, has no span to stretch: keep the keys.
   const bool stretch = s != 0.0f && length != 0.0f && std::isfinite(s) && std::isfinite(length);
   if (stretch) {
-    for (CurveKey& key : keys) {
+    for (engine::CurveKey& key : keys) {
       key.time = (key.time - t0) * length / s;
-      key.inSlope *= s / length;
-      key.outSlope *= s / length;
+      key.inTangent *= s / length;
+      key.outTangent *= s / length;
     }
   }
   const float first = keys.front().time;
   const float span = keys.back().time - first;
   std::vector<SplineKeyFrame> frames(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const CurveKey& key = keys[i];
+    const engine::CurveKey& key = keys[i];
     SplineKeyFrame& frame = frames[i];
     frame.time = span != 0.0f ? (key.time - first) / span : 0.0f;
     frame.pos = {key.time, key.value, 0.0f};
     const float d = i == 0 ? 0.0f : key.time - keys[i - 1].time;
     const float d_next = i + 1 == keys.size() ? 0.0f : keys[i + 1].time - key.time;
-    frame.in_tangent = {d, key.inSlope * d, 0.0f};
-    frame.out_tangent = {d_next, key.outSlope * d_next, 0.0f};
+    frame.in_tangent = {d, key.inTangent * d, 0.0f};
+    frame.out_tangent = {d_next, key.outTangent * d_next, 0.0f};
   }
   // Rounded half to even; a profile shorter than half a metre still gets one segment so
   // the step stays finite.

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/math/CurveKey.h"
 #include "platform/math/Vector3.h"
-#include "roads/model/CurveKey.h"
 #include "roads/model/SplineKeyFrame.h"
 
 class DllInvoker;
@@ -63,7 +63,8 @@ class RoadSpline {
   void MakeRing(const engine::Vector3& centre, float radius);
   /// A spline through a height curve stretched to length metres; the keys are rescaled in
   /// place. Null without keys.
-  [[nodiscard]] static std::unique_ptr<RoadSpline> FromCurve(std::vector<CurveKey>& keys, float length);
+  [[nodiscard]] static std::unique_ptr<RoadSpline> FromCurve(std::vector<engine::CurveKey>& keys,
+                                                             float length);
 
   /// The library's message callback: logs "CallBack " and the code.
   static void LogNativeCallback(std::int32_t code);

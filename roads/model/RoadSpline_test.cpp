@@ -152,14 +152,14 @@ TEST_F(Splines, ProfileSegmentsRoundHalfToEven) {
   };
   for (const Case c : {Case{25.0f, 25.0f / 12}, Case{20.0f, 2.0f}, Case{7.3f, 7.3f / 7},
                        Case{19.9f, 19.9f / 20}, Case{0.3f, 0.3f}}) {
-    std::vector<CurveKey> keys{{2.0f, 0.0f, 0.0f, 0.0f}, {4.0f, 1.0f, 0.0f, 0.0f}};
+    std::vector<engine::CurveKey> keys{{2.0f, 0.0f, 0.0f, 0.0f}, {4.0f, 1.0f, 0.0f, 0.0f}};
     auto spline = RoadSpline::FromCurve(keys, c.length);
     ASSERT_NE(spline, nullptr);
     EXPECT_FLOAT_EQ(keys.back().time, c.length) << "keys are stretched in place";
     // The defs fall every step along the profile.
     EXPECT_NEAR(spline->GetRoadDefValue(1), c.step, 1e-3f) << c.length;
   }
-  std::vector<CurveKey> none;
+  std::vector<engine::CurveKey> none;
   EXPECT_EQ(RoadSpline::FromCurve(none, 10.0f), nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Ref.h"
 #include "roads/model/SplitPara.h"
+#include "roads/model/SplitPick.h"
 #include "roads/records/SideId.h"
 
 class PavioSection;
@@ -16,6 +17,9 @@ class Transform;
 class RoadSplitble {
  public:
   RoadSplitble(PavioSection& owner, SideId side) : side_id(side), section(&owner) { splits.reserve(5); }
+
+  /// Cuts the picked range out of the pieces (pieces across its ends keep their outer parts).
+  void UpdateSplits(const SplitPick& pick);
 
   std::vector<SplitPara> splits;
   engine::Ref<engine::Transform> mesh_parent;

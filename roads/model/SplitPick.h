@@ -1,18 +1,18 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
 
-class PavioNode;
 class PavioSection;
 
-/// A pick handed to split editing; the counterpart of SectionHit.
+/// A range picked along a section for split editing: the build flag to paint, two distances
+/// along the section with their curve times, the picked point and the section it lies on.
 struct SplitPick {
-  float a = 0.0f;
-  float b = 0.0f;
-  float c = 0.0f;
-  std::int32_t index = 0;
-  engine::Ref<PavioNode> node;
-  engine::Ref<PavioSection> section;
+  bool build = false;
+  float first_dis = 0.0f;
+  float second_dis = 0.0f;
+  float first_time = 0.0f;
+  float second_time = 0.0f;
+  engine::Vector3 point;
+  engine::Ref<PavioSection> locked_section;
 };
