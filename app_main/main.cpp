@@ -71,6 +71,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
+/// Our built-in school as the build made it: the folders the executable starts on unless a
+/// setting names others.
+void UseBuiltSchoolFolders() {
+#ifdef DF_SCHOOL_STREAMING_ASSETS
+  if (!engine::Settings::Find("folders.streaming_assets"))
+    engine::Settings::Set("folders.streaming_assets", DF_SCHOOL_STREAMING_ASSETS);
+#endif
+#ifdef DF_SCHOOL_RESOURCES
+  if (!engine::Settings::Find("folders.resources"))
+    engine::Settings::Set("folders.resources", DF_SCHOOL_RESOURCES);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +96,7 @@ int main(int argc, char** argv) {
     engine::Log::Error("cannot read the config file " + *options->config);
     return 1;
   }
+  UseBuiltSchoolFolders();
   engine::World world(std::make_unique<engine::WallClock>());
   world.Times().SetTargetFrameRate(50);
 

@@ -16,8 +16,9 @@
 #include "platform/ui/Sprite.h"
 #include "scene/DecalAtlas.h"
 #include "scene/TriggerCheck.h"
-#include "vehicle/Drivetrain.h"
-#include "vehicle/Setup.h"
+#include "vehicle/CarBundleFields.h"
+#include "vehicle/cameras/CameraBundleFields.h"
+#include "vehicle/lamps/LampBundleFields.h"
 
 namespace {
 
@@ -106,15 +107,10 @@ void EnsureAssetKinds() {
   if (engine::BundleComponentRegistry::Find("TriggerCheck") == nullptr) {
     engine::BundleComponentRegistry::Register(TriggerCheck::BundleFields());
   }
-  // The car bundle's root names its bridge to the vehicle model and its set-up; their values
-  // come from the parameter file the set-up reads when the car is bound, so the template
-  // carries no fields for them.
-  if (engine::BundleComponentRegistry::Find("Drivetrain") == nullptr) {
-    engine::BundleComponentRegistry::Register(engine::ComponentFields::Of<Drivetrain>("Drivetrain"));
-  }
-  if (engine::BundleComponentRegistry::Find("Setup") == nullptr) {
-    engine::BundleComponentRegistry::Register(engine::ComponentFields::Of<::Setup>("Setup"));
-  }
+  // The car bundle's template: bridge, wheels, set-up, input holders, sound, mirrors, lamps.
+  CarBundleFields::Register();
+  CameraBundleFields::Register();
+  LampBundleFields::Register();
 }
 
 }  // namespace

@@ -296,3 +296,7 @@ void Subject3ActionNormal::SetState(int index, float value) {
 const RoadEditUnitInfo* Subject3ActionNormal::Row(int index) const {
   return m_FileData ? ItemSession::UnitAt(*m_FileData, index) : nullptr;
 }
+
+engine::Vector3 Subject3ActionNormal::CarPosition() const {
+  return m_RuntimeLogic != nullptr ? m_RuntimeLogic->GetCarPosition() : engine::Vector3{};
+}

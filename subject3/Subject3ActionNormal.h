@@ -145,6 +145,8 @@ class Subject3ActionNormal {
   /// Closes sub-check index at the end of an item: a passed state is marked passed on the
   /// checklist when current; any other becomes failed (marked when current).
   void CloseState(int index);
+  /// Where the learner's car is; the origin without a car.
+  [[nodiscard]] engine::Vector3 CarPosition() const;
 
  private:
   TriggerMap own_check_list_;

@@ -100,7 +100,7 @@ void Subject3ActionStarting::CheckPreparation() {
   if (!IsOperateCompleted(S::START_STATE_GEAR0, true) && gear == 1)
     SetState(S::START_STATE_GEAR0, OPERATE_SUCCESS);
   if (!IsOperateCompleted(S::START_STATE_START_ENGINE, true) && car->StateEngine()) {
-    m_CarBeginPosition = car->GetTransform().Position();
+    m_CarBeginPosition = CarPosition();
     SetState(S::START_STATE_START_ENGINE, OPERATE_SUCCESS);
   }
   if (!IsOperateCompleted(S::START_STATE_LEFT_LIGHT, true) && car->TurnLeftLightsOn()) {
@@ -145,7 +145,7 @@ void Subject3ActionStarting::CheckMovingOff() {
   if (car == nullptr || m_CurStatus != 0) return;
   const int gear = ItemSession::CurrentGear(m_RuntimeLogic);
   if (gear == 1 || car->StateHandbrake() || !car->StateEngine()) return;
-  if (engine::Vector3::Distance(car->GetTransform().Position(), m_CarBeginPosition) < 0.05f) return;
+  if (engine::Vector3::Distance(CarPosition(), m_CarBeginPosition) < 0.05f) return;
   m_CurStatus = 1;
   if (State(S::START_STATE_LEFT_LIGHT_TIME) == 0.0f)
     SetState(S::START_STATE_LEFT_LIGHT_TIME, engine::Time::DeltaTime());

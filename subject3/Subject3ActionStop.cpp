@@ -223,7 +223,7 @@ void Subject3ActionStop::CheckSideLine() {
     return;
   }
   const engine::Vector3 right = car->BodyRight();
-  const engine::Vector3 position = car->GetTransform().Position();
+  const engine::Vector3 position = CarPosition();
   const ConditionCheck* line = nullptr;
   float best = std::numeric_limits<float>::max();
   for (const auto& [id, selectable] : *m_AssistList) {
@@ -273,7 +273,7 @@ void Subject3ActionStop::CheckRestart() {
     if (ready_go_again) {
       SetState(S::STATE_START_TIP, OPERATE_SUCCESS);
     } else {
-      restart_position = car->GetTransform().Position();
+      restart_position = CarPosition();
       if (now - m_RestartTimer > 10.0f) {
         SetState(S::STATE_START_TIP, OPERATE_SUCCESS);
         ready_go_again = true;

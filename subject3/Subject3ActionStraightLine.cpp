@@ -76,7 +76,7 @@ void Subject3ActionStraightLine::Run() {
 bool Subject3ActionStraightLine::PastBeginDistance() const {
   const CarStateInfo* car = Car();
   if (car == nullptr) return false;
-  const engine::Vector3 at = car->SelectCar->GetTransform().Position();
+  const engine::Vector3 at = CarPosition();
   return engine::Vector3::Distance(at, m_TriggerPos) >= static_cast<float>(m_BeginDist);
 }
 
@@ -109,7 +109,7 @@ void Subject3ActionStraightLine::CheckCarAngleOffset() {
   if (car == nullptr) return;
   const engine::Vector3 right = car->BodyRight();
   if (!minDistTrigger) {
-    const engine::Vector3 at = car->SelectCar->GetTransform().Position();
+    const engine::Vector3 at = CarPosition();
     float best = 0.0f;
     RouteWatch::ForEachAssist(*m_AssistList, [&](TriggerCheck& line, int type) {
       if (type != kCentreLine && type != kSideLine) return true;

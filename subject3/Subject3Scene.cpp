@@ -9,6 +9,7 @@
 #include "subject3/Subject3RTLogic.h"
 #include "subject3/Subject3Runtime.h"
 #include "subject3/TaskListS3.h"
+#include "subject3/TrafficLightBundleFields.h"
 
 void Subject3Scene::AddRuntime(engine::SceneObject& host) {
   // The session's prompts need a speaker; the scene has none of its own.
@@ -30,6 +31,8 @@ void Subject3Scene::AddLightRuntime(engine::SceneObject& host) {
 }
 
 void Subject3Scene::Register(TeachingScenes::RuntimeFactories& runtimes) {
+  // The road scenes' light assets carry the judged light.
+  TrafficLightBundleFields::Register();
   runtimes.insert_or_assign(std::string(TeachingScenes::kSubject3), &Subject3Scene::AddRuntime);
   runtimes.insert_or_assign(std::string(TeachingScenes::kLight), &Subject3Scene::AddLightRuntime);
 }

@@ -14,6 +14,7 @@ packages=(
   libtinygltf-dev
   libsdl2-dev
   libepoxy-dev xvfb xauth libgl1-mesa-dri
+  espeak-ng
 )
 # Optional: the C# producer of the data-file fixtures (tests skip that part without it).
 optional=(mono-mcs mono-runtime)

@@ -150,7 +150,8 @@ std::vector<ComponentFields> EngineComponentFields::All() {
       .Value("isKinematic", &Rigidbody::SetIsKinematic)
       .Value("constraints", &Rigidbody::SetConstraints)
       .Value("centerOfMass", &Rigidbody::SetCenterOfMass)
-      .Value("maxAngularVelocity", &Rigidbody::SetMaxAngularVelocity);
+      .Value("maxAngularVelocity", &Rigidbody::SetMaxAngularVelocity)
+      .Value("sleepingAllowed", &Rigidbody::SetSleepingAllowed);
   all.push_back(std::move(body));
 
   ComponentFields filter = ComponentFields::Of<MeshFilter>("MeshFilter");

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scripttest {
+
+/// One line of a recorded input script.
+///
+/// The text form, one action a line ('#' starts a comment):
+///   t=1.20 down 960 540      pointer 0 goes down at (960, 540)
+///   t=1.24 move#1 900 500    pointer 1 moves
+///   t=1.40 up                pointer 0 goes up where it last was
+///   t=0.50 host 2,u,t,0      a host message arrives
+///   t=3.00 end               the script ends here (its last frame)
+///   wait "开始考试" 20        waits, up to 20 s, until a visible text contains the quote
+/// Positions are pixels of the UI's reference resolution (1920 x 1080) from the top-left
+/// corner, as on a screenshot of the window. Times are seconds since the script's start or
+/// since its last wait ended, whichever is later; they never decrease between two waits.
+struct ScriptLine {
+  enum class Kind { Down, Move, Up, Host, End, Wait };
+
+  Kind kind = Kind::Move;
+  double time_s = 0.0;
+  int pointer = 0;
+  float x = 0.0f;
+  float y = 0.0f;
+  /// Up only: false when the line gave no position.
+  bool has_position = true;
+  /// Host: the message; Wait: the text waited for.
+  std::string text;
+  /// Wait only.
+  double timeout_s = 10.0;
+};
+
+class InputScript {
+ public:
+  /// Upper bounds on outside input: a script is a short text of actions.
+  static constexpr std::size_t kMaxBytes = 1 << 20;
+  static constexpr double kMaxTimeS = 3600.0;
+  static constexpr int kMaxPointers = 10;
+
+  /// Parses the text form; on a malformed line returns nothing and sets error to
+  /// "line N: what".
+  [[nodiscard]] static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+  [[nodiscard]] static std::optional<InputScript> Load(const std::string& path, std::string& error);
+
+  /// The text form, parsing back to the same lines (times to the millisecond).
+  [[nodiscard]] std::string Write() const;
+
+  std::vector<ScriptLine> lines;
+};
+
+}  // namespace scripttest

@@ -1,0 +1,82 @@
+#pragma once
+
+// Test support: the whole application in-process, headless, from its first start on our
+// built school, driven by recorded input scripts (app_main/testing/InputScript.h) frame by
+// frame; it reads what the screens show and what the application uploads. It can also record
+// a script from a drive programmed against the visible widgets.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app_main/testing/InputScript.h"
+#include "platform/math/Vector2.h"
+#include "screens/ScreensTestScene.h"
+
+namespace engine {
+class RectTransform;
+class SceneObject;
+}  // namespace engine
+
+namespace scripttest {
+
+class SessionPlayer : public screenstest::ScreensScene {
+ public:
+  static constexpr double kFrameS = 0.02;
+
+  /// school_out: the folder the build writes our school into (StreamingAssets/ and
+  /// Resources/). The persistent data starts empty in a temporary folder; a local server
+  /// stands in for the school's server (reachable, every user has the right, results kept).
+  explicit SessionPlayer(const std::filesystem::path& school_out);
+  ~SessionPlayer();
+
+  /// Whether the school's package and resources are there to run on.
+  [[nodiscard]] static bool SchoolBuilt(const std::filesystem::path& school_out);
+
+  /// Plays script from the current frame; false with error set when a wait timed out.
+  bool Play(const InputScript& script, std::string& error);
+
+  /// Every active text on screen, in scene order (empty texts left out).
+  [[nodiscard]] std::vector<std::string> VisibleTexts();
+  /// Whether a visible text contains part.
+  [[nodiscard]] bool Shows(std::string_view part);
+  /// The texts of the result screen while it is shown, else empty.
+  [[nodiscard]] std::vector<std::string> ResultTexts();
+  /// The result uploads the application posted ("question/examresult2"), oldest first.
+  [[nodiscard]] std::vector<engine::RecordedRequest> Uploads();
+
+  // ---- recording: each call acts like the script line it appends to Recorded() ----
+  void Down(const engine::Vector2& at, int pointer = 0);
+  void Move(const engine::Vector2& to, int pointer = 0);
+  void Up(int pointer = 0);
+  void SendHost(const std::string& message);
+  /// Steps the frames of seconds (at least one frame).
+  void Advance(double seconds);
+  /// Steps (in real time, for web replies) until a visible text contains part; false on timeout.
+  bool WaitFor(const std::string& part, double timeout_s = 10.0);
+  /// Taps the centre of the visible text containing label (down, 0.1 s, up); false when none.
+  bool Tap(std::string_view label);
+  /// Script coordinates of the centre of rect on screen.
+  [[nodiscard]] static engine::Vector2 CentreOf(const engine::RectTransform& rect);
+  /// The script recorded so far (with an end line at the current frame when asked).
+  [[nodiscard]] InputScript Recorded(bool with_end = true) const;
+
+  /// Frames since the start of the player.
+  [[nodiscard]] long long Frame() const { return frame_; }
+
+ private:
+  void Inject(const ScriptLine& line);
+  void StepFrame();
+  bool StepWait(const ScriptLine& line);
+  [[nodiscard]] double SinceAnchor() const { return static_cast<double>(frame_ - anchor_) * kFrameS; }
+  void Record(ScriptLine line);
+
+  long long frame_ = 0;
+  long long anchor_ = 0;
+  engine::Vector2 last_position_[InputScript::kMaxPointers];
+  InputScript recorded_;
+};
+
+}  // namespace scripttest

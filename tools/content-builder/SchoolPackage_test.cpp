@@ -1,0 +1,269 @@
+// Walks the school the build made (${DF_SCHOOL_OUT}): the package archive as the application
+// unpacks it, every data file in it, the assets its scenes ask for, the clips of its speech
+// ids, and every asset of the bundles.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/services/DecompressZIP.h"
+#include "app/services/FlowDataManager.h"
+#include "app/services/SubjectConfigData.h"
+#include "persistence/scene/PersistentScene.h"
+#include "persistence/serialization/RuntimeSaveLoadData.h"
+#include "persistence/teaching/TeachingData.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/base/Log.h"
+#include "platform/bundle/AssetBundle.h"
+#include "roads/RoadsModule.h"
+#include "scene/GameManager.h"
+#include "scene/RuntimeEditor.h"
+#include "scene/RuntimeResources.h"
+#include "scene/SceneBundles.h"
+#include "scene/TeachingScenes.h"
+#include "subject2/Subject2Runtime.h"
+#include "subject2/Subject2Scene.h"
+#include "subject2/Subject2TestScene.h"
+#include "subject3/TrafficLightBundleFields.h"
+#include "tools/content-builder/SchoolConfigWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSchool = DF_SCHOOL_OUT;
+const fs::path kBundles = kSchool / "StreamingAssets" / "AssetBuddles";
+
+/// The built archive unpacked once for all tests, with the application's extractor and the
+/// package password setting's default.
+class SchoolPackage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new recordtest::TempFolder();
+    DecompressZIP zip;
+    zip.DecompressFile(kSchool / "StreamingAssets" / "VKNQ.zip", Package(), DecompressZIP::PackagePassword());
+    result_ = 0;
+    for (int i = 0; i < 6000 && result_ == 0; ++i) {
+      static_cast<void>(zip.GetProgressResult(result_));
+      if (result_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    folder_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(result_, 1) << "the built VKNQ.zip did not extract";
+    // The scene's content loader registers the trigger records when a scene starts.
+    static_cast<void>(TypeOf<TriggerData>());
+    RoadsModule::Register();
+  }
+  void TearDown() override { RoadsModule::ResetForTests(); }
+
+  static fs::path Package() { return folder_->Path() / "PKG_L"; }
+  static std::shared_ptr<SubjectConfigData> Config() {
+    auto config =
+        RuntimeSaveLoadData::LoadDataFromFile<SubjectConfigData>(Package() / SchoolConfigWriter::kFileName);
+    return config.HasValue() ? config.Get() : nullptr;
+  }
+  static std::shared_ptr<PersistentScene> Scene(const std::string& path) {
+    auto scene = RuntimeSaveLoadData::LoadDataFromFile<PersistentScene>(Package() / path.substr(1));
+    return scene.HasValue() ? scene.Get() : nullptr;
+  }
+  /// Speech id -> text, as the builder listed them for the voices.
+  static std::map<std::int32_t, std::string> SpeechList() {
+    std::map<std::int32_t, std::string> list;
+    std::ifstream in(kSchool / "speeches.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::size_t tab = line.find('\t');
+      if (tab != std::string::npos) list[std::stoi(line.substr(0, tab))] = line.substr(tab + 1);
+    }
+    return list;
+  }
+
+ private:
+  static inline recordtest::TempFolder* folder_ = nullptr;
+  static inline int result_ = 0;
+};
+
+TEST_F(SchoolPackage, TheConfigurationListsOurCardsAndEveryCardsFilesRead) {
+  const auto config = Config();
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->drivingSchool, FlowDataManager::kBuiltinSchoolDefault);
+  std::vector<std::string> subject2;
+  std::set<std::string> scene_codes;
+  for (const auto& card : config->subjectInformation) {
+    ASSERT_NE(card, nullptr);
+    if (card->IsSceneEntry()) {
+      scene_codes.insert(card->sc);
+      EXPECT_FALSE(card->sv.empty()) << card->sc;
+      continue;
+    }
+    if (card->st == 2) subject2.push_back(card->sn);
+    EXPECT_NE(Scene(card->sp), nullptr) << card->sn << ": " << card->sp;
+    ASSERT_TRUE(fs::is_regular_file(Package() / card->tp.substr(1))) << card->sn << ": " << card->tp;
+    if (card->st == 2) {
+      const auto teaching =
+          RuntimeSaveLoadData::LoadDataFromFile<TeachingData>(Package() / card->tp.substr(1));
+      ASSERT_TRUE(teaching.HasValue()) << card->tp;
+      ASSERT_TRUE(teaching.Get()->subjects.has_value());
+      EXPECT_EQ(teaching.Get()->subjects->size(), card->ie == 1 ? 5u : 1u) << card->tp;
+    }
+  }
+  EXPECT_EQ(subject2, (std::vector<std::string>{"倒车入库", "侧方停车", "坡道定点停车和起步", "直角转弯",
+                                                "曲线行驶", "科目二模拟考试"}));
+  EXPECT_TRUE(scene_codes.contains("subject2"));
+  // The route's scene carries its saved road network.
+  if (const auto route = Scene("/subject3/scene.txt")) {
+    EXPECT_FALSE(route->roads_data.IsNull());
+  }
+}
+
+TEST_F(SchoolPackage, EverySpeechIdHasItsClipAndTheVoiceListsNameThem) {
+  const auto speeches = SpeechList();
+  ASSERT_FALSE(speeches.empty());
+  for (const auto& [id, text] : speeches) {
+    const fs::path clip = Package() / SchoolConfigWriter::VoicePath(id).substr(1);
+    const auto decoded = engine::AudioClip::LoadFile(clip);
+    ASSERT_NE(decoded, nullptr) << id << " " << text;
+    EXPECT_GT(decoded->Length(), 0.2f) << id << " " << text;
+  }
+  // Every id the Subject 2 scene speaks is in a voice list of the configuration, so the
+  // session's voice map finds its file.
+  std::set<std::int32_t> listed;
+  const auto config = Config();
+  ASSERT_NE(config, nullptr);
+  for (const auto& card : config->subjectInformation) {
+    for (const auto& voice : card->sv) {
+      listed.insert(voice->id);
+      EXPECT_EQ(voice->vp, SchoolConfigWriter::VoicePath(voice->id));
+      EXPECT_TRUE(speeches.contains(voice->id)) << voice->id;
+    }
+  }
+  const auto scene = Scene("/subject2/scene.txt");
+  ASSERT_NE(scene, nullptr);
+  const auto* data = scene->scene_data.As<GlobalData>();
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(data->school2_data.speech_ids.has_value());
+  EXPECT_EQ(data->school2_data.speech_ids->size(), 22u);
+  for (const TextIdPair& prompt : *data->school2_data.speech_ids)
+    EXPECT_TRUE(listed.contains(prompt.id)) << prompt.id;
+}
+
+TEST_F(SchoolPackage, EveryAssetAScenesAsksForIsInTheBundleTheMapNames) {
+  recordtest::ResetRecordState();
+  recordtest::TempFolder persistent;
+  fs::copy_file(kSchool / "StreamingAssets" / "ResourceMapping.txt",
+                persistent.Path() / "ResourceMapping.txt");
+  engine::Settings::Set("folders.persistent_data", persistent.Path().string());
+  PersistentScene::LoadResourceMapping(false);
+  engine::Settings::Unset("folders.persistent_data");
+  std::map<std::string, std::shared_ptr<engine::AssetBundle>> bundles;
+  int checked = 0;
+  const auto config = Config();
+  ASSERT_NE(config, nullptr);
+  for (const auto& card : config->subjectInformation) {
+    if (card->IsSceneEntry()) continue;
+    const auto scene = Scene(card->sp);
+    ASSERT_NE(scene, nullptr) << card->sp;
+    for (const auto& entity : scene->entities) {
+      const auto number = static_cast<std::int32_t>(entity->prefabId & 0xffffffff);
+      const std::string name = std::to_string(number + 20000);
+      const auto located = RuntimeContext::location_map().find(name);
+      const std::string bundle =
+          located != RuntimeContext::location_map().end() ? located->second : "level_depends";
+      auto& loaded = bundles[bundle];
+      if (!loaded) loaded = engine::AssetBundle::LoadFromFile(kBundles / bundle);
+      ASSERT_NE(loaded, nullptr) << bundle;
+      EXPECT_TRUE(loaded->Contains(name))
+          << card->sp << ": entity " << entity->instanceId << " asks for " << name << " in " << bundle;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 20);
+  for (auto& [name, bundle] : bundles) bundle->Unload(true);
+  recordtest::ResetRecordState();
+}
+
+TEST(SchoolBundles, EveryAssetOfEveryBundleLoads) {
+  // A world for the templates, with the component kinds the scenes register.
+  startuptest::StartupScene world;
+  SceneBundles::RegisterKinds();
+  TrafficLightBundleFields::Register();
+  int bundles = 0;
+  for (const auto& file : fs::directory_iterator(kBundles)) {
+    engine::LogCapture log;
+    const auto bundle = engine::AssetBundle::LoadFromFile(file.path());
+    ASSERT_NE(bundle, nullptr) << file.path();
+    EXPECT_TRUE(bundle->LoadAllAssets()) << file.path();
+    for (const auto& line : log.Lines()) {
+      EXPECT_LT(line.level, engine::LogLevel::Warning) << file.path().filename() << ": " << line.text;
+    }
+    bundle->Unload(true);
+    ++bundles;
+  }
+  EXPECT_GE(bundles, 3);
+}
+
+// The Subject 2 exam on our field, with our bundles, resource map and error voices.
+TEST(SchoolField, TheExamSceneBuildsEveryObjectAndTriggerFromOurBundles) {
+  s2test::SessionScene app;
+  recordtest::TempFolder package;
+  {
+    DecompressZIP zip;
+    zip.DecompressFile(kSchool / "StreamingAssets" / "VKNQ.zip", package.Path(),
+                       DecompressZIP::PackagePassword());
+    int result = 0;
+    for (int i = 0; i < 6000 && result == 0; ++i) {
+      static_cast<void>(zip.GetProgressResult(result));
+      if (result == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(result, 1);
+  }
+  for (const auto& file : fs::directory_iterator(kBundles))
+    fs::copy_file(file.path(), app.BundleFile(file.path().filename().string()),
+                  fs::copy_options::overwrite_existing);
+  fs::create_directories(app.Persistent());
+  fs::copy_file(kSchool / "StreamingAssets" / "ResourceMapping.txt",
+                app.Persistent() / "ResourceMapping.txt");
+  engine::Settings::Set("folders.resources", (kSchool / "Resources").string());
+
+  engine::LogCapture log;
+  SubjectInfo::current.isExam = true;
+  GameContext::SceneFile = (package.Path() / "subject2" / "scene.txt").string();
+  GameContext::TeachFile = (package.Path() / "subject2" / "exam.txt").string();
+  TeachingScenes::Register(app.GetWorld(), ::Subject2Scene::Factories());
+  ASSERT_TRUE(app.GetWorld().Scenes().LoadScene(TeachingScenes::kSubject2));
+  app.GetWorld().Step(5);
+
+  const auto scene = RuntimeSaveLoadData::LoadDataFromFile<PersistentScene>(GameContext::SceneFile);
+  ASSERT_TRUE(scene.HasValue());
+  ASSERT_NE(RuntimeResources::Instance.Get(), nullptr);
+  for (const auto& entity : scene.Get()->entities) {
+    EXPECT_NE(RuntimeResources::Instance->GetEntityByID(entity->instanceId, false), nullptr)
+        << "entity " << entity->instanceId << " (" << entity->name << ") was not built";
+  }
+  const auto* data = scene.Get()->scene_data.As<GlobalData>();
+  ASSERT_NE(data, nullptr);
+  for (const AnyObject& item : data->design_datas->front().datas) {
+    const auto trigger = item.Shared<TriggerData>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_NE(RuntimeResources::Instance->GetTriggerByID(trigger->instance_id), nullptr)
+        << trigger->instance_id;
+  }
+  ASSERT_NE(TeachingData::Instance(), nullptr);
+  EXPECT_EQ(TeachingData::Instance()->subjects->size(), 5u);
+  EXPECT_NE(app.Runtime(), nullptr);
+  EXPECT_FALSE(GameContext::teaching_audios.empty()) << "the error voices of the built resources";
+  for (const char* fault : {"result_asset is null", "Load Ab Failed", "NoAsset", "Deserialize Error"})
+    EXPECT_FALSE(log.Contains(fault)) << fault;
+}
+
+}  // namespace
