@@ -9,6 +9,7 @@
 #include "subject3/ItemSession.h"
 #include "subject3/S3MissionInfo.h"
 #include "subject3/Subject3ActionTrafficLight.h"
+#include "subject3/Subject3RTLogic.h"
 #include "vehicle/CarStateInfo.h"
 
 namespace {

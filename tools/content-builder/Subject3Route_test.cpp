@@ -18,6 +18,9 @@
 #include "persistence/teaching/SpeechUtility.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshFilter.h"
 #include "roads/RoadsModule.h"
 #include "roads/model/PavioSystem.h"
 #include "roads/model/RouteType.h"
@@ -136,12 +139,26 @@ TEST_F(BuiltRouteTest, TheRouteStartsThroughTheSceneAndTheFactoryMakesEveryItemI
   ASSERT_NE(runtime, nullptr);
   ASSERT_NE(logic, nullptr);
 
-  // The network: three roads, two crossings and their painted lines.
-  PavioSystem* roads = PavioSystem::Instance();
-  ASSERT_NE(roads, nullptr);
-  EXPECT_EQ(roads->GetRoadCount(), 3);
-  EXPECT_NE(roads->GetCross(1), nullptr);
-  EXPECT_GT(roads->GetCachedRoutes(RouteType::Line).size(), 15u);
+  // The network, baked at load: three roads, two crossings and their painted lines keep
+  // their meshes (the roads their colliders) after the road components went.
+  EXPECT_EQ(PavioSystem::Instance(), nullptr);
+  engine::SceneObject* network = engine::SceneObject::Find("RoadSystem");
+  ASSERT_NE(network, nullptr);
+  const auto baked = [&](const char* group) {
+    std::vector<std::size_t> meshes;
+    if (engine::Transform* parent = network->GetTransform().Find(group)) {
+      for (engine::Transform* child : parent->Children())
+        meshes.push_back(child->Owner().GetComponentsInChildren<engine::MeshFilter>(true).size());
+    }
+    return meshes;
+  };
+  const std::vector<std::size_t> roads = baked("Roads");
+  ASSERT_EQ(roads.size(), 3u);
+  for (std::size_t meshes : roads) EXPECT_GT(meshes, 0u);
+  EXPECT_EQ(baked("Crossing").size(), 2u);
+  EXPECT_GT(baked("Lines").size(), 15u);
+  EXPECT_FALSE(
+      network->GetTransform().Find("Roads")->Owner().GetComponentsInChildren<engine::Collider>(true).empty());
 
   // Every item's trigger and settings; the judged lines; the stop lines with their lights.
   for (int type = 0; type <= 17; ++type) {
