@@ -225,8 +225,12 @@ void FlowDataManager::AddLightTeaching2Dic() {
   }
   const SubjectInformation none;
   const SubjectInformation& chosen = choice ? *choice : none;
-  GameContext::TeachFile = PackageFile(PathIndicate.PkgN, chosen.tp, "teaching file").value_or(std::string());
-  AddVoices(chosen.sv, PathIndicate.PkgN);
+  // From the folder the session's other files come from: the built-in school has no
+  // download folder, so its exam would otherwise find no light questions.
+  const bool default_local = state != nullptr && state->CurrentFileDefaultLocal();
+  const std::string& folder = default_local ? PathIndicate.PkgL : PathIndicate.PkgN;
+  GameContext::TeachFile = PackageFile(folder, chosen.tp, "teaching file").value_or(std::string());
+  AddVoices(chosen.sv, folder);
 }
 
 void FlowDataManager::CheckCachingFetchImages(const std::string& cache_path, const std::string& url,

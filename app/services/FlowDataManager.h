@@ -86,7 +86,7 @@ class FlowDataManager : public ManagerTools::SingletonMono<FlowDataManager> {
   [[nodiscard]] static const VoiceList* GetSubjectsSceneConfig(const CardList& list,
                                                                std::string_view scene_code);
   /// Points the teaching file at the light practice entry of the recorded map name (under
-  /// PKG_N) and adds its voices, without emptying the voice map.
+  /// the package folder, as for the cards) and adds its voices, without emptying the voice map.
   void AddLightTeaching2Dic();
 
   using PictureCallback = std::function<void(std::shared_ptr<engine::Texture2D> picture)>;

@@ -256,7 +256,7 @@ TEST_F(FlowDataManagerTest, PackagePathsThatLeaveThePackageFolderAreRefused) {
   EXPECT_EQ(capture.Count("lies outside the package folder; refused"), 3);
 }
 
-TEST_F(FlowDataManagerTest, TheLightPracticeNearestTheStartIsTakenFromTheDownloadFolder) {
+TEST_F(FlowDataManagerTest, TheLightPracticeNearestTheStartIsTakenFromTheSchoolsPackageFolder) {
   WriteConfig(paths.PkgN, "澜岳驾校",
               {MakeCard(13, 3, "", "other", "/o.bs", "/s.bs"),
                MakeCard(14, 4, "", "灯光练习", "/light1.bs", "/s.bs", {{300001, "/v/l1.mp3"}}),
@@ -265,16 +265,26 @@ TEST_F(FlowDataManagerTest, TheLightPracticeNearestTheStartIsTakenFromTheDownloa
   hub.PreheatSubjectsInfo();
   GameContext::configVoice = {{7, "kept"}};
   hub.AddLightTeaching2Dic();
-  EXPECT_EQ(GameContext::TeachFile, paths.PkgN + "/light1.bs");  // PKG_N although the school is built in
+  ASSERT_TRUE(state.CurrentFileDefaultLocal());
+  EXPECT_EQ(GameContext::TeachFile, paths.PkgL + "/light1.bs");  // the built-in school's own folder
   EXPECT_EQ(GameContext::configVoice,
-            (std::map<int, std::string>{{7, "kept"}, {300001, paths.PkgN + "/v/l1.mp3"}}));
+            (std::map<int, std::string>{{7, "kept"}, {300001, paths.PkgL + "/v/l1.mp3"}}));
 
   state.SetRecordSelectMapName("X");
   hub.AddLightTeaching2Dic();
-  EXPECT_EQ(GameContext::TeachFile, paths.PkgN + "/mapped.bs");
+  EXPECT_EQ(GameContext::TeachFile, paths.PkgL + "/mapped.bs");
   state.SetRecordSelectMapName("nothing matches");
   hub.AddLightTeaching2Dic();
-  EXPECT_EQ(GameContext::TeachFile, paths.PkgN);
+  EXPECT_EQ(GameContext::TeachFile, paths.PkgL);
+
+  // A downloaded school's questions come from the download folder.
+  engine::Settings::Set(FlowDataManager::kBuiltinSchoolSetting, "Other Brand");
+  hub.PreheatSubjectsInfo();
+  ASSERT_FALSE(state.CurrentFileDefaultLocal());
+  state.SetRecordSelectMapName("");
+  hub.AddLightTeaching2Dic();
+  EXPECT_EQ(GameContext::TeachFile, paths.PkgN + "/light1.bs");
+  engine::Settings::Unset(FlowDataManager::kBuiltinSchoolSetting);
 }
 
 TEST(FlowDataManagerQrTest, SchoolIdIsTheSecondPartOfTheScannedText) {
