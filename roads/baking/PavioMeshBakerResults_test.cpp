@@ -103,20 +103,8 @@ class BakeResults : public roadtest::RoadScene {
     return *road;
   }
   std::vector<PavioNode*> Chain(PavioRoute& route, const std::vector<engine::Vector3>& points) {
-    std::vector<PavioNode*> made;
-    for (const engine::Vector3& p : points) {
-      const std::string name = "Node" + std::to_string(made.size());
-      auto& node = engine::SceneObject::Create(name, route.GetNodesGroup()).AddComponent<PavioNodeN>();
-      node.target_route = &route;
-      node.InitNode(p, engine::Quaternion::kIdentity, name);
-      node.Id = static_cast<int>(made.size()) + 1;
-      if (!made.empty()) {
-        made.back()->next_node = &node;
-        node.prev_node = made.back();
-      }
-      route.AddNode(node, true);
-      made.push_back(&node);
-    }
+    const std::vector<PavioNodeN*> linked = roadtest::LinkNodes(route, points);
+    std::vector<PavioNode*> made(linked.begin(), linked.end());
     for (std::size_t i = 1; i < made.size(); ++i) {
       PavioSection& section = route.CreateSection(*made[i - 1], *made[i], true, true);
       section.NotifyBoundsDirty(UpdateReason::NodeNew, false);

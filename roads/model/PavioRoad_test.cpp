@@ -312,20 +312,7 @@ class RoadEditing : public RoadSides {
   PavioRoad& Road() { return *static_cast<PavioRoad*>(PavioSystem::Instance()->AddRoute(RouteType::Road)); }
   /// An open chain through the points with a section per pair, each refreshed in turn.
   std::vector<PavioNodeN*> Chain(PavioRoute& route, const std::vector<engine::Vector3>& points) {
-    std::vector<PavioNodeN*> made;
-    for (const engine::Vector3& p : points) {
-      const std::string name = "Node" + std::to_string(made.size());
-      auto& node = engine::SceneObject::Create(name, route.GetNodesGroup()).AddComponent<PavioNodeN>();
-      node.target_route = &route;
-      node.InitNode(p, engine::Quaternion::kIdentity, name);
-      node.Id = static_cast<int>(made.size()) + 1;
-      if (!made.empty()) {
-        made.back()->next_node = &node;
-        node.prev_node = made.back();
-      }
-      route.AddNode(node, true);
-      made.push_back(&node);
-    }
+    std::vector<PavioNodeN*> made = roadtest::LinkNodes(route, points);
     for (std::size_t i = 1; i < made.size(); ++i) route.CreateSection(*made[i - 1], *made[i], true, true);
     route.RefreshAllSectionBounds(false);
     return made;

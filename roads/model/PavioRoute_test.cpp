@@ -45,21 +45,8 @@ class RouteModel : public roadtest::RoadScene {
   }
   /// An open chain through the points, linked and numbered from 1.
   std::vector<PavioNode*> Chain(PavioRoute& route, const std::vector<engine::Vector3>& points) {
-    std::vector<PavioNode*> made;
-    for (const engine::Vector3& p : points) {
-      const std::string name = "Node" + std::to_string(made.size());
-      PavioNodeN& node = engine::SceneObject::Create(name, route.GetNodesGroup()).AddComponent<PavioNodeN>();
-      node.target_route = &route;
-      node.InitNode(p, engine::Quaternion::kIdentity, name);
-      node.Id = static_cast<int>(made.size()) + 1;
-      if (!made.empty()) {
-        made.back()->next_node = &node;
-        node.prev_node = made.back();
-      }
-      route.AddNode(node, true);
-      made.push_back(&node);
-    }
-    return made;
+    const std::vector<PavioNodeN*> linked = roadtest::LinkNodes(route, points);
+    return {linked.begin(), linked.end()};
   }
   static void Weld(PavioNode& a, PavioNode& b) {
     a.bind_node = &b;

@@ -5,14 +5,41 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 #include "roads/RoadsModule.h"
+#include "roads/model/PavioNodeN.h"
+#include "roads/model/PavioRoute.h"
 #include "roads/model/PavioSystem.h"
 #include "roads/model/RoadMaterials.h"
 #include "roads/model/RoadSpline.h"
 #include "roads/native/PavioLibrary.h"
 
 namespace roadtest {
+
+/// An open chain of route nodes through the points, linked in order and numbered from 1.
+inline std::vector<PavioNodeN*> LinkNodes(PavioRoute& route, const std::vector<engine::Vector3>& points) {
+  std::vector<PavioNodeN*> made;
+  for (const engine::Vector3& p : points) {
+    const std::string name = "Node" + std::to_string(made.size());
+    auto& node = engine::SceneObject::Create(name, route.GetNodesGroup()).AddComponent<PavioNodeN>();
+    node.target_route = &route;
+    node.InitNode(p, engine::Quaternion::kIdentity, name);
+    node.Id = static_cast<int>(made.size()) + 1;
+    if (!made.empty()) {
+      made.back()->next_node = &node;
+      node.prev_node = made.back();
+    }
+    route.AddNode(node, true);
+    made.push_back(&node);
+  }
+  return made;
+}
 
 class RoadScene : public ::testing::Test {
  protected:

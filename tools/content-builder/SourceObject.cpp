@@ -107,58 +107,39 @@ std::string SourceObject::String(const std::string& key, const std::string& fall
   return value->get<std::string>();
 }
 
-std::vector<float> SourceObject::Floats(const std::string& key) {
-  std::vector<float> numbers;
+template <class T>
+std::vector<T> SourceObject::Items(const std::string& key, bool (*fits)(const engine::Json&),
+                                   const char* kind) {
+  std::vector<T> items;
   const engine::Json* value = Member(key);
-  if (value == nullptr) return numbers;
+  if (value == nullptr) return items;
   if (!value->is_array()) {
     Fail(key + " is not an array");
-    return numbers;
+    return items;
   }
   for (const engine::Json& item : *value) {
-    if (!item.is_number()) {
-      Fail(key + " holds something that is not a number");
+    if (!fits(item)) {
+      Fail(key + " holds something that is not " + kind);
       return {};
     }
-    numbers.push_back(item.get<float>());
+    items.push_back(item.get<T>());
   }
-  return numbers;
+  return items;
+}
+
+std::vector<float> SourceObject::Floats(const std::string& key) {
+  return Items<float>(
+      key, [](const engine::Json& item) { return item.is_number(); }, "a number");
 }
 
 std::vector<std::int32_t> SourceObject::Ints(const std::string& key) {
-  std::vector<std::int32_t> numbers;
-  const engine::Json* value = Member(key);
-  if (value == nullptr) return numbers;
-  if (!value->is_array()) {
-    Fail(key + " is not an array");
-    return numbers;
-  }
-  for (const engine::Json& item : *value) {
-    if (!item.is_number_integer()) {
-      Fail(key + " holds something that is not a whole number");
-      return {};
-    }
-    numbers.push_back(item.get<std::int32_t>());
-  }
-  return numbers;
+  return Items<std::int32_t>(
+      key, [](const engine::Json& item) { return item.is_number_integer(); }, "a whole number");
 }
 
 std::vector<std::string> SourceObject::Strings(const std::string& key) {
-  std::vector<std::string> texts;
-  const engine::Json* value = Member(key);
-  if (value == nullptr) return texts;
-  if (!value->is_array()) {
-    Fail(key + " is not an array");
-    return texts;
-  }
-  for (const engine::Json& item : *value) {
-    if (!item.is_string()) {
-      Fail(key + " holds something that is not a text");
-      return {};
-    }
-    texts.push_back(item.get<std::string>());
-  }
-  return texts;
+  return Items<std::string>(
+      key, [](const engine::Json& item) { return item.is_string(); }, "a text");
 }
 
 engine::Vector3 SourceObject::Vector(const std::string& key, engine::Vector3 fallback) {

@@ -46,6 +46,9 @@ class SourceObject {
   [[nodiscard]] const std::string& Where() const { return state_->where; }
 
  private:
+  /// The array member key, each item checked by fits; a wrong item fails the source.
+  template <class T>
+  std::vector<T> Items(const std::string& key, bool (*fits)(const engine::Json&), const char* kind);
   struct State {
     engine::Json value;
     std::string where;
