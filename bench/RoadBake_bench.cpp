@@ -1,7 +1,8 @@
 // bench-links: pavio
 // The native baker on a 10 km road network with 20 crossings, built directly as records: a
 // 4 x 5 grid of crossings 250 m apart joined by two-lane roads with walks and beds, each road
-// in 50 m sections with a curved kink in its middle, and stubs leaving the grid's border.
+// in 50 m sections with a curved kink in its middle, and through-road stubs leaving the grid's
+// border that run on 20 m past their open ends.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -37,11 +38,11 @@ struct Network {
 
   /// A road from a to b (on the ground plane) in 50 m pieces, the middle one a gentle curve.
   std::int32_t Road(PavioVector3 a, PavioVector3 b) {
-    NetworkRecords::Road spec;
-    spec.paras = {Lane(pavio::PAVIO_LEFT_SIDEWALK, 0, 2), Lane(pavio::PAVIO_MID_LEFT_LANE, 2, 3.5f),
+    NetworkRecords::Road opts;
+    opts.paras = {Lane(pavio::PAVIO_LEFT_SIDEWALK, 0, 2), Lane(pavio::PAVIO_MID_LEFT_LANE, 2, 3.5f),
                   Lane(pavio::PAVIO_MID_RIGHT_LANE, 5.5f, 3.5f), Lane(pavio::PAVIO_RIGHT_SIDEWALK, 9, 2)};
-    spec.bed_slope = 45.0f;
-    const std::int32_t route = records.NewRoute(spec);
+    opts.bed_slope = 45.0f;
+    const std::int32_t route = records.NewRoute(opts);
     const double dx = b.x - a.x;
     const double dz = b.z - a.z;
     const double length = std::hypot(dx, dz);
@@ -75,6 +76,16 @@ struct Network {
     return route;
   }
 
+  /// A road leaving the grid: a through road, running on past its open end.
+  std::int32_t Stub(PavioVector3 a, PavioVector3 b) {
+    const std::int32_t route = Road(a, b);
+    records.routes[static_cast<std::size_t>(route)].thruway = 1;
+    records.routes[static_cast<std::size_t>(route)].thruway_extend = {kRunOn, kRunOn};
+    road_metres += kRunOn;
+    return route;
+  }
+  static constexpr float kRunOn = 20.0f;
+
   Network() {
     constexpr int kCols = 5;
     constexpr int kRows = 4;
@@ -96,7 +107,7 @@ struct Network {
           arms[here].push_back({road, 0, false});
           arms[here + 1].push_back({road, sections - 1, true});
         } else {
-          arms[here].push_back({Road(e0, {p.x + kStub, 0, p.z}), 0, false});
+          arms[here].push_back({Stub(e0, {p.x + kStub, 0, p.z}), 0, false});
         }
         if (r + 1 < kRows) {
           const std::int32_t road = Road(n0, {p.x, 0, p.z + kSpacing - kHalf});
@@ -104,10 +115,10 @@ struct Network {
           arms[here].push_back({road, 0, false});
           arms[here + kCols].push_back({road, sections - 1, true});
         } else {
-          arms[here].push_back({Road(n0, {p.x, 0, p.z + kStub}), 0, false});
+          arms[here].push_back({Stub(n0, {p.x, 0, p.z + kStub}), 0, false});
         }
-        if (c == 0) arms[here].push_back({Road({p.x - kHalf, 0, p.z}, {p.x - kStub, 0, p.z}), 0, false});
-        if (r == 0) arms[here].push_back({Road({p.x, 0, p.z - kHalf}, {p.x, 0, p.z - kStub}), 0, false});
+        if (c == 0) arms[here].push_back({Stub({p.x - kHalf, 0, p.z}, {p.x - kStub, 0, p.z}), 0, false});
+        if (r == 0) arms[here].push_back({Stub({p.x, 0, p.z - kHalf}, {p.x, 0, p.z - kStub}), 0, false});
       }
     }
     for (int i = 0; i < kCols * kRows; ++i) {

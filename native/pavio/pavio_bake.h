@@ -59,6 +59,20 @@ enum PavioSideId {
   PAVIO_RIGHT_SIDEWALK = 9
 };
 
+/* Edges of a road's cross-section that can carry edge shapes. */
+enum PavioLaneEdgeType {
+  PAVIO_EDGE_LEFT_OUTER = 0,
+  PAVIO_EDGE_RIGHT_OUTER = 1,
+  PAVIO_EDGE_MID_BELT_LEFT = 2,
+  PAVIO_EDGE_MID_BELT_RIGHT = 3,
+  PAVIO_EDGE_LEFT_WALK_RIGHT = 4,
+  PAVIO_EDGE_LEFT_BELT_LEFT = 5,
+  PAVIO_EDGE_LEFT_BELT_RIGHT = 6,
+  PAVIO_EDGE_RIGHT_BELT_LEFT = 7,
+  PAVIO_EDGE_RIGHT_BELT_RIGHT = 8,
+  PAVIO_EDGE_RIGHT_WALK_LEFT = 9
+};
+
 enum PavioMeshKind {
   PAVIO_MESH_ROAD = 0,
   PAVIO_MESH_BELT = 1,
@@ -119,6 +133,9 @@ typedef struct RoadLanePara {
   float side_width;
 } RoadLanePara;
 
+/* One strip along a lane edge: its cross-section runs from start_off to end_off, each (metres to
+   the road's right of the edge, metres above the road surface), bowed towards the point tension
+   away from its middle; it faces up when it runs from left to right. */
 typedef struct EdgeShape {
   int64_t material;
   PavioVector2 start_off;

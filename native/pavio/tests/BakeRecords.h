@@ -55,7 +55,13 @@ class NetworkRecords {
     s.kerb_uv_scale = s.belt_kerb_uv_scale = {1.0f, 1.0f};
     s.curve_spline = spline;
     s.length = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
-    sections_[static_cast<std::size_t>(route)].push_back(s);
+    auto& sections = sections_[static_cast<std::size_t>(route)];
+    if (!sections.empty()) {
+      // The node between two sections has both neighbours.
+      sections.back().tail.has_next = s.head.has_prev = 1;
+      sections.back().tail.has_prev = s.head.has_next = 1;
+    }
+    sections.push_back(s);
   }
   std::int32_t NewRoute(const Road& road) {
     BakeRouteRecord r{};
@@ -98,6 +104,14 @@ class NetworkRecords {
       c.arms[i].create_zebra = 1;
       c.arms[i].zebra_indent = 1.0f;
       c.arms[i].zebra_width = 3.0f;
+      // The arm's node knows its crossing (arms naming no section are left for bad-input tests).
+      const auto route = static_cast<std::size_t>(arms[i].route);
+      const auto section = static_cast<std::size_t>(arms[i].section);
+      if (arms[i].route >= 0 && route < sections_.size() && arms[i].section >= 0 &&
+          section < sections_[route].size()) {
+        auto& end = sections_[route][section];
+        (arms[i].at_end ? end.tail : end.head).cross_index = c.cross_index;
+      }
     }
     crossings.push_back(c);
     return crossings.back();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "native/pavio/pavio.h"
@@ -154,12 +155,12 @@ TEST_F(RoadBake, StraightTwoLaneSectionHasTheHandComputedWidthLengthAndArea) {
 
 TEST_F(RoadBake, FullCrossSectionGivesWalksBeltsKerbsAndBedOfTheirSizes) {
   NetworkRecords net;
-  NetworkRecords::Road spec;
-  spec.paras = {Lane(PAVIO_LEFT_SIDEWALK, 0, 2), Lane(PAVIO_MID_LEFT_LANE, 2, 3.5f),
+  NetworkRecords::Road opts;
+  opts.paras = {Lane(PAVIO_LEFT_SIDEWALK, 0, 2), Lane(PAVIO_MID_LEFT_LANE, 2, 3.5f),
                 Lane(PAVIO_MID_BELT, 5.5f, 1), Lane(PAVIO_MID_RIGHT_LANE, 6.5f, 3.5f),
                 Lane(PAVIO_RIGHT_SIDEWALK, 10, 2)};
-  spec.bed_slope = 45.0f;
-  net.AddStraightRoad({{0, 0, 0}, {0, 0, 40}}, spec);
+  opts.bed_slope = 45.0f;
+  net.AddStraightRoad({{0, 0, 0}, {0, 0, 40}}, opts);
   Bake(net);
   const double kerb_h = 0.15;  // the settings' kerb height
   struct Expect {
@@ -585,6 +586,266 @@ TEST_F(RoadBake, BadInputGetsASafeResult) {
   const auto skipped = std::count_if(g_progress.begin(), g_progress.end(),
                                      [](const std::string& s) { return s.rfind("Crossing ", 0) == 0; });
   EXPECT_EQ(skipped, 2);
+}
+
+/// The vertices of a piece in world coordinates at its first or last UV v (distance along).
+std::vector<PavioVector3> WorldRow(const Piece& p, PavioVector3 origin, bool last) {
+  float v = last ? -1e9f : 1e9f;
+  for (const auto& uv : p.uvs) v = last ? std::max(v, uv.y) : std::min(v, uv.y);
+  std::vector<PavioVector3> row;
+  for (std::size_t i = 0; i < p.vertices.size(); ++i) {
+    if (std::abs(p.uvs[i].y - v) < 1e-4f) {
+      row.push_back({p.vertices[i].x + origin.x, p.vertices[i].y + origin.y, p.vertices[i].z + origin.z});
+    }
+  }
+  return row;
+}
+
+const Piece* Find(std::int32_t kind, std::int32_t side, std::int32_t part, std::int32_t section) {
+  for (const auto& p : g_pieces) {
+    if (p.header.kind == kind && p.header.part == part && p.header.section_index == section &&
+        p.header.is_cross == 0 && !p.sides.empty() && p.sides.front() == side)
+      return &p;
+  }
+  return nullptr;
+}
+
+TEST_F(RoadBake, ThroughRoadRunsOnPastItsOpenEndsOnly) {
+  struct Case {
+    bool tail_at_crossing;
+    double tail_run;
+  };
+  for (const Case c : {Case{false, 20.0}, Case{true, 0.0}}) {
+    g_pieces.clear();
+    NetworkRecords net;
+    NetworkRecords::Road opts;
+    opts.paras = {Lane(PAVIO_LEFT_SIDEWALK, 0, 2), Lane(PAVIO_MID_LEFT_LANE, 2, 3.5f),
+                  Lane(PAVIO_MID_RIGHT_LANE, 5.5f, 3.5f)};
+    opts.bed_slope = 45.0f;
+    const std::int32_t r = net.AddStraightRoad({{0, 0, 0}, {50, 0, 0}, {100, 0, 0}}, opts);
+    net.routes[static_cast<std::size_t>(r)].thruway = 1;
+    net.routes[static_cast<std::size_t>(r)].thruway_extend = {10.0f, 20.0f};
+    auto& sections = net.Sections(r);
+    if (c.tail_at_crossing) sections[1].tail.cross_index = 0;
+    Bake(net);
+    const std::string what = c.tail_at_crossing ? "tail at a crossing" : "both ends open";
+    // (section, run on before, run on after)
+    const std::tuple<int, double, double> expect[] = {{0, 10.0, 0.0}, {1, 0.0, c.tail_run}};
+    for (const auto& [k, before, after] : expect) {
+      const double length = 50.0 + before + after;
+      const Piece* road = Find(PAVIO_MESH_ROAD, PAVIO_MID_LEFT_LANE, PAVIO_PART_NONE, k);
+      ASSERT_NE(road, nullptr) << what;
+      EXPECT_NEAR(road->header.piece_start, -before, 1e-4) << what << k;
+      EXPECT_NEAR(road->header.piece_length, length, 1e-4) << what << k;
+      EXPECT_NEAR(road->Area(), 7.0 * length, 1e-3) << what << k;
+      float lo = 1e9f, hi = -1e9f;
+      for (const auto& v : road->vertices) lo = std::min(lo, v.x), hi = std::max(hi, v.x);
+      EXPECT_NEAR(lo, -25.0 - before, 1e-3) << what << k;  // relative to the section's midpoint
+      EXPECT_NEAR(hi, 25.0 + after, 1e-3) << what << k;
+      const Piece* walk = Find(PAVIO_MESH_WALK, PAVIO_LEFT_SIDEWALK, PAVIO_PART_NONE, k);
+      ASSERT_NE(walk, nullptr) << what;
+      EXPECT_NEAR(walk->Area(), (2.0 + 0.15) * length, 1e-3) << what << k;
+      const Piece* bed = Find(PAVIO_MESH_BED, PAVIO_DEFAULT_ROAD, PAVIO_PART_NONE, k);
+      ASSERT_NE(bed, nullptr) << what;
+      EXPECT_NEAR(bed->Area(), 2.0 * std::sqrt(2.0) * length, 1e-3) << what << k;
+    }
+    // The joint between the sections stays shared.
+    const auto tail =
+        WorldRow(*Find(PAVIO_MESH_ROAD, PAVIO_MID_LEFT_LANE, PAVIO_PART_NONE, 0), sections[0].position, true);
+    const auto head = WorldRow(*Find(PAVIO_MESH_ROAD, PAVIO_MID_LEFT_LANE, PAVIO_PART_NONE, 1),
+                               sections[1].position, false);
+    ExpectCovered(tail, head, what + " joint");
+  }
+}
+
+TEST_F(RoadBake, CornerPatchCarriesWalksBeltsAndKerbsThatMeetTheTrimmedStraights) {
+  NetworkRecords net;
+  NetworkRecords::Road opts;
+  opts.paras = {Lane(PAVIO_LEFT_SIDEWALK, 0, 2), Lane(PAVIO_MID_LEFT_LANE, 2, 3.5f),
+                Lane(PAVIO_MID_BELT, 5.5f, 1), Lane(PAVIO_MID_RIGHT_LANE, 6.5f, 3.5f),
+                Lane(PAVIO_RIGHT_SIDEWALK, 10, 2)};
+  const std::int32_t road = net.AddStraightRoad({{0, 0, 0}, {20, 0, 0}, {20, 0, 20}}, opts);
+  // A quarter circle of radius 8 about (12, 0, 8), turning left from +x to +z.
+  std::vector<PavioKeyFrame> frames(2);
+  frames[0].time = 0, frames[1].time = 1;
+  frames[0].pos = {12, 0, 0};
+  frames[1].pos = {20, 0, 8};
+  frames[0].in_tangent = frames[0].out_tangent = {13.254834f, 0, 0};
+  frames[1].in_tangent = frames[1].out_tangent = {0, 0, 13.254834f};
+  void* corner = Spline(frames);
+  net.Sections(road)[0].tail.patch_spline = net.Sections(road)[1].head.patch_spline = corner;
+  net.Sections(road)[0].tail.node_id = net.Sections(road)[1].head.node_id = 2;
+  Bake(net);
+  const PavioVector3 node{20, 0, 0};
+  const double h = 0.15;
+  struct Expect {
+    std::int32_t kind;
+    std::int32_t side;
+    double straight_area;  // per 12 m straight
+  };
+  const Expect table[] = {
+      {PAVIO_MESH_WALK, PAVIO_LEFT_SIDEWALK, (2 + h) * 12},
+      {PAVIO_MESH_WALK, PAVIO_RIGHT_SIDEWALK, (2 + h) * 12},
+      {PAVIO_MESH_BELT, PAVIO_MID_BELT, 1.0 * 12},
+      {PAVIO_MESH_KERB, PAVIO_LEFT_SIDEWALK, h * 12},
+      {PAVIO_MESH_KERB, PAVIO_MID_BELT, 2 * h * 12},
+      {PAVIO_MESH_KERB, PAVIO_RIGHT_SIDEWALK, h * 12},
+  };
+  for (const Expect& e : table) {
+    const std::string what = "kind " + std::to_string(e.kind) + " side " + std::to_string(e.side);
+    const Piece* patch = Find(e.kind, e.side, PAVIO_PART_HEAD, 1);
+    ASSERT_NE(patch, nullptr) << what;
+    for (int k = 0; k < 2; ++k) {
+      const Piece* straight = Find(e.kind, e.side, PAVIO_PART_NONE, k);
+      ASSERT_NE(straight, nullptr) << what;
+      EXPECT_NEAR(straight->Area(), e.straight_area, 1e-3) << what << " straight " << k;
+      EXPECT_NEAR(straight->header.piece_start, k == 0 ? 0.0f : 8.0f, 1e-4f) << what;
+      EXPECT_NEAR(straight->header.piece_length, 12.0f, 1e-4f) << what;
+      const auto cut = WorldRow(*straight, net.Sections(road)[k].position, k == 0);
+      const auto end = WorldRow(*patch, node, k == 1);
+      EXPECT_EQ(cut.size(), end.size()) << what;
+      ExpectCovered(cut, end, what + " cut " + std::to_string(k));
+    }
+  }
+  // The inner walk runs from radius 2 to 4 about the corner's centre: a quarter annulus on top
+  // and a quarter circle of radius 2 as its outer face.
+  const Piece* inner = Find(PAVIO_MESH_WALK, PAVIO_LEFT_SIDEWALK, PAVIO_PART_HEAD, 1);
+  const double expected = 0.25 * 3.14159265 * (16 - 4) + 0.5 * 3.14159265 * 2 * h;
+  EXPECT_NEAR(inner->Area(), expected, 0.005 * expected);
+}
+
+TEST_F(RoadBake, CrossingBedsFallFromTheCornersOuterEdges) {
+  // A straight-through crossing without walks: each side is one 20 m edge of the ground.
+  {
+    NetworkRecords net;
+    NetworkRecords::Road opts;
+    opts.bed_slope = 45.0f;
+    const std::int32_t a = net.AddStraightRoad({{-60, 0, 0}, {-10, 0, 0}}, opts);
+    const std::int32_t b = net.AddStraightRoad({{10, 0, 0}, {60, 0, 0}}, opts);
+    BakeCrossRecord& c = net.AddCrossing({0, 0, 0}, {{a, 0, true}, {b, 0, false}}, PAVIO_CROSS_N);
+    c.arms[0].create_walks = c.arms[1].create_walks = 0;
+    Bake(net);
+    const auto beds = OfKind(PAVIO_MESH_BED, true);
+    ASSERT_EQ(beds.size(), 2u);
+    const auto ground = OfKind(PAVIO_MESH_CROSS_ROAD, true);
+    ASSERT_EQ(ground.size(), 1u);
+    for (std::size_t i = 0; i < beds.size(); ++i) {
+      EXPECT_EQ(beds[i]->header.piece_index, static_cast<std::int32_t>(i)) << "named apart";
+      EXPECT_NEAR(beds[i]->Area(), 20.0 * std::sqrt(2.0), 1e-3);
+      std::vector<PavioVector3> top;
+      float lowest = 0.0f;
+      for (const auto& v : beds[i]->vertices) {
+        if (std::abs(v.y) < 1e-4f) top.push_back(v);
+        lowest = std::min(lowest, v.y);
+        EXPECT_GE(std::abs(v.z), 3.5f - 1e-3f) << "outside the ground";
+      }
+      EXPECT_NEAR(lowest, -1.0f, 1e-4f);
+      ExpectCovered(top, ground[0]->vertices, "bed " + std::to_string(i) + " on the ground's edge");
+    }
+  }
+  // A T crossing with corner walks: its beds start under the walks' outer faces; with only the
+  // beds dirty nothing else is rebuilt; a road without a bed gives its corners none.
+  for (const std::int32_t flags : {6, 5}) {
+    g_pieces.clear();
+    NetworkRecords net;
+    NetworkRecords::Road opts;
+    opts.bed_slope = 30.0f;
+    const std::int32_t a = net.AddStraightRoad({{-60, 0, 0}, {-10, 0, 0}}, opts);
+    const std::int32_t b = net.AddStraightRoad({{10, 0, 0}, {60, 0, 0}}, opts);
+    const std::int32_t c = net.AddStraightRoad({{0, 0, -10}, {0, 0, -60}});
+    net.AddCrossing({0, 0, 0}, {{a, 0, true}, {b, 0, false}, {c, 0, false}}, PAVIO_CROSS_T).dirty_flags =
+        flags;
+    net.routes[static_cast<std::size_t>(a)].dirty = net.routes[static_cast<std::size_t>(b)].dirty =
+        net.routes[static_cast<std::size_t>(c)].dirty = 0;
+    Bake(net);
+    const auto beds = OfKind(PAVIO_MESH_BED, true);
+    ASSERT_EQ(beds.size(), 3u) << flags << ": the corners next to roads with beds";
+    if (flags == 5) {
+      EXPECT_EQ(g_pieces.size(), beds.size()) << "only the beds";
+      continue;
+    }
+    const auto walks = OfKind(PAVIO_MESH_CROSS_WALK, true);
+    ASSERT_EQ(walks.size(), 1u);
+    for (const Piece* bed : beds) {
+      std::vector<PavioVector3> top;
+      for (const auto& v : bed->vertices) {
+        if (std::abs(v.y) < 1e-4f) top.push_back(v);
+      }
+      ExpectCovered(top, walks[0]->vertices, "bed meets the walk's outer face");
+    }
+  }
+}
+
+TEST_F(RoadBake, EdgeShapesBecomeStripsAlongTheirLaneEdges) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::int32_t edge;
+    EdgeShape shape;
+    double area;        // over the 40 m section; 0: no strip
+    double x_lo, x_hi;  // lateral extent (the road runs along +z, its left edge at x -4)
+    double y_hi;
+  };
+  const double bow = 0.5 * (std::sqrt(2.0) + std::asinh(1.0));  // arc of the quadratic (0,0) (0.5,0.5) (1,0)
+  const Case cases[] = {
+      {"upright 0.3 m at the right edge",
+       PAVIO_EDGE_RIGHT_OUTER,
+       {7, {0, 0}, {0, 0.3f}, {0, 0}},
+       0.3 * 40,
+       4.0,
+       4.0,
+       0.3},
+      {"flat 1 m outside the left edge",
+       PAVIO_EDGE_LEFT_OUTER,
+       {7, {-1, 0}, {0, 0}, {0, 0}},
+       40,
+       -5.0,
+       -4.0,
+       0},
+      {"bowed 1 m across the mid belt's left edge",
+       PAVIO_EDGE_MID_BELT_LEFT,
+       {7, {0, 0}, {1, 0}, {0, 0.5f}},
+       bow * 40,
+       -0.5,
+       0.5,
+       0.25},
+      {"edge of a side the road lacks", PAVIO_EDGE_LEFT_BELT_LEFT, {7, {0, 0}, {1, 0}, {0, 0}}, 0, 0, 0, 0},
+      {"not finite", PAVIO_EDGE_RIGHT_OUTER, {7, {nan, 0}, {1, 0}, {0, 0}}, 0, 0, 0, 0},
+      {"unknown edge", 12, {7, {0, 0}, {1, 0}, {0, 0}}, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    g_pieces.clear();
+    NetworkRecords net;
+    NetworkRecords::Road opts;
+    opts.paras = {Lane(PAVIO_MID_LEFT_LANE, 0, 3.5f), Lane(PAVIO_MID_BELT, 3.5f, 1.0f),
+                  Lane(PAVIO_MID_RIGHT_LANE, 4.5f, 3.5f)};
+    const std::int32_t r = net.AddStraightRoad({{0, 0, 0}, {0, 0, 40}}, opts);
+    EdgeShape shapes[] = {c.shape};
+    BakeEdgeRecord edges[] = {{c.edge, shapes, 1}, {PAVIO_EDGE_LEFT_WALK_RIGHT, nullptr, 0}};
+    net.Sections(r)[0].lane_edges = edges;
+    net.Sections(r)[0].lane_edge_count = 2;
+    Bake(net);
+    std::vector<const Piece*> strips;
+    for (const Piece* p : OfKind(PAVIO_MESH_BELT)) {
+      if (p->header.piece_index != 0) strips.push_back(p);  // piece 0 is the belt itself
+    }
+    if (c.area == 0) {
+      EXPECT_TRUE(strips.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(strips.size(), 1u) << c.what;
+    EXPECT_EQ(strips[0]->sides,
+              (std::vector<std::int32_t>{c.edge == PAVIO_EDGE_MID_BELT_LEFT ? PAVIO_MID_BELT
+                                                                            : PAVIO_DEFAULT_ROAD}));
+    EXPECT_NEAR(strips[0]->Area(), c.area, 0.005 * c.area) << c.what;
+    float lo = 1e9f, hi = -1e9f, top = -1e9f;
+    for (const auto& v : strips[0]->vertices) {
+      lo = std::min(lo, v.x), hi = std::max(hi, v.x), top = std::max(top, v.y);
+    }
+    EXPECT_NEAR(lo, c.x_lo, 1e-3) << c.what;
+    EXPECT_NEAR(hi, c.x_hi, 1e-3) << c.what;
+    EXPECT_NEAR(top, c.y_hi, 1e-3) << c.what;
+  }
 }
 
 }  // namespace

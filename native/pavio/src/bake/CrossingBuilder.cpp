@@ -6,7 +6,7 @@
 namespace pavio::bake {
 namespace {
 
-enum DirtyFlag { kRoundInner = 1, kRoundLine = 2, kCrossSelf = 3, kZebraSelf = 4, kAll = 6 };
+enum DirtyFlag { kRoundInner = 1, kRoundLine = 2, kCrossSelf = 3, kZebraSelf = 4, kCrossBeds = 5, kAll = 6 };
 
 constexpr double kZebraStripe = 0.5;
 constexpr double kZebraLift = 0.005;
@@ -15,6 +15,7 @@ constexpr double kLineLift = 0.003;
 constexpr double kDash = 3.0;
 constexpr double kDefaultWalk = 2.0;
 constexpr int kCornerSteps = 12;
+constexpr double kBedDepth = 1.0;  // as deep as the roads' beds
 
 double Angle(V3 d) {
   return std::atan2(d.z, d.x);
@@ -66,6 +67,14 @@ std::vector<V3> Outward(const std::vector<V3>& line, V3 centre) {
 }
 
 }  // namespace
+
+double CrossingBuilder::WalkWidth(const Arm& arm) {
+  double walk = kDefaultWalk;
+  for (const auto& p : arm.route->Shape().sides) {
+    if (p.ID == PAVIO_LEFT_SIDEWALK || p.ID == PAVIO_RIGHT_SIDEWALK) walk = p.side_width;
+  }
+  return walk;
+}
 
 CrossingBuilder::CrossingBuilder(const BakeCrossRecord& crossing, RouteLookup routes)
     : crossing_(crossing), routes_(std::move(routes)), origin_(FromFloat(crossing.position)) {}
@@ -190,6 +199,7 @@ bool CrossingBuilder::Build(ResultSink& sink) {
   if (Wants(kZebraSelf)) BuildZebras(sink, header);
   if (crossing_.cross_type == PAVIO_CROSS_R && Wants(kRoundInner)) BuildIsland(sink, header);
   if (Wants(kRoundLine)) BuildLines(sink, header);
+  if (Wants(kCrossBeds)) BuildBeds(sink, header);
   return true;
 }
 
@@ -232,16 +242,45 @@ void CrossingBuilder::BuildCorners(ResultSink& sink, MeshResult& header) {
     const std::vector<V3> side = Outward(corner, centre_);
     Ribbon(mesh_, kerb_list, corner, side, 0.0, 0.0, 0.0, kh, V3{-1, 0, 0}, 0.0);
     Ribbon(mesh_, kerb_list, corner, side, 0.0, kh, kw, kh, V3{}, 1.0);
-    double walk = kDefaultWalk;
-    for (const auto& p : a.route->Shape().sides) {
-      if (p.ID == PAVIO_LEFT_SIDEWALK || p.ID == PAVIO_RIGHT_SIDEWALK) walk = p.side_width;
-    }
+    const double walk = WalkWidth(a);
     Ribbon(walks, walk_list, corner, side, kw, kh, kw + walk, kh, V3{}, 1.0);
+    // Its outer face down to the ground, where the corner's bed starts.
+    Ribbon(walks, walk_list, corner, side, kw + walk, 0.0, kw + walk, kh, V3{1, 0, 0}, 0.0);
   }
   header.kind = PAVIO_MESH_KERB;
   sink.Emit(mesh_, header);
   header.kind = PAVIO_MESH_CROSS_WALK;
   sink.Emit(walks, header);
+}
+
+void CrossingBuilder::BuildBeds(ResultSink& sink, MeshResult& header) {
+  const double kw = crossing_.kerb_size.x > 0.0f ? crossing_.kerb_size.x : 0.22;
+  header.kind = PAVIO_MESH_BED;
+  std::int32_t piece = 0;
+  for (std::size_t i = 0; i < arms_.size(); ++i) {
+    const Arm& a = arms_[i];
+    const Arm& b = arms_[(i + 1) % arms_.size()];
+    // The corner takes the bed of the road on either side that has one.
+    double slope = 0.0;
+    for (const Arm* arm : {&a, &b}) {
+      const BakeRouteRecord& road = arm->route->Record();
+      const double s = Sanitised(road.bed_slope) * kPi / 180.0;
+      if (slope == 0.0 && road.ignore_terrain == 0 && s > 0.01 && s < 0.5 * kPi - 0.01) slope = s;
+    }
+    if (slope == 0.0) continue;
+    // From the corner's outer edge: past its kerb and walk where it has them, else the ground's edge.
+    double outer = 0.0;
+    if (a.shape->create_walks != 0 || b.shape->create_walks != 0) outer = kw + WalkWidth(a);
+    const std::vector<V3> corner = Corner(i);
+    const std::vector<V3> side = Outward(corner, centre_);
+    const double run = kBedDepth / std::tan(slope);
+    mesh_.Reset(origin_);
+    Ribbon(mesh_, mesh_.List(PAVIO_DEFAULT_ROAD), corner, side, outer, 0.0, outer + run, -kBedDepth,
+           V3{std::sin(slope), 0, 0}, std::cos(slope));
+    header.piece_index = piece++;
+    sink.Emit(mesh_, header);
+  }
+  header.piece_index = 0;
 }
 
 void CrossingBuilder::BuildZebras(ResultSink& sink, MeshResult& header) {

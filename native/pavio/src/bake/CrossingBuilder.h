@@ -13,8 +13,8 @@ namespace pavio::bake {
 
 /// Builds one crossing: the ground joining its arms' end cross-sections with rounded corners
 /// (around the island for a round crossing), corner kerbs and walks, zebras on the arms, the
-/// island's kerb and its line targets. The ground takes every arm's end cross-section vertex for
-/// vertex from the road it joins, so the two meet without a gap.
+/// island's kerb, its line targets and the beds under its corners. The ground takes every arm's end
+/// cross-section vertex for vertex from the road it joins, so the two meet without a gap.
 class CrossingBuilder {
  public:
   using RouteLookup = std::function<const RouteBuilder*(std::int32_t route_index)>;
@@ -41,9 +41,12 @@ class CrossingBuilder {
   void BuildZebras(ResultSink& sink, MeshResult& header);
   void BuildIsland(ResultSink& sink, MeshResult& header);
   void BuildLines(ResultSink& sink, MeshResult& header);
+  void BuildBeds(ResultSink& sink, MeshResult& header);
   /// The corner from arm i's last edge point to arm i + 1's first one (both ends included).
   [[nodiscard]] std::vector<V3> Corner(std::size_t i) const;
   [[nodiscard]] bool Wants(std::int32_t flag) const;
+  /// The corner walks' width: the arm's road's walk, else a default.
+  [[nodiscard]] static double WalkWidth(const Arm& arm);
 
   const BakeCrossRecord& crossing_;
   RouteLookup routes_;

@@ -1,6 +1,8 @@
 #include "native/pavio/src/bake/RouteBuilder.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <utility>
 
 namespace pavio::bake {
@@ -14,6 +16,8 @@ constexpr double kDefaultKerbWidth = 0.2;
 constexpr double kDefaultKerbHeight = 0.15;
 constexpr double kBedDepth = 1.0;
 constexpr double kJoinDistance = 0.05;  // section ends closer than this are one joint
+constexpr double kMaxThruway = 10000.0;
+constexpr std::int32_t kEdgePiece = 1;  // the belts of a side are its piece 0
 
 /// One flat or upright face of a cross-section: lateral positions from the left edge, heights
 /// above the surface, and the side it faces as (right, up) components.
@@ -70,7 +74,84 @@ std::vector<std::pair<double, double>> Built(double length, const SplitPara* spl
   return built;
 }
 
+/// Edge strip offsets further than this from their edge are not believed.
+constexpr double kMaxEdgeOffset = 50.0;
+constexpr int kEdgeBowSteps = 8;
+
+/// The faces of one edge shape's cross-section at lateral position x (none for a shape that is
+/// not finite or has no extent).
+std::vector<Face> EdgeFaces(const EdgeShape& shape, double x) {
+  const auto off = [](float v) {
+    return std::isfinite(v) ? std::clamp(double{v}, -kMaxEdgeOffset, kMaxEdgeOffset) : 0.0;
+  };
+  if (!std::isfinite(shape.start_off.x) || !std::isfinite(shape.start_off.y) ||
+      !std::isfinite(shape.end_off.x) || !std::isfinite(shape.end_off.y))
+    return {};
+  const double ax = off(shape.start_off.x), ay = off(shape.start_off.y);
+  const double bx = off(shape.end_off.x), by = off(shape.end_off.y);
+  if (std::hypot(bx - ax, by - ay) < 1e-4) return {};
+  const double tx = off(shape.tension.x), ty = off(shape.tension.y);
+  const bool bowed = std::hypot(tx, ty) > 1e-6;
+  // Bowed: the quadratic through both ends whose control point is the middle moved by the tension.
+  const double cx = 0.5 * (ax + bx) + tx, cy = 0.5 * (ay + by) + ty;
+  const int steps = bowed ? kEdgeBowSteps : 1;
+  std::vector<Face> faces;
+  double px = ax, py = ay;
+  for (int i = 1; i <= steps; ++i) {
+    const double w = static_cast<double>(i) / steps;
+    const double qx = (1 - w) * (1 - w) * ax + 2 * w * (1 - w) * cx + w * w * bx;
+    const double qy = (1 - w) * (1 - w) * ay + 2 * w * (1 - w) * cy + w * w * by;
+    const double len = std::hypot(qx - px, qy - py);
+    if (len > 1e-9) faces.push_back({x + px, py, x + qx, qy, -(qy - py) / len, (qx - px) / len});
+    px = qx, py = qy;
+  }
+  return faces;
+}
+
 }  // namespace
+
+std::optional<std::pair<double, std::int32_t>> RouteBuilder::EdgeOf(std::int32_t edge_type) const {
+  const auto para = [this](std::int32_t id) -> const RoadLanePara* {
+    for (const auto& p : profile_.sides) {
+      if (p.ID == id) return &p;
+    }
+    return nullptr;
+  };
+  const auto left = [&](std::int32_t id) -> std::optional<std::pair<double, std::int32_t>> {
+    const RoadLanePara* p = para(id);
+    if (p == nullptr) return std::nullopt;
+    return std::pair{double{p->side_offset}, id};
+  };
+  const auto right = [&](std::int32_t id) -> std::optional<std::pair<double, std::int32_t>> {
+    const RoadLanePara* p = para(id);
+    if (p == nullptr) return std::nullopt;
+    return std::pair{double{p->side_offset} + p->side_width, id};
+  };
+  switch (edge_type) {
+    case PAVIO_EDGE_LEFT_OUTER:
+      return std::pair{0.0, std::int32_t{PAVIO_DEFAULT_ROAD}};
+    case PAVIO_EDGE_RIGHT_OUTER:
+      return std::pair{profile_.width, std::int32_t{PAVIO_DEFAULT_ROAD}};
+    case PAVIO_EDGE_MID_BELT_LEFT:
+      return left(PAVIO_MID_BELT);
+    case PAVIO_EDGE_MID_BELT_RIGHT:
+      return right(PAVIO_MID_BELT);
+    case PAVIO_EDGE_LEFT_WALK_RIGHT:
+      return right(PAVIO_LEFT_SIDEWALK);
+    case PAVIO_EDGE_LEFT_BELT_LEFT:
+      return left(PAVIO_LEFT_BELT);
+    case PAVIO_EDGE_LEFT_BELT_RIGHT:
+      return right(PAVIO_LEFT_BELT);
+    case PAVIO_EDGE_RIGHT_BELT_LEFT:
+      return left(PAVIO_RIGHT_BELT);
+    case PAVIO_EDGE_RIGHT_BELT_RIGHT:
+      return right(PAVIO_RIGHT_BELT);
+    case PAVIO_EDGE_RIGHT_WALK_LEFT:
+      return left(PAVIO_RIGHT_SIDEWALK);
+    default:
+      return std::nullopt;
+  }
+}
 
 bool Profile::Has(std::int32_t id) const {
   return std::any_of(sides.begin(), sides.end(), [id](const RoadLanePara& p) { return p.ID == id; });
@@ -127,6 +208,37 @@ RouteBuilder::RouteBuilder(const BakeRouteRecord& route, const BakeSettings& set
     paths_.emplace_back(route.sections[k], 0.5 * profile_.width);
   }
   Joints();
+  extends_.assign(paths_.size(), {0.0, 0.0});
+  if (route.thruway != 0 && route.is_line == 0) RunOn();
+}
+
+void RouteBuilder::RunOn() {
+  const auto amount = [](float v) {
+    return std::isfinite(v) ? std::clamp(double{v}, 0.0, kMaxThruway) : 0.0;
+  };
+  // Only the route's own open ends run on: not where it joins a crossing, another road or a corner.
+  const auto open = [](const BakeNodeEnd& node, bool head) {
+    return (head ? node.has_prev : node.has_next) == 0 && node.cross_index < 0 &&
+           node.patch_spline == nullptr;
+  };
+  std::int32_t first = -1;
+  std::int32_t last = -1;
+  for (std::int32_t k = 0; k < SectionCount(); ++k) {
+    if (sections_[static_cast<std::size_t>(k)]->is_inter_seg != 0) continue;
+    if (first < 0) first = k;
+    last = k;
+  }
+  if (first < 0) return;
+  const double at_start = amount(route_.thruway_extend.x);
+  const double at_end = amount(route_.thruway_extend.y);
+  if (open(sections_[static_cast<std::size_t>(first)]->head, true) && at_start > 0.0) {
+    paths_[static_cast<std::size_t>(first)].ExtendHead(at_start);
+    extends_[static_cast<std::size_t>(first)].first = at_start;
+  }
+  if (open(sections_[static_cast<std::size_t>(last)]->tail, false) && at_end > 0.0) {
+    paths_[static_cast<std::size_t>(last)].ExtendTail(at_end);
+    extends_[static_cast<std::size_t>(last)].second = at_end;
+  }
 }
 
 void RouteBuilder::Joints() {
@@ -159,7 +271,8 @@ double RouteBuilder::PatchReach(const BakeNodeEnd& node, const SectionPath& path
   curve.is_curve = 1;
   curve.curve_spline = node.patch_spline;
   const SectionPath patch(curve, 0.5 * profile_.width);
-  const double length = path.Length();
+  const double begin = path.Begin();
+  const double length = path.Length() - begin;
   if (patch.Length() < 1e-4 || length < 1e-4) return 0.0;
   const V3 from = path.Head().point;
   const V3 chord = Normalized(Flat(path.Tail().point - from), path.Head().forward);
@@ -202,37 +315,44 @@ int RouteBuilder::Build(ResultSink& sink) {
 void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
   const BakeSectionRecord& s = *sections_[static_cast<std::size_t>(index)];
   const SectionPath& path = paths_[static_cast<std::size_t>(index)];
-  const double length = path.Length();
+  // Distances along the section: 0 to `length` is the section itself; `begin` (below 0) and `end`
+  // (past `length`) are where a through road runs on past its open ends.
+  const double begin = path.Begin();
+  const double end = path.Length();
+  const double length = end - extends_[static_cast<std::size_t>(index)].second;
   const V3 origin = FromFloat(s.position);
   const std::int32_t uv_count = Count(s.side_uv_count, s.side_uvs);
   const std::int32_t side_count = Count(s.side_count, s.sides);
 
   const V3 chord = Normalized(Flat(path.Tail().point - path.Head().point), path.Head().forward);
-  // A corner patch at either end covers the corner: the straight's surface stops where it starts.
+  // A corner patch at either end covers the corner: the straight's pieces stop where it starts.
   const double head_cut = PatchReach(s.head, path, true);
-  const double tail_cut = std::min(PatchReach(s.tail, path, false), length - head_cut);
+  const double tail_cut = std::min(PatchReach(s.tail, path, false), end - begin - head_cut);
+  const double from_cut = begin + head_cut;
+  const double to_cut = end - tail_cut;
 
   MeshResult header{};
   header.route_index = route_.route_index;
   header.section_index = index;
   header.cross_index = -1;
-  header.piece_length = static_cast<float>(length);
-  const auto emit = [&](std::int32_t kind, std::int32_t piece) {
+  const auto emit = [&](std::int32_t kind, std::int32_t piece, double from, double to) {
     header.kind = kind;
     header.piece_index = piece;
+    header.piece_start = static_cast<float>(from);
+    header.piece_length = static_cast<float>(to - from);
     sink.Emit(mesh_, header);
   };
-  const auto add_faces_on = [&](const SectionPath& on, std::size_t list,
-                                const std::vector<std::pair<double, double>>& stretches,
-                                std::initializer_list<Face> faces, const LaneUVParam& uv) {
+  const auto add_face_span = [&](const SectionPath& on, std::size_t list,
+                                 const std::vector<std::pair<double, double>>& stretches,
+                                 std::span<const Face> faces, const LaneUVParam& uv) {
     for (const auto& [a, b] : stretches) {
       std::vector<PathRow> rows = on.Slice(a, b);
       if (&on == &path && !path.IsCurve()) {
         // Where a corner patch takes over, the straight ends square to itself so it meets the
         // patch's end cross-section (the joint's mitre belongs to the node, not to the cut).
         for (PathRow* row : {&rows.front(), &rows.back()}) {
-          const bool cut = (head_cut > 0.0 && std::abs(row->dist - head_cut) < 1e-6) ||
-                           (tail_cut > 0.0 && std::abs(row->dist - (length - tail_cut)) < 1e-6);
+          const bool cut = (head_cut > 0.0 && std::abs(row->dist - from_cut) < 1e-6) ||
+                           (tail_cut > 0.0 && std::abs(row->dist - to_cut) < 1e-6);
           if (!cut) continue;
           row->forward = chord;
           row->right = RightOf(chord);
@@ -260,8 +380,9 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
   };
   const auto add_faces = [&](const SectionPath& on, std::size_t list,
                              const std::vector<std::pair<double, double>>& stretches,
-                             std::initializer_list<Face> faces,
-                             const LaneUVParam& uv) { add_faces_on(on, list, stretches, faces, uv); };
+                             std::initializer_list<Face> faces, const LaneUVParam& uv) {
+    add_face_span(on, list, stretches, std::span<const Face>(faces.begin(), faces.size()), uv);
+  };
   const auto side_record = [&](std::int32_t id) -> const BakeSideRecord* {
     for (std::int32_t i = 0; i < side_count; ++i) {
       if (s.sides[i].side == id) return &s.sides[i];
@@ -271,6 +392,24 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
   const auto para_uv = [&](std::size_t i) {
     return static_cast<std::int32_t>(i) < uv_count ? s.side_uvs[i] : kMetres;
   };
+  // Splits are given over the section; a stretch reaching one of its ends runs on with the path.
+  const auto widened = [&](std::vector<std::pair<double, double>> stretches) {
+    for (auto& [a, b] : stretches) {
+      if (a <= 1e-6) a = begin;
+      if (b >= length - 1e-6) b = end;
+    }
+    return stretches;
+  };
+  // The stretches of the section's own pieces: widened, then cut back where corner patches start.
+  const auto trimmed = [&](const std::vector<std::pair<double, double>>& stretches) {
+    std::vector<std::pair<double, double>> out;
+    for (const auto& [a, b] : widened(stretches)) {
+      const double from = head_cut > 0.0 ? std::max(a, from_cut) : a;
+      const double to = tail_cut > 0.0 ? std::min(b, to_cut) : b;
+      if (to - from > 1e-4) out.emplace_back(from, to);
+    }
+    return out;
+  };
   const auto road_stretches = Built(length, s.splits, s.split_count);
 
   if (route_.is_line != 0) {
@@ -278,35 +417,106 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
     const std::size_t list = mesh_.List(PAVIO_DEFAULT_ROAD);
     for (std::size_t i = 0; i < profile_.sides.size(); ++i) {
       const RoadLanePara& p = profile_.sides[i];
-      add_faces(path, list, road_stretches,
+      add_faces(path, list, widened(road_stretches),
                 {{p.side_offset, 0.0, p.side_offset + p.side_width, 0.0, 0.0, 1.0}}, para_uv(i));
     }
-    emit(PAVIO_MESH_LINES, 0);
+    emit(PAVIO_MESH_LINES, 0, begin, end);
     return;
   }
 
-  // Road surface: one index list per lane side.
-  std::vector<std::pair<double, double>> surface_stretches;
-  for (const auto& [a, b] : road_stretches) {
-    const double from = std::max(a, head_cut);
-    const double to = std::min(b, length - tail_cut);
-    if (to - from > 1e-4) surface_stretches.emplace_back(from, to);
-  }
-  mesh_.Reset(origin);
-  for (std::size_t i = 0; i < profile_.sides.size(); ++i) {
-    const RoadLanePara& p = profile_.sides[i];
-    if (p.ID < PAVIO_SIDE_LEFT_LANE || p.ID > PAVIO_DEFAULT_ROAD) continue;
-    add_faces(path, mesh_.List(p.ID), surface_stretches,
-              {{p.side_offset, 0.0, p.side_offset + p.side_width, 0.0, 0.0, 1.0}}, para_uv(i));
-  }
-  header.piece_start = static_cast<float>(head_cut);
-  header.piece_length = static_cast<float>(length - head_cut - tail_cut);
-  emit(PAVIO_MESH_ROAD, 0);
-  header.piece_start = 0.0f;
-  header.piece_length = static_cast<float>(length);
+  const double walk_h = route_.side_kerb_size.y > 0.0f ? route_.side_kerb_size.y
+                        : settings_.kerb_size.y > 0.0f ? settings_.kerb_size.y
+                                                       : kDefaultKerbHeight;
+  const double belt_h = route_.belt_kerb_size.y > 0.0f ? route_.belt_kerb_size.y : walk_h;
+  const double kerb_w = route_.side_kerb_size.x > 0.0f ? route_.side_kerb_size.x
+                        : settings_.kerb_size.x > 0.0f ? settings_.kerb_size.x
+                                                       : kDefaultKerbWidth;
+  const double width = profile_.width;
+  const bool left_kerb = route_.build_kerb != 0 && !profile_.Has(PAVIO_LEFT_SIDEWALK);
+  const bool right_kerb = route_.build_kerb != 0 && !profile_.Has(PAVIO_RIGHT_SIDEWALK);
+  const LaneUVParam kerb_uv{0.0f, s.kerb_uv_scale, s.kerb_uv_offset};
 
-  // Corner patches: the road surface along a node's patch spline, reported as a piece of that
-  // node. A node between two sections is patched once, from the section it starts.
+  // Everything the road carries along one path: the surface (one index list per lane side), the
+  // walks and belts with their kerb faces, and the kerbs along the road's own edges. The section
+  // builds it over its stretches; a corner patch over the whole of its spline.
+  const auto build_pieces = [&](const SectionPath& on, V3 at, std::int32_t part, const auto& stretches_of,
+                                double from, double to) {
+    header.part = part;
+    mesh_.Reset(at);
+    const auto surface = stretches_of(road_stretches);
+    for (std::size_t i = 0; i < profile_.sides.size(); ++i) {
+      const RoadLanePara& p = profile_.sides[i];
+      if (p.ID < PAVIO_SIDE_LEFT_LANE || p.ID > PAVIO_DEFAULT_ROAD) continue;
+      add_faces(on, mesh_.List(p.ID), surface,
+                {{p.side_offset, 0.0, p.side_offset + p.side_width, 0.0, 0.0, 1.0}}, para_uv(i));
+    }
+    emit(PAVIO_MESH_ROAD, 0, from, to);
+
+    for (std::size_t i = 0; i < profile_.sides.size(); ++i) {
+      const RoadLanePara& p = profile_.sides[i];
+      const bool walk = p.ID == PAVIO_LEFT_SIDEWALK || p.ID == PAVIO_RIGHT_SIDEWALK;
+      const bool belt = p.ID >= PAVIO_LEFT_BELT && p.ID <= PAVIO_RIGHT_BELT;
+      if (!walk && !belt) continue;
+      const BakeSideRecord* record = side_record(p.ID);
+      const auto stretches = stretches_of(
+          record != nullptr ? Built(length, record->splits, record->split_count) : road_stretches);
+      const double x0 = p.side_offset;
+      const double x1 = p.side_offset + p.side_width;
+      const double h = walk ? walk_h : belt_h;
+      const Face left_face{x0, 0.0, x0, h, -1.0, 0.0};
+      const Face right_face{x1, 0.0, x1, h, 1.0, 0.0};
+      const Face top{x0, h, x1, h, 0.0, 1.0};
+      mesh_.Reset(at);
+      const std::size_t list = mesh_.List(p.ID);
+      const LaneUVParam surface_uv = record != nullptr ? record->surface_uv : para_uv(i);
+      if (p.ID == PAVIO_LEFT_SIDEWALK) {
+        add_faces(on, list, stretches, {top, left_face}, surface_uv);
+      } else if (p.ID == PAVIO_RIGHT_SIDEWALK) {
+        add_faces(on, list, stretches, {top, right_face}, surface_uv);
+      } else {
+        add_faces(on, list, stretches, {top}, surface_uv);
+      }
+      emit(walk ? PAVIO_MESH_WALK : PAVIO_MESH_BELT, 0, from, to);
+
+      mesh_.Reset(at);
+      const std::size_t kerb_list = mesh_.List(p.ID);
+      const LaneUVParam k_uv = record != nullptr ? record->kerb_uv : kerb_uv;
+      if (p.ID == PAVIO_LEFT_SIDEWALK) {
+        add_faces(on, kerb_list, stretches, {right_face}, k_uv);
+      } else if (p.ID == PAVIO_RIGHT_SIDEWALK) {
+        add_faces(on, kerb_list, stretches, {left_face}, k_uv);
+      } else {
+        add_faces(on, kerb_list, stretches, {left_face, right_face}, k_uv);
+      }
+      emit(PAVIO_MESH_KERB, 0, from, to);
+    }
+
+    if (left_kerb || right_kerb) {
+      // Kerbs along the road's own edges sit just outside its width.
+      mesh_.Reset(at);
+      const std::size_t list = mesh_.List(PAVIO_DEFAULT_ROAD);
+      if (left_kerb) {
+        add_faces(on, list, surface,
+                  {{0.0, 0.0, 0.0, walk_h, 1.0, 0.0},
+                   {-kerb_w, walk_h, 0.0, walk_h, 0.0, 1.0},
+                   {-kerb_w, 0.0, -kerb_w, walk_h, -1.0, 0.0}},
+                  kerb_uv);
+      }
+      if (right_kerb) {
+        add_faces(on, list, surface,
+                  {{width, 0.0, width, walk_h, -1.0, 0.0},
+                   {width, walk_h, width + kerb_w, walk_h, 0.0, 1.0},
+                   {width + kerb_w, 0.0, width + kerb_w, walk_h, 1.0, 0.0}},
+                  kerb_uv);
+      }
+      emit(PAVIO_MESH_KERB, 0, from, to);
+    }
+    header.part = PAVIO_PART_NONE;
+  };
+  build_pieces(path, origin, PAVIO_PART_NONE, trimmed, from_cut, to_cut);
+
+  // Corner patches, reported as pieces of their node. A node between two sections is patched
+  // once, from the section it starts.
   const auto patch = [&](const BakeNodeEnd& node, std::int32_t part) {
     if (node.patch_spline == nullptr || GetRoadFrameCount(node.patch_spline) < 2) return;
     BakeSectionRecord curve{};
@@ -314,18 +524,10 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
     curve.curve_spline = node.patch_spline;
     const SectionPath on(curve, 0.5 * profile_.width);
     if (on.Length() < 1e-4) return;
-    mesh_.Reset(origin + FromFloat(node.offset));
-    for (std::size_t i = 0; i < profile_.sides.size(); ++i) {
-      const RoadLanePara& p = profile_.sides[i];
-      if (p.ID < PAVIO_SIDE_LEFT_LANE || p.ID > PAVIO_DEFAULT_ROAD) continue;
-      add_faces(on, mesh_.List(p.ID), {{0.0, on.Length()}},
-                {{p.side_offset, 0.0, p.side_offset + p.side_width, 0.0, 0.0, 1.0}}, para_uv(i));
-    }
-    header.part = part;
-    header.piece_length = static_cast<float>(on.Length());
-    emit(PAVIO_MESH_ROAD, 0);
-    header.part = PAVIO_PART_NONE;
-    header.piece_length = static_cast<float>(length);
+    const auto whole = [&on](const std::vector<std::pair<double, double>>&) {
+      return std::vector<std::pair<double, double>>{{0.0, on.Length()}};
+    };
+    build_pieces(on, origin + FromFloat(node.offset), part, whole, 0.0, on.Length());
   };
   patch(s.head, PAVIO_PART_HEAD);
   const bool tail_starts_next =
@@ -334,76 +536,24 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
       sections_[static_cast<std::size_t>(index + 1)]->head.patch_spline == s.tail.patch_spline;
   if (!tail_starts_next) patch(s.tail, PAVIO_PART_TAIL);
 
-  const double walk_h = route_.side_kerb_size.y > 0.0f ? route_.side_kerb_size.y
-                        : settings_.kerb_size.y > 0.0f ? settings_.kerb_size.y
-                                                       : kDefaultKerbHeight;
-  const double belt_h = route_.belt_kerb_size.y > 0.0f ? route_.belt_kerb_size.y : walk_h;
-  const LaneUVParam kerb_uv{0.0f, s.kerb_uv_scale, s.kerb_uv_offset};
-  // Walks and belts: a raised surface (its own piece) and the kerb faces where it meets the road.
-  for (std::size_t i = 0; i < profile_.sides.size(); ++i) {
-    const RoadLanePara& p = profile_.sides[i];
-    const bool walk = p.ID == PAVIO_LEFT_SIDEWALK || p.ID == PAVIO_RIGHT_SIDEWALK;
-    const bool belt = p.ID >= PAVIO_LEFT_BELT && p.ID <= PAVIO_RIGHT_BELT;
-    if (!walk && !belt) continue;
-    const BakeSideRecord* record = side_record(p.ID);
-    const auto stretches =
-        record != nullptr ? Built(length, record->splits, record->split_count) : road_stretches;
-    const double x0 = p.side_offset;
-    const double x1 = p.side_offset + p.side_width;
-    const double h = walk ? walk_h : belt_h;
-    const Face left_face{x0, 0.0, x0, h, -1.0, 0.0};
-    const Face right_face{x1, 0.0, x1, h, 1.0, 0.0};
+  // Edge shapes: strips along the lane edges that carry them, all in one belt piece with a list
+  // per side the edge belongs to.
+  const std::int32_t edge_count = Count(s.lane_edge_count, s.lane_edges);
+  if (edge_count > 0) {
     mesh_.Reset(origin);
-    const std::size_t list = mesh_.List(p.ID);
-    const Face top{x0, h, x1, h, 0.0, 1.0};
-    const LaneUVParam surface_uv = record != nullptr ? record->surface_uv : para_uv(i);
-    if (p.ID == PAVIO_LEFT_SIDEWALK) {
-      add_faces(path, list, stretches, {top, left_face}, surface_uv);
-    } else if (p.ID == PAVIO_RIGHT_SIDEWALK) {
-      add_faces(path, list, stretches, {top, right_face}, surface_uv);
-    } else {
-      add_faces(path, list, stretches, {top}, surface_uv);
+    const auto stretches = trimmed(road_stretches);
+    for (std::int32_t e = 0; e < edge_count; ++e) {
+      const BakeEdgeRecord& edge = s.lane_edges[e];
+      const auto place = EdgeOf(edge.edge_type);
+      const std::int32_t shapes = Count(edge.shape_count, edge.shapes);
+      if (!place || shapes == 0) continue;
+      const std::size_t list = mesh_.List(place->second);
+      for (std::int32_t k = 0; k < shapes; ++k) {
+        const std::vector<Face> faces = EdgeFaces(edge.shapes[k], place->first);
+        if (!faces.empty()) add_face_span(path, list, stretches, faces, kMetres);
+      }
     }
-    emit(walk ? PAVIO_MESH_WALK : PAVIO_MESH_BELT, 0);
-
-    mesh_.Reset(origin);
-    const std::size_t kerb_list = mesh_.List(p.ID);
-    const LaneUVParam k_uv = record != nullptr ? record->kerb_uv : kerb_uv;
-    if (p.ID == PAVIO_LEFT_SIDEWALK) {
-      add_faces(path, kerb_list, stretches, {right_face}, k_uv);
-    } else if (p.ID == PAVIO_RIGHT_SIDEWALK) {
-      add_faces(path, kerb_list, stretches, {left_face}, k_uv);
-    } else {
-      add_faces(path, kerb_list, stretches, {left_face, right_face}, k_uv);
-    }
-    emit(PAVIO_MESH_KERB, 0);
-  }
-
-  const double kerb_w = route_.side_kerb_size.x > 0.0f ? route_.side_kerb_size.x
-                        : settings_.kerb_size.x > 0.0f ? settings_.kerb_size.x
-                                                       : kDefaultKerbWidth;
-  const double width = profile_.width;
-  const bool left_kerb = route_.build_kerb != 0 && !profile_.Has(PAVIO_LEFT_SIDEWALK);
-  const bool right_kerb = route_.build_kerb != 0 && !profile_.Has(PAVIO_RIGHT_SIDEWALK);
-  if (left_kerb || right_kerb) {
-    // Kerbs along the road's own edges sit just outside its width.
-    mesh_.Reset(origin);
-    const std::size_t list = mesh_.List(PAVIO_DEFAULT_ROAD);
-    if (left_kerb) {
-      add_faces(path, list, road_stretches,
-                {{0.0, 0.0, 0.0, walk_h, 1.0, 0.0},
-                 {-kerb_w, walk_h, 0.0, walk_h, 0.0, 1.0},
-                 {-kerb_w, 0.0, -kerb_w, walk_h, -1.0, 0.0}},
-                kerb_uv);
-    }
-    if (right_kerb) {
-      add_faces(path, list, road_stretches,
-                {{width, 0.0, width, walk_h, -1.0, 0.0},
-                 {width, walk_h, width + kerb_w, walk_h, 0.0, 1.0},
-                 {width + kerb_w, 0.0, width + kerb_w, walk_h, 1.0, 0.0}},
-                kerb_uv);
-    }
-    emit(PAVIO_MESH_KERB, 0);
+    emit(PAVIO_MESH_BELT, kEdgePiece, from_cut, to_cut);
   }
 
   const double slope = Sanitised(route_.bed_slope) * kPi / 180.0;
@@ -415,11 +565,11 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
     mesh_.Reset(origin);
     const std::size_t list = mesh_.List(PAVIO_DEFAULT_ROAD);
     const LaneUVParam bed_uv{0.0f, route_.bed_uv_scale, route_.bed_uv_offset};
-    add_faces(path, list, {{0.0, length}},
+    add_faces(path, list, {{begin, end}},
               {{xl - run, -kBedDepth, xl, 0.0, -std::sin(slope), std::cos(slope)},
                {xr, 0.0, xr + run, -kBedDepth, std::sin(slope), std::cos(slope)}},
               bed_uv);
-    emit(PAVIO_MESH_BED, bed_pieces_++);
+    emit(PAVIO_MESH_BED, bed_pieces_++, begin, end);
   }
 }
 

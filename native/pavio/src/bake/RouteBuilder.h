@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "native/pavio/pavio_bake.h"
@@ -50,6 +52,10 @@ class RouteBuilder {
   /// without a patch or on a curve.
   [[nodiscard]] double PatchReach(const BakeNodeEnd& node, const SectionPath& path, bool at_head) const;
   void Joints();
+  /// A through road runs on straight past its open ends.
+  void RunOn();
+  /// Lateral position (from the left edge) and side of a lane edge; none when the road lacks it.
+  [[nodiscard]] std::optional<std::pair<double, std::int32_t>> EdgeOf(std::int32_t edge_type) const;
 
   const BakeRouteRecord& route_;
   const BakeSettings& settings_;
@@ -57,6 +63,7 @@ class RouteBuilder {
   double height_ = 0;
   std::vector<const BakeSectionRecord*> sections_;
   std::vector<SectionPath> paths_;
+  std::vector<std::pair<double, double>> extends_;  // run on past each section's start and end
   std::int32_t bed_pieces_ = 0;
   MeshBuilder mesh_;
 };

@@ -97,6 +97,22 @@ void SectionPath::SetEnd(PathRow& row, V3 point, V3 forward, double scale) {
   row.scale = scale;
 }
 
+void SectionPath::ExtendHead(double by) {
+  if (!(by > 0.0) || rows_.empty()) return;
+  PathRow row = rows_.front();
+  row.dist -= by;
+  row.point = row.point - row.forward * by;
+  rows_.insert(rows_.begin(), row);
+}
+
+void SectionPath::ExtendTail(double by) {
+  if (!(by > 0.0) || rows_.empty()) return;
+  PathRow row = rows_.back();
+  row.dist += by;
+  row.point = row.point + row.forward * by;
+  rows_.push_back(row);
+}
+
 std::vector<PathRow> SectionPath::Slice(double a, double b) const {
   std::vector<PathRow> out;
   const auto at = [this](double dist) {
@@ -106,7 +122,7 @@ std::vector<PathRow> SectionPath::Slice(double a, double b) const {
     return rows_.back();
   };
   constexpr double kSame = 1e-6;
-  out.push_back(a <= kSame ? rows_.front() : at(a));
+  out.push_back(a <= Begin() + kSame ? rows_.front() : at(a));
   for (const PathRow& row : rows_) {
     if (row.dist > a + kSame && row.dist < b - kSame) out.push_back(row);
   }

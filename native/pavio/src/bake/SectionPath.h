@@ -30,12 +30,18 @@ class SectionPath {
   SectionPath(const BakeSectionRecord& section, double half_width);
 
   [[nodiscard]] bool IsCurve() const { return curve_; }
+  /// Distance of the first row: below 0 where the path runs on past its section's start.
+  [[nodiscard]] double Begin() const { return rows_.empty() ? 0.0 : rows_.front().dist; }
+  /// Distance of the last row (the section's length, or more where the path runs on past its end).
   [[nodiscard]] double Length() const { return rows_.empty() ? 0.0 : rows_.back().dist; }
   [[nodiscard]] const PathRow& Head() const { return rows_.front(); }
   [[nodiscard]] const PathRow& Tail() const { return rows_.back(); }
   void SetHead(V3 point, V3 forward, double scale) { SetEnd(rows_.front(), point, forward, scale); }
   void SetTail(V3 point, V3 forward, double scale) { SetEnd(rows_.back(), point, forward, scale); }
   [[nodiscard]] const std::vector<PathRow>& Rows() const { return rows_; }
+  /// Runs the path on straight past its start (or end) by a distance, along its direction there.
+  void ExtendHead(double by);
+  void ExtendTail(double by);
   /// The rows from a to b (distances), with rows cut in at a and b.
   [[nodiscard]] std::vector<PathRow> Slice(double a, double b) const;
 
