@@ -387,17 +387,33 @@ void PavioNodeO::SetOuterIndent(float value) {
     PavioSection* s2 = nullptr;
     GetConnectSection(*node, s, s2);
     engine::Vector3 dir;
+    bool radial = false;
     if (node->bCurveStart && s != nullptr && s->curve_spline) {
       dir = s->curve_spline->Evaluate(0.0f, true);
     } else if (node->bCurveEnd && s != nullptr && s->curve_spline) {
       dir = -s->curve_spline->Evaluate(1.0f, true);
     } else if (const PavioNode* outer = OuterNeighbour(*node, *this)) {
       dir = (outer->pos - node->pos).Normalized();
+    } else {
+      // Both neighbours (or none) lie outside the crossing: the end moves straight away from
+      // the crossing point over the ground, as the indent is measured from there.
+      dir = engine::Vector3(node->pos.x - pos.x, 0.0f, node->pos.z - pos.z).Normalized();
+      radial = true;
     }
     node->pos += dir * diff;
     node->Owner().GetTransform().SetPosition(node->pos);
     if (s != nullptr) s->NotifyBoundsDirty(UpdateReason::Other, true);
     if (s2 != nullptr) s2->NotifyBoundsDirty(UpdateReason::Other, true);
+    if (radial && s == nullptr) {
+      // No arm section: every section of the node's route that ends at the node follows it.
+      if (const PavioRoute* route = node->target_route.Get()) {
+        for (const auto& held : route->GetCachedSections()) {
+          PavioSection* touching = held.Get();
+          if (touching != nullptr && (touching->start_node.Get() == node || touching->end_node.Get() == node))
+            touching->NotifyBoundsDirty(UpdateReason::Other, true);
+        }
+      }
+    }
     if (index && !node->ignore_paged) node->page = index->AddObject(*node);
     if (i < entry_params.size()) {
       RoadEndPara& entry = entry_params[i];

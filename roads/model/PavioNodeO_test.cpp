@@ -138,6 +138,45 @@ TEST_F(CrossingEditing, OuterIndentMovesTheEndsAlongTheirArms) {
   EXPECT_NEAR(a.pos.x, 37.5f, 1e-3f);
 }
 
+TEST_F(CrossingEditing, OuterIndentMovesAnEndBetweenOuterNeighboursAwayFromTheCrossing) {
+  // A road passing by: its middle node is the connected end, both neighbours lie outside.
+  PavioNodeO& crossing = Crossing({0, 0, 0});
+  PavioRoad& road = engine::SceneObject::Create("Passing").AddComponent<PavioRoad>();
+  road.InitRoute();
+  const Vector3 points[] = {{-30, 0, 20}, {0, 0, 20}, {30, 0, 20}};
+  std::vector<PavioNodeN*> n;
+  for (const Vector3& p : points) {
+    const std::string name = "Node" + std::to_string(n.size());
+    auto& node = engine::SceneObject::Create(name, road.GetNodesGroup()).AddComponent<PavioNodeN>();
+    node.target_route = &road;
+    node.InitNode(p, engine::Quaternion::kIdentity, name);
+    node.Id = static_cast<int>(n.size()) + 1;
+    if (!n.empty()) {
+      n.back()->next_node = &node;
+      node.prev_node = n.back();
+    }
+    road.AddNode(node, true);
+    n.push_back(&node);
+  }
+  PavioSection& before = road.CreateSection(*n[0], *n[1], true, true);
+  PavioSection& after = road.CreateSection(*n[1], *n[2], true, true);
+  n[1]->cross_node = &crossing;
+  crossing.connected_nodes.emplace_back(n[1]);
+  crossing.entry_params.emplace_back();
+
+  crossing.SetOuterIndent(24.0f);
+  EXPECT_EQ(n[1]->pos, Vector3(0, 0, 24)) << "straight out from the crossing point";
+  EXPECT_EQ(n[1]->Position(), Vector3(0, 0, 24));
+  EXPECT_NEAR(before.length, Vector3::Distance(points[0], {0, 0, 24}), 1e-3f) << "both sides follow";
+  EXPECT_NEAR(after.length, Vector3::Distance(points[2], {0, 0, 24}), 1e-3f);
+  EXPECT_FLOAT_EQ(crossing.entry_params[0].zebra_indent, 1.8f);
+
+  // An end lying on the crossing point has no way out and stays.
+  n[1]->pos = Vector3(0, 0, 0);
+  crossing.SetOuterIndent(30.0f);
+  EXPECT_EQ(n[1]->pos, Vector3(0, 0, 0));
+}
+
 TEST_F(CrossingEditing, MaterialsShareTintedCopiesAndPreviewOnAPrivateOne) {
   PavioConfig::cross_materials.assign(PavioNodeO::kMaterialCount, SideMaterial());
   auto& cache = PavioContext::color_materials;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/base/Log.h"
@@ -64,12 +65,40 @@ void PavioSection::Deserialize(const SectionData& data) {
       (void)GetMeshGroup();
       if (!splitbles[0]) splitbles[0] = std::make_unique<RoadSplitble>(*this, SideId::DefaultRoad);
     } else if (SideGroup(static_cast<int>(i)) == nullptr) {
-      continue;  // the road has no such part: nothing to split
+      engine::Log::Warning(Owner().Name() + ": stored splits of side slot " + std::to_string(i) +
+                           " are skipped; the road has no such part");
+      continue;
     }
+    // The stored list is the slot's whole content: applying a record twice must not double it.
+    splitbles[i]->splits.clear();
     for (const SplitData& piece : *stored) {
       splitbles[i]->splits.push_back(SplitPara{piece.build_mesh, piece.ignore_terrain, piece.start_dis,
                                                piece.end_dis, piece.start_time, piece.end_time,
                                                piece.definition});
+    }
+  }
+  RefreshSideGroups(false);
+  // The refresh marks the meshes; a piece inside a curve run has none of its own.
+  if (isInterSeg) mesh_dirty = false;
+}
+
+void PavioSection::Serialize(SectionData& data) const {
+  data.local_pos = GetTransform().LocalPosition();
+  const PavioNode* s = start_node.Get();
+  const PavioNode* e = end_node.Get();
+  data.startNodeID = s != nullptr ? s->Id : -1;
+  data.endNodeID = e != nullptr ? e->Id : -1;
+  data.inter_seg = isInterSeg;
+  data.ignore_page = ignore_page;
+  data.splits_data.assign(static_cast<std::size_t>(kSplitSlots), std::nullopt);
+  for (std::size_t i = 0; i < splitbles.size(); ++i) {
+    const RoadSplitble* slot = splitbles[i].get();
+    if (slot == nullptr) continue;
+    RecordList<SplitData>& stored = data.splits_data[i].emplace();
+    stored.reserve(slot->splits.size());
+    for (const SplitPara& piece : slot->splits) {
+      stored.push_back(SplitData{piece.build_mesh, piece.ignore_terrain, piece.start_dis, piece.end_dis,
+                                 piece.start_time, piece.end_time, piece.definition});
     }
   }
 }
@@ -231,6 +260,11 @@ void PavioSection::NotifyBoundsDirty(UpdateReason reason, bool update_page) {
     BuildBounds();
     s->line_indent = 0.0f;
     e->line_indent = 0.0f;
+    if (owner == nullptr || !owner->isLoading) {
+      // Free ends are re-derived from the curve below; an end held by a crossing is kept.
+      if (s->PrevNode() == nullptr && !s->HasCrossing()) s->outTangent = engine::Vector3::kZero;
+      if (e->NextNode() == nullptr && e->HasCrossing()) e->inTangent = engine::Vector3::kZero;
+    }
     const engine::Vector2 centre = bounds.Center();
     GetTransform().SetPosition(engine::Vector3(centre.x, height, centre.y));
     key_frames.clear();
@@ -239,16 +273,20 @@ void PavioSection::NotifyBoundsDirty(UpdateReason reason, bool update_page) {
       curve_spline->SetKeyFrames(key_frames);
     } else {
       SetCurve(std::make_unique<RoadSpline>(key_frames, true));
-      if (const auto* road = dynamic_cast<const PavioRoad*>(owner))
+      if (const auto* road = dynamic_cast<const PavioRoad*>(owner)) {
         curve_spline->SetCurvyness(road->RouteCurvyness);
+      } else if (const auto* line = dynamic_cast<const PavioLine*>(owner);
+                 line != nullptr && line->line_options.curvyness > 0.1f) {
+        curve_spline->SetCurvyness(line->line_options.curvyness);
+      }
     }
-    const float step = RoadRecordDefaults::SamplingStep(owner != nullptr ? owner->RouteDefinition : 0.0f,
-                                                        RoadRecordDefaults::kRouteDefinition);
-    curve_spline->SetupSpline(length, step);
-    length = curve_spline->GetLength();
-    std::vector<engine::Vector3> points;
-    curve_spline->GetCachedPoints(points);
-    if (points.size() >= 2) spline_points = std::move(points);
+    SetupCurve();
+    if (SetFreeEndTangents()) {
+      key_frames.clear();
+      BuildKeyFrames(key_frames, length);
+      curve_spline->SetKeyFrames(key_frames);
+      SetupCurve();
+    }
     ClampSplits();
     RefreshSideGroups(false);
   } else {
@@ -272,6 +310,54 @@ void PavioSection::NotifyBoundsDirty(UpdateReason reason, bool update_page) {
   }
   s->mesh_dirty = !EditorState::disable_build;
   e->mesh_dirty = !EditorState::disable_build;
+}
+
+void PavioSection::SetupCurve() {
+  const PavioRoute* owner = route.Get();
+  // While the editor previews a drag it keeps the curve it has, unless shift is held over
+  // empty ground.
+  const bool held = EditorState::preview_keep_curve && EditorState::bPreviewEditing &&
+                    !(EditorState::shift_down && !EditorState::mouse_hover_node);
+  if (!held) {
+    const float step = RoadRecordDefaults::SamplingStep(owner != nullptr ? owner->RouteDefinition : 0.0f,
+                                                        RoadRecordDefaults::kRouteDefinition);
+    curve_spline->SetupSpline(length, step);
+  }
+  length = curve_spline->GetLength();
+  std::vector<engine::Vector3> points;
+  curve_spline->GetCachedPoints(points);
+  if (points.size() >= 2) spline_points = std::move(points);
+}
+
+bool PavioSection::SetFreeEndTangents() {
+  PavioNode& s = *start_node.Get();
+  PavioNode& e = *end_node.Get();
+  if (spline_points.size() < 2 || key_frames.empty()) return false;
+  const engine::Vector3 zero = engine::Vector3::kZero;
+  bool set = false;
+  if (e.NextNode() == nullptr && e.inTangent == zero) {
+    const std::size_t n = spline_points.size();
+    e.inTangent = (spline_points[n - 1] - spline_points[n - 2]).Normalized();
+    const PavioNode* before = e.PrevNode();
+    e.inn_strenth = std::min(10.0f, before != nullptr ? engine::Vector3::Distance(e.pos, before->pos) : 0.0f);
+    // The end's own frame: counting by node Ids would miss on a run that crosses a weld.
+    engine::Vector3 in = e.inTangent * e.inn_strenth;
+    engine::Vector3 out = zero;
+    curve_spline->UpdateFrameTension(static_cast<std::int32_t>(key_frames.size() - 1), in, out);
+    length = curve_spline->GetLength();
+    set = true;
+  }
+  if (s.PrevNode() == nullptr && s.outTangent == zero) {
+    s.outTangent = (spline_points[1] - spline_points[0]).Normalized();
+    const PavioNode* after = s.NextNode();
+    s.out_strenth = std::min(10.0f, after != nullptr ? engine::Vector3::Distance(s.pos, after->pos) : 0.0f);
+    engine::Vector3 in = zero;
+    engine::Vector3 out = s.outTangent * s.out_strenth;
+    curve_spline->UpdateFrameTension(0, in, out);
+    length = curve_spline->GetLength();
+    set = true;
+  }
+  return set;
 }
 
 void PavioSection::RefreshStraightCorner() {

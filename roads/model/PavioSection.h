@@ -41,8 +41,12 @@ class PavioSection : public engine::Behaviour {
   /// Both ends carry the curve flags.
   [[nodiscard]] bool isCurve() const;
 
-  /// Takes over the stored flags (the split slots are left to the split model).
+  /// Takes over the stored flags and split lists (a stored list replaces its slot's pieces),
+  /// then follows the road's side groups.
   void Deserialize(const SectionData& data);
+  /// The stored record of the section: placement, node Ids, flags and one split list per
+  /// occupied slot.
+  void Serialize(SectionData& data) const;
   /// Sets the route and inherits its materials.
   void SetRoute(PavioRoute* owner);
   /// Marks the meshes for a rebuild; a dirty section also marks its route.
@@ -128,6 +132,11 @@ class PavioSection : public engine::Behaviour {
   engine::Transform* SideGroup(int slot);
   engine::Transform& MakeBottomsGroup();
   void AddBottomCopyOf(const engine::SceneObject& mesh_object);
+  /// Sets the curve up from its frames (unless the editor holds it) and takes its length and
+  /// points.
+  void SetupCurve();
+  /// Tangents of the run's open ends taken from the sampled curve; true when any was set.
+  bool SetFreeEndTangents();
   /// The straight piece's corner at its start node: angle, indent and corner patch.
   void RefreshStraightCorner();
 };
