@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app_main/testing/InputScript.h"
+#include "app_main/testing/ScriptDriver.h"
 #include "app_main/testing/SessionPlayer.h"
-#include "hud/ActualCombatPanel.h"
-#include "hud/SafetyButton.h"
-#include "platform/ui/RectTransform.h"
-#include "vehicle/controls/PedalControl.h"
+#include "hud/SummaryPanel.h"
+#include "vehicle/CarStateInfo.h"
+#include "vehicle/controls/GearsControl.h"
+#include "vehicle/controls/SteerControl.h"
 
 namespace {
 
@@ -99,6 +99,18 @@ bool Contains(const std::vector<std::string>& texts, const std::string& part) {
                      [&part](const std::string& text) { return text.find(part) != std::string::npos; });
 }
 
+/// The value of key in a form-encoded body; "(none)" when absent.
+std::string FormField(const std::string& body, const std::string& key) {
+  std::size_t at = 0;
+  while (at <= body.size()) {
+    const std::size_t end = std::min(body.find('&', at), body.size());
+    const std::string pair = body.substr(at, end - at);
+    if (pair.rfind(key + "=", 0) == 0) return pair.substr(key.size() + 1);
+    at = end + 1;
+  }
+  return "(none)";
+}
+
 class ShippedScript : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(ShippedScript, EndsWhereItWasRecorded) {
@@ -124,30 +136,31 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
     return;
   }
   ASSERT_EQ(uploads.size(), 1u);
-  const nlohmann::json sent = nlohmann::json::parse(uploads.front().body, nullptr, false);
-  ASSERT_TRUE(sent.is_object()) << uploads.front().body;
-  EXPECT_EQ(sent.value("score", -1), expected.score) << uploads.front().body;
+  EXPECT_EQ(FormField(uploads.front().body, "score"), std::to_string(expected.score)) << uploads.front().body;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, ShippedScript,
-                         ::testing::ValuesIn(std::vector<Expected>{
-                             // Lesson A from the first start: belt, brake and engine, up to the gear prompt.
-                             {"lesson_a_start.txt", {"挂一档", "计分：100"}, {}, -1},
-                             // A Subject 2 practice entered from the menu, the car started and waiting.
-                             {"subject2_practice_start.txt", {"计分：100", "暂停"}, {}, -1},
-                         }),
-                         [](const ::testing::TestParamInfo<Expected>& info) {
-                           std::string name = fs::path(info.param.script).stem().string();
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, ShippedScript,
+    ::testing::ValuesIn(std::vector<Expected>{
+        // Lesson A from the first start: belt, brake and engine, up to the gear prompt.
+        {"lesson_a_start.txt", {"挂一档", "计分：100"}, {}, -1},
+        // A Subject 2 practice entered from the menu, the car started and waiting.
+        {"subject2_practice_start.txt", {"计分：100", "暂停"}, {}, -1},
+        // The right-angle turn driven clean to the result screen.
+        {"subject2_right_angle_clean.txt", {}, {"直角转弯", "再来一次", "返回菜单"}, 100},
+        // A first attempt on the inner edge line costs the whole score; the car is put back
+        // and the second attempt is driven to the end.
+        {"subject2_right_angle_failed.txt", {"计分：0"}, {"直角转弯", "再来一次"}, 0},
+        // The route practice from the vehicle start into its straight-line item.
+        {"subject3_route_start.txt", {"前方直线行驶，请保持直线行驶", "保持方向稳定"}, {}, -1},
+    }),
+    [](const ::testing::TestParamInfo<Expected>& info) {
+      std::string name = fs::path(info.param.script).stem().string();
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
 
 // ---- making the shipped scripts -------------------------------------------------------------
-
-/// Centre of a control of the driving panel, in script coordinates.
-engine::Vector2 CentreOf(const engine::Component* control) {
-  return SessionPlayer::CentreOf(engine::RectTransform::Ensure(control->Owner()));
-}
 
 /// From the first start to home, signed in by the host; the guided tutorial skipped unless
 /// keep_tutorial.
@@ -162,64 +175,147 @@ void ReachHome(SessionPlayer& player, bool keep_tutorial) {
   }
 }
 
-/// Fastens the belt, holds the brake (pointer 1) and turns the key for 1.5 s.
-void StartTheCar(SessionPlayer& player) {
-  ActualCombatPanel* panel = ActualCombatPanel::Instance.Get();
-  ASSERT_NE(panel, nullptr);
-  // The belt button's attention spot meets the prompt box's top edge: tap its upper part.
-  engine::Vector2 belt = CentreOf(panel->safetyButton.Get());
-  belt.y -= 40.0f;
-  player.Down(belt);
-  player.Advance(0.1);
-  player.Up();
-  player.Advance(2.0);
-  player.Down(CentreOf(panel->brake.Get()), 1);
-  player.Advance(3.0);
-  player.Down(SessionPlayer::CentreOf(*panel->engineTran0));
-  player.Advance(1.5);
-  player.Up();
-  player.Advance(3.0);
+/// From home into the driving session of the Subject 2 practice card, the car started.
+void EnterSubject2Practice(SessionPlayer& player, const std::string& card) {
+  ReachHome(player, false);
+  ASSERT_TRUE(player.Tap("科目二"));
+  ASSERT_TRUE(player.WaitFor(card));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap(card));
+  ASSERT_TRUE(player.WaitFor("开始练习"));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("开始练习"));
+  ASSERT_TRUE(player.WaitFor("计分：100", 30));
+  player.Advance(10.0);
+  scripttest::ScriptDriver(player).StartTheCar();
 }
 
-void Save(const SessionPlayer& player, const fs::path& path) {
-  std::ofstream(path, std::ios::binary)
+/// Clutch down, first gear, handbrake off, brake let go, clutch eased up: the car creeps off.
+void MoveOff(scripttest::ScriptDriver& driver) {
+  driver.ClutchDown();
+  driver.Gear(GearsControl::kManualFirst);
+  driver.ToggleHandbrake();
+  driver.Brake(false);
+  driver.ClutchUp(2.0);
+}
+
+std::string ScriptMakerWhere() {
+  const engine::Vector3 front = CarStateInfo::Instance->FrontPoint();
+  return "front at x " + std::to_string(front.x) + " z " + std::to_string(front.z);
+}
+
+void Save(const SessionPlayer& player, const std::string& name) {
+  const char* out = std::getenv("DF_RECORD_SCRIPTS");
+  std::ofstream(fs::path(out) / name, std::ios::binary)
       << "# Recorded by session_scripts_tests --gtest_filter=ScriptMaker.* with DF_RECORD_SCRIPTS set.\n"
       << player.Recorded().Write();
 }
 
-// Writes the shipped scripts into $DF_RECORD_SCRIPTS (content/scripts/ to refresh them) by
-// driving the application against its visible widgets; skipped otherwise.
-TEST(ScriptMaker, RecordsTheShippedScripts) {
-  const char* out = std::getenv("DF_RECORD_SCRIPTS");
-  if (out == nullptr || !SessionPlayer::SchoolBuilt(kSchool)) GTEST_SKIP() << "set DF_RECORD_SCRIPTS";
-  {
-    SessionPlayer player(kSchool);
-    ReachHome(player, true);
-    ASSERT_TRUE(player.Tap("基础练习"));
-    ASSERT_TRUE(player.WaitFor("基础练习A"));
-    player.Advance(1.0);
-    ASSERT_TRUE(player.Tap("基础练习A"));
-    ASSERT_TRUE(player.WaitFor("系安全带", 30));
-    player.Advance(10.0);  // the loading panel and the lesson's title go
-    StartTheCar(player);
-    ASSERT_TRUE(player.Shows("挂一档"));
-    Save(player, fs::path(out) / "lesson_a_start.txt");
+/// The recorder: writes the shipped scripts into $DF_RECORD_SCRIPTS (content/scripts/ to
+/// refresh them) by driving the application against its visible widgets and the car's state.
+class ScriptMaker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DF_RECORD_SCRIPTS") == nullptr || !SessionPlayer::SchoolBuilt(kSchool))
+      GTEST_SKIP() << "set DF_RECORD_SCRIPTS";
   }
-  {
-    SessionPlayer player(kSchool);
-    ReachHome(player, false);
-    ASSERT_TRUE(player.Tap("科目二"));
-    ASSERT_TRUE(player.WaitFor("直角转弯"));
-    player.Advance(1.0);
-    ASSERT_TRUE(player.Tap("直角转弯"));
-    ASSERT_TRUE(player.WaitFor("开始练习"));
-    player.Advance(1.0);
-    ASSERT_TRUE(player.Tap("开始练习"));
-    ASSERT_TRUE(player.WaitFor("计分：100", 30));
-    player.Advance(10.0);
-    StartTheCar(player);
-    Save(player, fs::path(out) / "subject2_practice_start.txt");
+};
+
+/// The right-angle turn of our field, driven clean: up the lane left of its centre (118.25 to
+/// 121.75), the wheel turned full right with the front at z 8.5 (the car's wide sweep keeps its
+/// outer wheels off the outer edge line at z 11 and its inner ones clear of the inner corner),
+/// steered along the new lane once within 20° of it, on over its end line (x 128).
+void TurnTheRightAngle(SessionPlayer& player, scripttest::ScriptDriver& driver) {
+  const auto done = [&player] { return !player.ResultTexts().empty(); };
+  ASSERT_TRUE(driver.DriveTo(119.5f, 8.5f, 0.3f, 30.0, done)) << ScriptMakerWhere();
+  for (int frame = 0; frame < 1500 && !done(); ++frame) {
+    if (CarStateInfo::Instance->SelectCar->GetTransform().Forward().x > 0.94f) break;
+    driver.SteerStep(SteerControl::kMaxAngle);
   }
+  EXPECT_TRUE(driver.DriveTo(135.0f, 9.25f, 0.5f, 30.0, done) || done()) << ScriptMakerWhere();
+  driver.ReleaseWheel();
+  ASSERT_TRUE(driver.Until(10.0, done)) << ScriptMakerWhere();
+  player.Advance(2.0);
+}
+
+TEST_F(ScriptMaker, LessonAStart) {
+  SessionPlayer player(kSchool);
+  ReachHome(player, true);
+  ASSERT_TRUE(player.Tap("基础练习"));
+  ASSERT_TRUE(player.WaitFor("基础练习A"));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("基础练习A"));
+  ASSERT_TRUE(player.WaitFor("系安全带", 30));
+  player.Advance(10.0);  // the loading panel and the lesson's title go
+  scripttest::ScriptDriver(player).StartTheCar();
+  ASSERT_TRUE(player.Shows("挂一档"));
+  Save(player, "lesson_a_start.txt");
+}
+
+TEST_F(ScriptMaker, Subject2PracticeStart) {
+  SessionPlayer player(kSchool);
+  EnterSubject2Practice(player, "直角转弯");
+  Save(player, "subject2_practice_start.txt");
+}
+
+TEST_F(ScriptMaker, RightAngleClean) {
+  SessionPlayer player(kSchool);
+  EnterSubject2Practice(player, "直角转弯");
+  scripttest::ScriptDriver driver(player);
+  MoveOff(driver);
+  TurnTheRightAngle(player, driver);
+  Save(player, "subject2_right_angle_clean.txt");
+}
+
+// Turning early from the lane's centre puts the inner wheels on the inner edge line: the car
+// is put back at the start; the second attempt is clean and ends on the result screen.
+TEST_F(ScriptMaker, RightAngleFailed) {
+  SessionPlayer player(kSchool);
+  EnterSubject2Practice(player, "直角转弯");
+  scripttest::ScriptDriver driver(player);
+  MoveOff(driver);
+  const auto touched = [] { return !Common::SummaryPanel::Instance().errorScores.empty(); };
+  ASSERT_TRUE(driver.DriveTo(120.0f, 5.25f, 0.5f, 30.0, touched) &&
+              driver.DriveTo(123.0f, 9.25f, 0.8f, 30.0, touched));
+  driver.ReleaseWheel();
+  ASSERT_TRUE(touched()) << ScriptMakerWhere();
+  ASSERT_TRUE(driver.Until(20.0, [] { return CarStateInfo::Instance->FrontPoint().z < -6.0f; }))
+      << ScriptMakerWhere();
+  player.Advance(3.0);
+  driver.StartTheCar();
+  MoveOff(driver);
+  TurnTheRightAngle(player, driver);
+  Save(player, "subject2_right_angle_failed.txt");
+}
+
+// The route practice from the vehicle start: the start check list (belt, engine, left
+// indicator held, first gear, handbrake off), moving off down the lane on x 0 and into the
+// straight-line item.
+TEST_F(ScriptMaker, RouteStart) {
+  SessionPlayer player(kSchool);
+  ReachHome(player, false);
+  ASSERT_TRUE(player.Tap("科目三"));
+  ASSERT_TRUE(player.WaitFor("全程练习"));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("全程练习"));
+  ASSERT_TRUE(player.WaitFor("开始练习"));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("开始练习"));
+  ASSERT_TRUE(player.WaitFor("计分：100", 30));
+  player.Advance(10.0);
+  scripttest::ScriptDriver driver(player);
+  driver.StartTheCar();
+  ASSERT_TRUE(player.Shows("开启左转向灯"));
+  driver.Indicator(true);
+  player.Advance(3.5);
+  MoveOff(driver);
+  const auto straight_line = [&player] { return player.Shows("前方直线行驶"); };
+  for (int leg = 0; leg < 30 && !straight_line(); ++leg)
+    driver.DriveTo(0.0f, CarStateInfo::Instance->FrontPoint().z + 8.0f, 0.1f, 2.0, straight_line);
+  driver.ReleaseWheel();
+  ASSERT_TRUE(straight_line()) << ScriptMakerWhere();
+  player.Advance(1.0);
+  Save(player, "subject3_route_start.txt");
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+#include "app_main/testing/ScriptDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app_main/testing/SessionPlayer.h"
+#include "hud/ActualCombatPanel.h"
+#include "hud/SafetyButton.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "vehicle/CarStateInfo.h"
+#include "vehicle/controls/GearsControl.h"
+#include "vehicle/controls/LightHandle.h"
+#include "vehicle/controls/PedalControl.h"
+#include "vehicle/controls/SliderControl.h"
+#include "vehicle/controls/SteerControl.h"
+#include "vehicle/controls/ToggleControl.h"
+#include "vehicle/controls/UIButton.h"
+
+namespace scripttest {
+namespace {
+
+constexpr double kFrame = SessionPlayer::kFrameS;
+constexpr float kPi = 3.14159265f;
+
+engine::Vector2 CentreOf(const engine::Component& control) {
+  return SessionPlayer::CentreOf(engine::RectTransform::Ensure(control.Owner()));
+}
+
+/// Screen pixels (bottom-left origin) to script coordinates (top-left origin).
+engine::Vector2 ToScript(const engine::Vector2& screen) {
+  return {screen.x, static_cast<float>(engine::Screen::Height()) - screen.y};
+}
+
+}  // namespace
+
+ActualCombatPanel& ScriptDriver::Panel() {
+  return *ActualCombatPanel::Instance.Get();
+}
+
+GearsControl& ScriptDriver::Stick() {
+  ActualCombatPanel& panel = Panel();
+  const bool x_shown = panel.MTx && panel.MTx->Owner().ActiveInHierarchy();
+  return x_shown ? *panel.MTx : *panel.MTw;
+}
+
+void ScriptDriver::Tap(const engine::Vector2& at) {
+  player_.Down(at, kTapFinger);
+  player_.Advance(0.1);
+  player_.Up(kTapFinger);
+}
+
+void ScriptDriver::StartTheCar() {
+  ActualCombatPanel& panel = Panel();
+  // The belt button's attention spot meets the lesson prompt box's top edge, which takes the
+  // lower half's taps: tap its upper part.
+  engine::Vector2 belt = CentreOf(*panel.safetyButton);
+  belt.y -= 40.0f;
+  Tap(belt);
+  player_.Advance(2.0);
+  Brake(true);
+  player_.Advance(3.0);
+  player_.Down(SessionPlayer::CentreOf(*panel.engineTran0), kTapFinger);
+  player_.Advance(1.5);
+  player_.Up(kTapFinger);
+  player_.Advance(3.0);
+}
+
+void ScriptDriver::Brake(bool down) {
+  if (down) {
+    player_.Down(CentreOf(*Panel().brake), kBrakeFinger);
+  } else {
+    player_.Up(kBrakeFinger);
+  }
+  player_.Advance(kFrame);
+}
+
+void ScriptDriver::ClutchDown() {
+  const SliderControl& clutch = *Panel().clutch;
+  clutch_at_ = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
+  player_.Down(clutch_at_, kClutchFinger);
+  player_.Advance(kFrame);
+  // Up the track (script y grows downwards): the pedal to the floor.
+  clutch_at_.y -= 40.0f;
+  player_.Move(clutch_at_, kClutchFinger);
+  player_.Advance(kFrame);
+}
+
+void ScriptDriver::ClutchUp(double seconds) {
+  const SliderControl& clutch = *Panel().clutch;
+  const engine::Vector2 handle = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
+  const float travel = clutch.m_MaxHeight - clutch.m_MinHeight;
+  const int frames = std::max(1, static_cast<int>(std::lround(seconds / kFrame)));
+  for (int frame = 1; frame <= frames; ++frame) {
+    player_.Move(
+        handle + engine::Vector2(0.0f, travel * static_cast<float>(frame) / static_cast<float>(frames)),
+        kClutchFinger);
+    player_.Advance(kFrame);
+  }
+  player_.Up(kClutchFinger);
+  player_.Advance(kFrame);
+}
+
+void ScriptDriver::Gear(int index) {
+  Tap(CentreOf(*Stick().GetButton()[static_cast<std::size_t>(index)]));
+  player_.Advance(0.5);
+}
+
+void ScriptDriver::ToggleHandbrake() {
+  Tap(CentreOf(*Panel().handbrake));
+  player_.Advance(0.2);
+}
+
+void ScriptDriver::Indicator(bool left) {
+  const LightHandle& stalk = *Panel().lightHandle;
+  Tap(CentreOf(left ? *stalk.m_LeftLightBtn : *stalk.m_RightLightBtn));
+  player_.Advance(0.2);
+}
+
+void ScriptDriver::SteerStep(float angle) {
+  const SteerControl& wheel = *Panel().steerControl;
+  const engine::Vector2 centre{wheel.center_position.x, wheel.center_position.y};
+  if (!wheel_held_) {
+    wheel_at_ = 90.0f;
+    player_.Down(ToScript(centre + engine::Vector2(0.0f, kWheelRim)), kWheelFinger);
+    player_.Advance(kFrame);
+    player_.Move(ToScript(centre + engine::Vector2(0.0f, kWheelRim + 1.0f)), kWheelFinger);
+    wheel_held_ = true;
+  }
+  // Screen angles grow counter-clockwise; the wheel turns right when the finger goes clockwise.
+  wheel_at_ -= std::clamp(angle - wheel.input_angle, -30.0f, 30.0f);
+  const float rad = wheel_at_ * kPi / 180.0f;
+  player_.Move(ToScript(centre + engine::Vector2(kWheelRim * std::cos(rad), kWheelRim * std::sin(rad))),
+               kWheelFinger);
+  player_.Advance(kFrame);
+}
+
+void ScriptDriver::ReleaseWheel() {
+  if (!wheel_held_) return;
+  player_.Up(kWheelFinger);
+  wheel_held_ = false;
+  player_.Advance(kFrame);
+}
+
+bool ScriptDriver::DriveTo(float x, float z, float reach, double seconds, const std::function<bool()>& done) {
+  const int frames = static_cast<int>(seconds / kFrame);
+  for (int frame = 0; frame < frames; ++frame) {
+    const CarStateInfo& info = *CarStateInfo::Instance.Get();
+    const engine::Vector3 front = info.FrontPoint();
+    const float dx = x - front.x;
+    const float dz = z - front.z;
+    if (dx * dx + dz * dz < reach * reach) return true;
+    const engine::Vector3 f = info.SelectCar->GetTransform().Forward();
+    // Signed heading error, positive when the point lies to the right.
+    const float error = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz) * 180.0f / kPi;
+    SteerStep(std::clamp(error * 15.0f, -SteerControl::kMaxAngle, SteerControl::kMaxAngle));
+    if (done && done()) return true;
+  }
+  return false;
+}
+
+bool ScriptDriver::Until(double seconds, const std::function<bool()>& done) {
+  const int frames = static_cast<int>(seconds / kFrame);
+  for (int frame = 0; frame < frames; ++frame) {
+    if (done()) return true;
+    player_.Advance(kFrame);
+  }
+  return done();
+}
+
+}  // namespace scripttest

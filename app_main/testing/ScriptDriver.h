@@ -1,0 +1,69 @@
+#pragma once
+
+// Test support: records a drive as script lines by working the driving panel's controls the
+// way a learner's fingers do (a tap on the belt, the brake held, the clutch slider pushed and
+// eased, the gear stick's slots, a finger turning the wheel by its rim), steering closed-loop
+// on the car's state. Every gesture goes through SessionPlayer, so it lands in its recording.
+
+#include <functional>
+
+#include "platform/math/Vector2.h"
+
+class ActualCombatPanel;
+class GearsControl;
+
+namespace engine {
+class Component;
+}  // namespace engine
+
+namespace scripttest {
+
+class SessionPlayer;
+
+class ScriptDriver {
+ public:
+  /// Pointer ids of the fingers: taps, the brake pedal, the clutch slider, the wheel.
+  static constexpr int kTapFinger = 0;
+  static constexpr int kBrakeFinger = 1;
+  static constexpr int kClutchFinger = 2;
+  static constexpr int kWheelFinger = 3;
+  /// Distance of the wheel finger from the wheel's centre, pixels.
+  static constexpr float kWheelRim = 120.0f;
+
+  explicit ScriptDriver(SessionPlayer& player) : player_(player) {}
+
+  /// Belt fastened, brake held, key turned: the engine runs and the brake stays held.
+  void StartTheCar();
+  void Brake(bool down);
+  /// Clutch pushed to the floor and kept held.
+  void ClutchDown();
+  /// The held clutch eased up over seconds and let go.
+  void ClutchUp(double seconds);
+  /// The manual stick moved to slot index (GearsControl::kManual*).
+  void Gear(int index);
+  void ToggleHandbrake();
+  /// The indicator stalk: left (true) or right.
+  void Indicator(bool left);
+  /// One frame with the wheel turned toward angle (degrees, positive right) by the rim finger.
+  void SteerStep(float angle);
+  void ReleaseWheel();
+  /// Steers the moving car's front at (x, z) on the ground until within reach metres, or until
+  /// done (asked after every frame) holds; false when seconds ran out first.
+  bool DriveTo(float x, float z, float reach, double seconds, const std::function<bool()>& done = {});
+  /// Steps frames until done holds or seconds ran out; false on time out.
+  bool Until(double seconds, const std::function<bool()>& done);
+
+  [[nodiscard]] static ActualCombatPanel& Panel();
+  /// The manual stick on show.
+  [[nodiscard]] static GearsControl& Stick();
+
+ private:
+  void Tap(const engine::Vector2& at);
+
+  SessionPlayer& player_;
+  engine::Vector2 clutch_at_;
+  float wheel_at_ = 90.0f;
+  bool wheel_held_ = false;
+};
+
+}  // namespace scripttest
