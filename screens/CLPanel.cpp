@@ -68,13 +68,17 @@ void CLPanel::BuildTemplate(engine::SceneObject& root) {
   engine::RectTransform& rect = HudWidgets::Stretch(engine::RectTransform::Ensure(root));
   auto& panel = root.AddComponent<CLPanel>();
   const engine::Color window{0.12f, 0.14f, 0.18f, 0.9f};
-  engine::RectTransform& head =
-      HudWidgets::Picture(rect, "Headline", {0.0f, 420.0f}, {1000.0f, 90.0f}, window).GetRectTransform();
+  // The prompts only show text over the driving panel: taps go through them to the controls
+  // beneath (the belt button's attention spot reaches into the popup).
+  engine::Image& head_box = HudWidgets::Picture(rect, "Headline", {0.0f, 420.0f}, {1000.0f, 90.0f}, window);
+  head_box.SetRaycastTarget(false);
+  engine::RectTransform& head = head_box.GetRectTransform();
   head.Owner().SetActive(false);
   panel.headline = &head.Owner().AddComponent<engine::CanvasGroup>();
   panel.headlineTxt = &HudWidgets::Label(head, "HeadlineTxt", "", {}, {960.0f, 80.0f}, 34);
-  engine::RectTransform& popup =
-      HudWidgets::Picture(rect, "PopupInfo", {0.0f, 0.0f}, {900.0f, 300.0f}, window).GetRectTransform();
+  engine::Image& popup_box = HudWidgets::Picture(rect, "PopupInfo", {0.0f, 0.0f}, {900.0f, 300.0f}, window);
+  popup_box.SetRaycastTarget(false);
+  engine::RectTransform& popup = popup_box.GetRectTransform();
   popup.Owner().SetActive(false);
   panel.popupInfo = &popup;
   panel.popupInfoTxt = &HudWidgets::Label(popup, "PopupInfoTxt", "", {}, {860.0f, 260.0f}, 30);

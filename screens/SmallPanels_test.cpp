@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/framework/ChannelMain.h"
+#include "app/framework/UIPanelManager.h"
 #include "app/services/Descrs.h"
 #include "app/startup/ApplicationScenes.h"
+#include "hud/ActualCombatPanel.h"
+#include "hud/HudTestScene.h"
+#include "hud/SafetyButton.h"
 #include "platform/base/Settings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
@@ -19,6 +24,7 @@
 #include "screens/PasswordText.h"
 #include "screens/Screens.h"
 #include "screens/SubjectTextInfo.h"
+#include "vehicle/CarController.h"
 
 namespace {
 
@@ -218,6 +224,26 @@ TEST(CLPanelTest, PopupFadesItsTextInAndCloses) {
   EXPECT_FALSE(panel.popupInfo->Owner().ActiveSelf());
   panel.OpenSubjectOnOu(true);
   EXPECT_TRUE(panel.openSubject->ActiveSelf());
+}
+
+TEST(CLPanelTest, ThePopupLetsATapThroughToTheBeltButtonBelowIt) {
+  hudtest::HudScene scene;
+  scene.Car();
+  ActualCombatPanel& driving = scene.Panel(1);
+  CLPanel::RegisterTemplate();
+  CLPanel& lesson = *UIPanelManager::Instance().ShowActivateAnnularViewUI<CLPanel>();
+  lesson.OpenpopupInfo("系好安全带", false);
+  scene.Seconds(0.6f);  // the belt button waits large at its attention spot
+
+  // Tap where the button and the popup overlap: the button's half towards the screen centre.
+  const auto belt =
+      dynamic_cast<const engine::RectTransform&>(driving.safetyButton->GetTransform()).GetWorldCorners();
+  const auto popup = lesson.popupInfo->GetWorldCorners();
+  const float low = std::max(belt[0].y, popup[0].y);
+  const float high = std::min(belt[2].y, popup[2].y);
+  ASSERT_LT(low, high) << "the button no longer reaches into the popup";
+  scene.Tap({(belt[0].x + belt[2].x) / 2.0f, (low + high) / 2.0f});
+  EXPECT_TRUE(scene.facade->carController->lightsInput.beltSafeInput);
 }
 
 TEST(PasswordTextTest, DrawsTheGlyphsLowerByAShareOfTheFontSize) {
