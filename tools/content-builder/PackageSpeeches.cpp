@@ -29,8 +29,23 @@ std::vector<std::int32_t> PackageSpeeches::IdsOf(const std::string& scene_code) 
   return ids;
 }
 
+bool PackageSpeeches::MarkClipText(std::int32_t id) {
+  if (!speeches_.contains(id)) {
+    engine::Log::Error("speech " + std::to_string(id) + " is spoken by its text but was never recorded");
+    return false;
+  }
+  clip_ids_.insert(id);
+  return true;
+}
+
 bool PackageSpeeches::WriteList(const std::filesystem::path& file) const {
   std::string text;
   for (const auto& [id, speech] : speeches_) text += std::to_string(id) + "\t" + speech.text + "\n";
+  return OutputFile::WriteIfChanged(file, text);
+}
+
+bool PackageSpeeches::WriteClipTexts(const std::filesystem::path& file) const {
+  std::string text;
+  for (const std::int32_t id : clip_ids_) text += std::to_string(id) + "\t" + speeches_.at(id).text + "\n";
   return OutputFile::WriteIfChanged(file, text);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,18 @@ class PackageSpeeches {
   /// The ids recorded for one scene code, ascending.
   [[nodiscard]] std::vector<std::int32_t> IdsOf(const std::string& scene_code) const;
 
+  /// Marks a recorded speech whose text the sessions also look up by the exact text (a
+  /// judge's error text, a check-list row played back): it needs an error-voice clip as well
+  /// as its speech-id voice. False (logged) for an id never recorded.
+  bool MarkClipText(std::int32_t id);
+
   /// Writes "id<TAB>text" lines, ascending by id; the file is replaced only when its
   /// content changes, so the voices made from it stay up to date without being remade.
   [[nodiscard]] bool WriteList(const std::filesystem::path& file) const;
+  /// The same for the speeches marked as clip texts.
+  [[nodiscard]] bool WriteClipTexts(const std::filesystem::path& file) const;
 
  private:
   std::map<std::int32_t, Speech> speeches_;
+  std::set<std::int32_t> clip_ids_;
 };

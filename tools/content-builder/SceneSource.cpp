@@ -6,7 +6,9 @@ std::shared_ptr<PersistentEntity> SceneSource::Entity(SourceObject source) {
   auto entity = std::make_shared<PersistentEntity>();
   entity->instanceId = source.Int("id");
   entity->prefabId = source.Int("asset");
-  entity->name = source.String("name", "E" + std::to_string(entity->instanceId));
+  std::string fallback_name = "E";  // built piece by piece: g++ warns falsely on a chained temporary
+  fallback_name += std::to_string(entity->instanceId);
+  entity->name = source.String("name", fallback_name);
   entity->parentId = source.Int("parent");
   entity->visible = source.Bool("visible", true);
   entity->transform = LocalTransform(source.Vector("position"), source.Vector("rotation"),

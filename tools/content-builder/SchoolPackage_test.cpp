@@ -1,11 +1,12 @@
 // Walks the school the build made (${DF_SCHOOL_OUT}): the package archive as the application
 // unpacks it, every data file in it, the assets its scenes ask for, the clips of its speech
-// ids, and every asset of the bundles.
+// ids and of the data texts spoken by their text, and every asset of the bundles.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,7 +18,10 @@
 #include "app/services/SubjectConfigData.h"
 #include "persistence/scene/PersistentScene.h"
 #include "persistence/serialization/RuntimeSaveLoadData.h"
+#include "persistence/teaching/SubjectField.h"
 #include "persistence/teaching/TeachingData.h"
+#include "persistence/teaching/TeachingState.h"
+#include "persistence/teaching/TeachingStep.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Log.h"
 #include "platform/bundle/AssetBundle.h"
@@ -30,6 +34,9 @@
 #include "subject2/Subject2Runtime.h"
 #include "subject2/Subject2Scene.h"
 #include "subject2/Subject2TestScene.h"
+#include "subject3/RoadEditSubject.h"
+#include "subject3/RoadEditUnitInfo.h"
+#include "subject3/Subject3Config.h"
 #include "subject3/TrafficLightBundleFields.h"
 #include "tools/content-builder/SchoolConfigWriter.h"
 
@@ -155,6 +162,70 @@ TEST_F(SchoolPackage, EverySpeechIdHasItsClipAndTheVoiceListsNameThem) {
   EXPECT_EQ(data->school2_data.speech_ids->size(), 22u);
   for (const TextIdPair& prompt : *data->school2_data.speech_ids)
     EXPECT_TRUE(listed.contains(prompt.id)) << prompt.id;
+}
+
+TEST_F(SchoolPackage, EveryDataTextSpokenByItsTextHasAnErrorVoiceClip) {
+  const fs::path voices = kSchool / "Resources" / "ErrorVoice";
+  std::ifstream in(voices / "Error.json");
+  const nlohmann::json map = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(map.is_object());
+  int checked = 0;
+  const auto expect_clip = [&](const std::map<std::int32_t, std::string>& texts, std::int32_t id,
+                               const std::string& where) {
+    if (id == 0) return;
+    const auto text = texts.find(id);
+    ASSERT_NE(text, texts.end()) << where << ": speech " << id << " has no text";
+    const auto clip = map.find(text->second);
+    ASSERT_TRUE(clip != map.end()) << where << ": no clip for \"" << text->second << "\"";
+    const auto decoded = engine::AudioClip::LoadFile(voices / (clip->get<std::string>() + ".wav"));
+    ASSERT_NE(decoded, nullptr) << text->second;
+    EXPECT_GT(decoded->Length(), 0.2f) << text->second;
+    ++checked;
+  };
+
+  // The route's items deduct with their rows' error texts and the gear change announces its
+  // steps with its rows' tips, all played by the text.
+  auto route = RuntimeSaveLoadData::LoadDataFromFile<Subject3Config>(Package() / "subject3" / "teaching.txt",
+                                                                     Subject3Config::Surrogates());
+  ASSERT_TRUE(route.HasValue());
+  const std::shared_ptr<Subject3Config> config = route.Get();
+  std::map<std::int32_t, std::string> texts;
+  ASSERT_TRUE(config->text_speeches.has_value());
+  for (const TextSpeech& text : *config->text_speeches) texts[text.id] = text.speech;
+  bool gear_change = false;
+  for (const auto& group : config->Subjects()) {
+    ASSERT_NE(group, nullptr);
+    gear_change |= group->m_SubjectName == "加减档";
+    for (const auto& row : group->m_UnitList) {
+      expect_clip(texts, row->m_ErrSpeech, group->m_SubjectName);
+      if (group->m_SubjectName == "加减档") expect_clip(texts, row->m_TipSpeech, group->m_SubjectName);
+    }
+  }
+  EXPECT_TRUE(gear_change);
+  EXPECT_GT(checked, 100);
+
+  // A Subject 2 state reminds and fails with its speech's text.
+  for (const char* file : {"exam.txt", "reverse.txt", "side.txt", "hill.txt", "angle.txt", "curve.txt"}) {
+    const auto teaching = RuntimeSaveLoadData::LoadDataFromFile<TeachingData>(Package() / "subject2" / file);
+    ASSERT_TRUE(teaching.HasValue()) << file;
+    std::map<std::int32_t, std::string> subject2_texts;
+    if (teaching.Get()->text_speeches) {
+      for (const TextSpeech& text : *teaching.Get()->text_speeches) subject2_texts[text.id] = text.speech;
+    }
+    for (const auto& subject :
+         teaching.Get()->subjects.value_or(RecordList<std::shared_ptr<SubjectData>>{})) {
+      for (const auto& field : subject->subject_fields) {
+        for (const AnyObject& item : field->steps) {
+          const auto step = item.Shared<TeachingStep>();
+          if (!step) continue;
+          for (const AnyObject& state : step->step_states) {
+            if (const auto known = state.Shared<TeachingState>())
+              expect_clip(subject2_texts, known->speech_id, file);
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(SchoolPackage, EveryAssetAScenesAsksForIsInTheBundleTheMapNames) {

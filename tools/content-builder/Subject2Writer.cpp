@@ -63,6 +63,24 @@ bool CheckSubject(const SubjectData& subject, const FieldIds& ids, const Package
   return ok;
 }
 
+/// A state's speech is played by its text (its reminder, the failure it deducts), so the
+/// text needs an error-voice clip too.
+void MarkStateTexts(const std::map<std::string, std::shared_ptr<SubjectData>>& subjects,
+                    PackageSpeeches& speeches) {
+  for (const auto& [name, subject] : subjects) {
+    for (const auto& field : subject->subject_fields) {
+      for (const AnyObject& item : field->steps) {
+        const auto step = item.Shared<TeachingStep>();
+        if (!step) continue;
+        for (const AnyObject& state_item : step->step_states) {
+          const auto state = state_item.Shared<TeachingState>();
+          if (state && state->speech_id != 0) speeches.MarkClipText(state->speech_id);
+        }
+      }
+    }
+  }
+}
+
 std::optional<FieldIds> WriteScene(const fs::path& sources, const fs::path& package,
                                    PackageSpeeches& speeches) {
   SourceObject source = SourceObject::Load(sources / "subject2" / "field.json");
@@ -135,6 +153,7 @@ bool Subject2Writer::Write(const fs::path& sources, const fs::path& package, Pac
   if (!source.Finish()) return false;
   for (const auto& [name, subject] : subjects) ok &= CheckSubject(*subject, *ids, speeches);
   if (!ok) return false;
+  MarkStateTexts(subjects, speeches);
   for (const auto& [name, data] : written) {
     if (!DataFileWriter::Write<TeachingData>(package / "subject2" / name, data)) return false;
   }

@@ -30,6 +30,11 @@ class SpeechIds {
     texts_.emplace_back(id, text, "科目三");
     return id;
   }
+  /// The items also play this text by the text itself (an error as it is deducted, a gear
+  /// step's row as it is done), so it needs an error-voice clip as well.
+  void SpokenByText(std::int32_t id) {
+    if (id != 0) speeches_.MarkClipText(id);
+  }
   [[nodiscard]] RecordList<TextSpeech> Texts() const {
     return RecordList<TextSpeech>(texts_.begin(), texts_.end());
   }
@@ -41,7 +46,10 @@ class SpeechIds {
   std::vector<TextSpeech> texts_;
 };
 
-std::shared_ptr<RoadEditUnitInfo> Row(SourceObject row, SpeechIds& ids) {
+/// The gear-change item announces each gear step by its row's tip text.
+constexpr const char* kGearChangeGroup = "加减档";
+
+std::shared_ptr<RoadEditUnitInfo> Row(SourceObject row, SpeechIds& ids, bool tips_by_text = false) {
   auto unit = std::make_shared<RoadEditUnitInfo>(ZeroInit{});
   unit->m_ID = row.Int("id");
   unit->m_SubjectID = row.Int("subject");
@@ -55,6 +63,8 @@ std::shared_ptr<RoadEditUnitInfo> Row(SourceObject row, SpeechIds& ids) {
   if (unit->m_DeductMarks < 0 || unit->m_DeductMarks > 100) row.Fail("marks must lie in 0..100");
   unit->m_TipSpeech = ids.Of(row.String("tip"));
   unit->m_ErrSpeech = ids.Of(row.String("err"));
+  ids.SpokenByText(unit->m_ErrSpeech);
+  if (tips_by_text) ids.SpokenByText(unit->m_TipSpeech);
   return unit;
 }
 
@@ -140,7 +150,8 @@ std::shared_ptr<Subject3Config> Subject3Teaching::Build(SourceObject& source, co
     } else if (!trigger.empty()) {
       group.Fail("trigger is brake, speed or lights");
     } else {
-      for (SourceObject row : group.Objects("rows")) made->m_UnitList.push_back(Row(row, ids));
+      const bool tips_by_text = made->m_SubjectName == kGearChangeGroup;
+      for (SourceObject row : group.Objects("rows")) made->m_UnitList.push_back(Row(row, ids, tips_by_text));
     }
     by_name[made->m_SubjectName] = made;
     groups.push_back(std::move(made));

@@ -1,6 +1,7 @@
 // The content builder: our school's data files from their readable sources, and the
 // package archive made of them.
 //   content-builder build <sources> <out>   content/school -> <out>/package, <out>/speeches.tsv,
+//                                           <out>/clip_texts.tsv,
 //                                           <out>/StreamingAssets/ResourceMapping.txt
 //   content-builder pack <archive> <summary> <folder>[=<prefix>]...
 #include <filesystem>
@@ -47,6 +48,7 @@ int Build(const fs::path& sources, const fs::path& out) {
 #endif
   ok = ok && SchoolConfigWriter::Write(sources, package, speeches);
   ok = ok && speeches.WriteList(out / "speeches.tsv");
+  ok = ok && speeches.WriteClipTexts(out / "clip_texts.tsv");
   const std::optional<std::string> mapping = ResourceMappingWriter::Text(sources / "resource_mapping.json");
   ok = ok && mapping && OutputFile::WriteIfChanged(out / "StreamingAssets" / "ResourceMapping.txt", *mapping);
   if (!ok) {
