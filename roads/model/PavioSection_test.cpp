@@ -31,23 +31,8 @@ class Sections : public roadtest::RoadScene {
     road.InitRoute();
     return road;
   }
-  /// An open chain through the points, linked and numbered from 1.
   std::vector<PavioNodeN*> Chain(PavioRoute& route, const std::vector<Vector3>& points) {
-    std::vector<PavioNodeN*> made;
-    for (const Vector3& p : points) {
-      const std::string name = "Node" + std::to_string(made.size());
-      auto& node = engine::SceneObject::Create(name, route.GetNodesGroup()).AddComponent<PavioNodeN>();
-      node.target_route = &route;
-      node.InitNode(p, engine::Quaternion::kIdentity, name);
-      node.Id = static_cast<int>(made.size()) + 1;
-      if (!made.empty()) {
-        made.back()->next_node = &node;
-        node.prev_node = made.back();
-      }
-      route.AddNode(node, true);
-      made.push_back(&node);
-    }
-    return made;
+    return roadtest::LinkNodes(route, points);
   }
 };
 
