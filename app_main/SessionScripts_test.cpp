@@ -154,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The route practice from the vehicle start into its straight-line item.
         {"subject3_route_start.txt", {"前方直线行驶，请保持直线行驶", "保持方向稳定"}, {}, -1},
     }),
-    [](const ::testing::TestParamInfo<Expected>& info) {
-      std::string name = fs::path(info.param.script).stem().string();
+    [](const ::testing::TestParamInfo<Expected>& param_info) {
+      std::string name = fs::path(param_info.param.script).stem().string();
       std::replace(name.begin(), name.end(), '-', '_');
       return name;
     });
