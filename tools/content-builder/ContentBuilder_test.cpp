@@ -10,6 +10,7 @@
 #include "app/services/DecompressZIP.h"
 #include "persistence/testing/RecordTestSupport.h"
 #include "platform/base/Log.h"
+#include "tools/content-builder/ArchiveTestSupport.h"
 #include "tools/content-builder/PackageArchive.h"
 #include "tools/content-builder/PackageSpeeches.h"
 #include "tools/content-builder/SourceObject.h"
@@ -31,14 +32,7 @@ std::string Read(const fs::path& file) {
 
 /// Extracts with the application's own extractor; its result code (1 done).
 int Extract(const fs::path& archive, const fs::path& into, const std::string& password) {
-  DecompressZIP zip;
-  zip.DecompressFile(archive, into, password);
-  int result = 0;
-  for (int i = 0; i < 2000 && result == 0; ++i) {
-    static_cast<void>(zip.GetProgressResult(result));
-    if (result == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return result;
+  return schooltest::ExtractArchive(archive, into, password);
 }
 
 TEST(SourceObject, AnUnknownOrWronglyTypedMemberFailsTheFileAndNotesAreAllowed) {

@@ -12,6 +12,7 @@
 #include "scene/TeachingScenes.h"
 #include "subject2/Subject2Scene.h"
 #include "subject2/Subject2TestScene.h"
+#include "tools/content-builder/ArchiveTestSupport.h"
 #include "vehicle/controls/GearsControl.h"
 
 namespace {
@@ -22,17 +23,9 @@ const fs::path kSchool = DF_SCHOOL_OUT;
 
 TEST(SchoolReverseParking, AStraightReverseIntoOurBayParksAndDrivingOutEndsCleanly) {
   recordtest::TempFolder package;
-  {
-    DecompressZIP zip;
-    zip.DecompressFile(kSchool / "StreamingAssets" / "VKNQ.zip", package.Path(),
-                       DecompressZIP::PackagePassword());
-    int result = 0;
-    for (int i = 0; i < 6000 && result == 0; ++i) {
-      static_cast<void>(zip.GetProgressResult(result));
-      if (result == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_EQ(result, 1);
-  }
+  ASSERT_EQ(schooltest::ExtractArchive(kSchool / "StreamingAssets" / "VKNQ.zip", package.Path(),
+                                       DecompressZIP::PackagePassword()),
+            1);
   s2test::SessionScene scene;
   for (const auto& file : fs::directory_iterator(kSchool / "StreamingAssets" / "AssetBuddles"))
     fs::copy_file(file.path(), scene.BundleFile(file.path().filename().string()),

@@ -38,6 +38,7 @@
 #include "subject3/RoadEditUnitInfo.h"
 #include "subject3/Subject3Config.h"
 #include "subject3/TrafficLightBundleFields.h"
+#include "tools/content-builder/ArchiveTestSupport.h"
 #include "tools/content-builder/SchoolConfigWriter.h"
 
 namespace {
@@ -53,13 +54,8 @@ class SchoolPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new recordtest::TempFolder();
-    DecompressZIP zip;
-    zip.DecompressFile(kSchool / "StreamingAssets" / "VKNQ.zip", Package(), DecompressZIP::PackagePassword());
-    result_ = 0;
-    for (int i = 0; i < 6000 && result_ == 0; ++i) {
-      static_cast<void>(zip.GetProgressResult(result_));
-      if (result_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    result_ = schooltest::ExtractArchive(kSchool / "StreamingAssets" / "VKNQ.zip", Package(),
+                                         DecompressZIP::PackagePassword());
   }
   static void TearDownTestSuite() {
     delete folder_;
@@ -287,17 +283,9 @@ TEST(SchoolBundles, EveryAssetOfEveryBundleLoads) {
 TEST(SchoolField, TheExamSceneBuildsEveryObjectAndTriggerFromOurBundles) {
   s2test::SessionScene app;
   recordtest::TempFolder package;
-  {
-    DecompressZIP zip;
-    zip.DecompressFile(kSchool / "StreamingAssets" / "VKNQ.zip", package.Path(),
-                       DecompressZIP::PackagePassword());
-    int result = 0;
-    for (int i = 0; i < 6000 && result == 0; ++i) {
-      static_cast<void>(zip.GetProgressResult(result));
-      if (result == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_EQ(result, 1);
-  }
+  ASSERT_EQ(schooltest::ExtractArchive(kSchool / "StreamingAssets" / "VKNQ.zip", package.Path(),
+                                       DecompressZIP::PackagePassword()),
+            1);
   for (const auto& file : fs::directory_iterator(kBundles))
     fs::copy_file(file.path(), app.BundleFile(file.path().filename().string()),
                   fs::copy_options::overwrite_existing);
