@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -53,14 +54,11 @@ const fs::path kBundles = kSchool / "StreamingAssets" / "AssetBuddles";
 class SchoolPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new recordtest::TempFolder();
+    folder_ = std::make_unique<recordtest::TempFolder>();
     result_ = schooltest::ExtractArchive(kSchool / "StreamingAssets" / "VKNQ.zip", Package(),
                                          DecompressZIP::PackagePassword());
   }
-  static void TearDownTestSuite() {
-    delete folder_;
-    folder_ = nullptr;
-  }
+  static void TearDownTestSuite() { folder_.reset(); }
   void SetUp() override {
     ASSERT_EQ(result_, 1) << "the built VKNQ.zip did not extract";
     // The scene's content loader registers the trigger records when a scene starts.
@@ -92,7 +90,7 @@ class SchoolPackage : public ::testing::Test {
   }
 
  private:
-  static inline recordtest::TempFolder* folder_ = nullptr;
+  static inline std::unique_ptr<recordtest::TempFolder> folder_;
   static inline int result_ = 0;
 };
 
