@@ -10,17 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "hud/ActualCombatPanel.h"
 #include "persistence/entities/PrefabItem.h"
 #include "platform/base/Log.h"
 #include "platform/bundle/AssetBundle.h"
 #include "platform/bundle/BundleComponentRegistry.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/RawImage.h"
 #include "scene/SceneBundles.h"
+#include "scene/StartupTestScene.h"
 #include "subject3/S3TrafficLight.h"
 #include "subject3/TrafficLightBundleFields.h"
+#include "vehicle/CarStateInfo.h"
 #include "vehicle/Setup.h"
 #include "vehicle/Wheel.h"
+#include "vehicle/cameras/InvertCamera.h"
+#include "vehicle/cameras/MirrorAlign.h"
 #include "vehicle/testing/CarTestRig.h"
 
 using vehicle_testing::CarTestRig;
@@ -277,4 +285,48 @@ TEST_F(SchoolBundles, TheBundleCarsLampsReachTheFacade) {
   EXPECT_TRUE(rig.facade->TurnLeftLightsOn());
   EXPECT_FALSE(rig.facade->BeltStateOff());
   VehicleContext::Current().vehicle_bundle_text = nullptr;
+}
+
+// The scene start-up on our bundles binds our car, and the pictures of its two mirror
+// cameras reach the driving panel's mirror views.
+TEST(SchoolStartUp, TheBundleCarsMirrorPicturesReachTheDrivingPanel) {
+  startuptest::StartupScene scene;
+  std::filesystem::create_directories(scene.Streaming() / "AssetBuddles");
+  for (const char* name : {"local_resource", "level_depends", "20001"})
+    std::filesystem::copy_file(kBundles / name, scene.BundleFile(name));
+  GameContext::TeachFile =
+      (startuptest::StartupScene::kSceneFiles / "../teaching/current_20210501.txt").string();
+  GameContext::SceneFile = (scene.Persistent() / "absent.txt").string();
+  SubjectInfo::current.subject_type = DataType::SubjectType::Subject2;
+  scene.Load("LocalSubject2");
+  scene.GetWorld().Step();
+
+  ASSERT_NE(CarStateInfo::Instance.Get(), nullptr);
+  const ::Setup* setup = CarStateInfo::Instance->car_setup.Get();
+  ASSERT_NE(setup, nullptr) << "the start-up bound no bundle car";
+  const ActualCombatPanel* panel = ActualCombatPanel::Instance.Get();
+  ASSERT_NE(panel, nullptr);
+  std::vector<const engine::RenderTexture*> pictures;
+  for (const auto& [mirror, view] :
+       {std::pair{setup->leftMirror, panel->mirrorL}, std::pair{setup->rightMirror, panel->mirrorR}}) {
+    ASSERT_TRUE(mirror);
+    SCOPED_TRACE(mirror->Owner().Name());
+    const auto* camera = mirror->Owner().GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(mirror->Owner().GetComponent<InvertCamera>(), nullptr);
+    EXPECT_NE(mirror->Owner().GetComponent<MirrorAlign>(), nullptr);
+    const auto& picture = camera->TargetTexture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 512);
+    EXPECT_EQ(picture->Height(), 224);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetComponent<engine::RawImage>()->GetTexture(), picture);
+    pictures.push_back(picture.get());
+  }
+  EXPECT_NE(pictures[0], pictures[1]);
+  // The car is a copy of the bundle's template; the copy draws into pictures of its own.
+  ASSERT_TRUE(GameContext::select_car);
+  const engine::Transform* kept = GameContext::select_car->GetTransform().Find("LeftMirror");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_NE(kept->Owner().GetComponent<engine::Camera>()->TargetTexture().get(), pictures[0]);
 }

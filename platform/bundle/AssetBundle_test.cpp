@@ -19,11 +19,13 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture2D.h"
 #include "platform/resources/TextAsset.h"
@@ -447,6 +449,22 @@ TEST_F(AssetBundleTest, BadTemplatesFailWithoutLeavingObjectsBehind) {
        "refers back to itself"},
       {"setter throws", R"({"children": [{"components": [{"type": "TestPointer", "count": "many"}]}]})",
        "a field setter failed"},
+      {"render texture too small",
+       R"({"components": [{"type": "Camera", "targetTexture": {"width": 8, "height": 64}}]})",
+       "width 8 is outside 16..4096"},
+      {"render texture too large",
+       R"({"components": [{"type": "Camera", "targetTexture": {"width": 64, "height": 5000}}]})",
+       "height 5000 is outside 16..4096"},
+      {"render texture without a height",
+       R"({"components": [{"type": "Camera", "targetTexture": {"width": 64}}]})", "needs an integer height"},
+      {"render texture of fractional size",
+       R"({"components": [{"type": "Camera", "targetTexture": {"width": 64.5, "height": 64}}]})",
+       "needs an integer width"},
+      {"render texture depth",
+       R"({"components": [{"type": "Camera", "targetTexture": {"width": 64, "height": 64, "depth": 7}}]})",
+       "depth must be 0, 16 or 24"},
+      {"render texture not an object", R"({"components": [{"type": "Camera", "targetTexture": 512}]})",
+       "field 'targetTexture' cannot take 512"},
       {"bad layer", R"({"layer": 40})", "bad layer"},
       {"name with a slash", R"({"children": [{"name": "a/b"}]})", "bad name"},
       {"component without type", R"({"components": [{"size": [1, 1, 1]}]})", "has no type"},
@@ -464,6 +482,47 @@ TEST_F(AssetBundleTest, BadTemplatesFailWithoutLeavingObjectsBehind) {
     EXPECT_TRUE(log.Contains(c.logged)) << (log.Lines().empty() ? "no log line" : log.Lines().back().text);
     EXPECT_EQ(world_.ObjectCount(), objects);
   }
+}
+
+// Two copies of one car must not draw their mirrors into one picture.
+TEST_F(AssetBundleTest, CameraTargetTextureIsEachCopysOwn) {
+  const auto bundle = TemplateBundle(R"({"name": "Car", "children": [
+      {"name": "Mirror", "components": [{"type": "Camera", "fieldOfView": 23,
+                                         "targetTexture": {"width": 512, "height": 224, "depth": 16}}]},
+      {"name": "Screen", "components": [{"type": "Camera", "targetTexture": null}]}]})");
+  ASSERT_NE(bundle, nullptr);
+  const Ref<SceneObject> car = bundle->LoadAsset<SceneObject>("t");
+  ASSERT_TRUE(car);
+  const auto mirror_of = [](const SceneObject& root) -> Camera& {
+    return *root.GetTransform().Find("Mirror")->Owner().GetComponent<Camera>();
+  };
+  const Camera& original = mirror_of(*car);
+  ASSERT_NE(original.TargetTexture(), nullptr);
+  EXPECT_TRUE(original.OwnsTargetTexture());
+  EXPECT_EQ(original.TargetTexture()->Width(), 512);
+  EXPECT_EQ(original.TargetTexture()->Height(), 224);
+  EXPECT_EQ(original.TargetTexture()->Depth(), 16);
+  EXPECT_FLOAT_EQ(original.Aspect(), 512.0f / 224.0f);
+  EXPECT_EQ(car->GetTransform().Find("Screen")->Owner().GetComponent<Camera>()->TargetTexture(), nullptr);
+
+  Camera& first = mirror_of(SceneObject::Instantiate(*car));
+  const Camera& second = mirror_of(SceneObject::Instantiate(*car));
+  for (const Camera* copy : {static_cast<const Camera*>(&first), &second}) {
+    ASSERT_NE(copy->TargetTexture(), nullptr);
+    EXPECT_NE(copy->TargetTexture(), original.TargetTexture());
+    EXPECT_EQ(copy->TargetTexture()->Width(), 512);
+    EXPECT_EQ(copy->TargetTexture()->Height(), 224);
+    EXPECT_EQ(copy->TargetTexture()->Depth(), 16);
+  }
+  EXPECT_NE(first.TargetTexture(), second.TargetTexture());
+
+  // A texture handed to a camera from outside stays shared with its copies.
+  const auto shared = std::make_shared<RenderTexture>(64, 32);
+  first.SetTargetTexture(shared);
+  EXPECT_FALSE(first.OwnsTargetTexture());
+  EXPECT_EQ(
+      mirror_of(SceneObject::Instantiate(first.Owner().GetTransform().Parent()->Owner())).TargetTexture(),
+      shared);
 }
 
 TEST_F(AssetBundleTest, TransformFieldsFollowARectTransformThatReplacesIt) {

@@ -39,6 +39,10 @@ struct BundleLimits {
   /// Assets loading other assets (a material its textures, a template its meshes): chains
   /// deeper than this are refused, and so is a chain that comes back to itself.
   static constexpr std::size_t kMaxReferenceDepth = 16;
+  /// A camera's own render texture: pixels a side (a template's cameras would otherwise
+  /// reserve any amount of video memory).
+  static constexpr int kMinRenderTextureSide = 16;
+  static constexpr int kMaxRenderTextureSide = 4096;
 };
 
 }  // namespace engine

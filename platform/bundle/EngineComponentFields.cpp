@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/bundle/BundleLimits.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -47,6 +48,41 @@ void AddTransformFields(ComponentFields& fields) {
 template <class C>
 void AddColliderFields(ComponentFields& fields) {
   fields.Value("isTrigger", &Collider::SetIsTrigger);
+}
+
+// {"width": w, "height": h, "depth": d}: a texture of the camera's own (each copy of the
+// template gets its own); null draws to the screen.
+bool SetCameraTarget(Camera& camera, const Json& value, const FieldContext&) {
+  if (value.is_null()) {
+    camera.SetTargetTexture(nullptr);
+    return true;
+  }
+  if (!value.is_object()) return false;
+  int size[2] = {0, 0};
+  const char* const sides[2] = {"width", "height"};
+  for (int i = 0; i < 2; ++i) {
+    const auto found = value.find(sides[i]);
+    if (found == value.end() || !BundleJson::Read(*found, size[i])) {
+      Log::Warning(std::string("AssetBundle: Camera targetTexture needs an integer ") + sides[i]);
+      return false;
+    }
+    if (size[i] < BundleLimits::kMinRenderTextureSide || size[i] > BundleLimits::kMaxRenderTextureSide) {
+      Log::Warning(std::string("AssetBundle: Camera targetTexture ") + sides[i] + " " +
+                   std::to_string(size[i]) + " is outside " +
+                   std::to_string(BundleLimits::kMinRenderTextureSide) + ".." +
+                   std::to_string(BundleLimits::kMaxRenderTextureSide));
+      return false;
+    }
+  }
+  int depth = 24;
+  if (const auto found = value.find("depth"); found != value.end()) {
+    if (!BundleJson::Read(*found, depth) || (depth != 0 && depth != 16 && depth != 24)) {
+      Log::Warning("AssetBundle: Camera targetTexture depth must be 0, 16 or 24");
+      return false;
+    }
+  }
+  camera.SetOwnTargetTexture(size[0], size[1], depth);
+  return true;
 }
 
 bool SetMaterials(Renderer& renderer, const Json& value, const FieldContext& context) {
@@ -178,7 +214,8 @@ std::vector<ComponentFields> EngineComponentFields::All() {
       .Value("orthographic", &Camera::SetOrthographic)
       .Value("orthographicSize", &Camera::SetOrthographicSize)
       .Value("cullingMask", &Camera::SetCullingMask)
-      .Value("backgroundColor", &Camera::SetBackgroundColor);
+      .Value("backgroundColor", &Camera::SetBackgroundColor)
+      .Custom<Camera>("targetTexture", SetCameraTarget);
   all.push_back(std::move(camera));
 
   ComponentFields light = BehaviourFields<Light>("Light");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,12 +34,29 @@ Camera* Camera::Main() {
   return nullptr;
 }
 
+Camera::Target::Target(const Target& other) : owned(other.owned) {
+  texture =
+      owned && other.texture != nullptr ? std::make_shared<RenderTexture>(*other.texture) : other.texture;
+}
+
+Camera::Target& Camera::Target::operator=(const Target& other) {
+  if (this == &other) return *this;
+  Target copy(other);
+  texture = std::move(copy.texture);
+  owned = copy.owned;
+  return *this;
+}
+
+void Camera::SetOwnTargetTexture(int width, int height, int depth) {
+  target_ = {std::make_shared<RenderTexture>(width, height, depth), true};
+}
+
 void Camera::SetFieldOfView(float degrees) {
   field_of_view_deg_ = std::isnan(degrees) ? 60.0f : std::clamp(degrees, kMinFieldOfView, kMaxFieldOfView);
 }
 
 std::pair<int, int> Camera::TargetSize() const {
-  if (target_texture_ != nullptr) return {target_texture_->Width(), target_texture_->Height()};
+  if (target_.texture != nullptr) return {target_.texture->Width(), target_.texture->Height()};
   return {std::max(1, Settings::GetInt(kScreenWidthSetting, kDefaultScreenWidth)),
           std::max(1, Settings::GetInt(kScreenHeightSetting, kDefaultScreenHeight))};
 }

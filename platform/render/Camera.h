@@ -70,9 +70,14 @@ class Camera : public Behaviour {
   [[nodiscard]] const Color& BackgroundColor() const { return background_color_; }
   void SetBackgroundColor(const Color& color) { background_color_ = color; }
 
-  /// The texture drawn into instead of the screen; null for the screen.
-  [[nodiscard]] const std::shared_ptr<RenderTexture>& TargetTexture() const { return target_texture_; }
-  void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { target_texture_ = std::move(texture); }
+  /// The texture drawn into instead of the screen; null for the screen. A texture set here
+  /// is shared with its other holders, copies of the camera included.
+  [[nodiscard]] const std::shared_ptr<RenderTexture>& TargetTexture() const { return target_.texture; }
+  void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { target_ = {std::move(texture), false}; }
+  /// Gives the camera a texture of its own (a mirror's picture): a copy of the camera
+  /// (Instantiate) draws into a new texture of the same size instead of sharing this one.
+  void SetOwnTargetTexture(int width, int height, int depth = 24);
+  [[nodiscard]] bool OwnsTargetTexture() const { return target_.owned; }
 
   /// Part of the target drawn into, in viewport units (default 0, 0, 1, 1).
   [[nodiscard]] const Rect& ViewportRect() const { return viewport_rect_; }
@@ -127,7 +132,19 @@ class Camera : public Behaviour {
   float orthographic_size_ = 5.0f;
   std::int32_t culling_mask_ = -1;
   Color background_color_{0.19f, 0.3f, 0.47f, 0.0f};
-  std::shared_ptr<RenderTexture> target_texture_;
+  /// Copies share a texture set from outside and make their own of an owned one.
+  struct Target {
+    Target() = default;
+    Target(std::shared_ptr<RenderTexture> target, bool own) : texture(std::move(target)), owned(own) {}
+    Target(const Target& other);
+    Target& operator=(const Target& other);
+    ~Target() = default;
+
+    std::shared_ptr<RenderTexture> texture;
+    bool owned = false;
+  };
+
+  Target target_;
   Rect viewport_rect_{0.0f, 0.0f, 1.0f, 1.0f};
   std::optional<Matrix4x4> custom_view_;
   std::optional<Matrix4x4> custom_projection_;
