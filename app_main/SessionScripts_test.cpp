@@ -155,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"subject3_route_start.txt", {"前方直线行驶，请保持直线行驶", "保持方向稳定"}, {}, -1},
         // The learner's school bound by its code and its package downloaded; reverse parking
         // (a school package's card) driven clean: straight back into the bay, out over the end.
+        // The same school, reverse parking stopped with the car's front still out of the bay
+        // ("倒库不入", the whole score); the car put back, the second attempt clean. The
+        // restart empties the error list, so only the score tells of the mistake.
+        {"subject2_reverse_parking_failed.txt", {"计分：0"}, {"倒车入库", "再来一次", "返回菜单"}, 0},
         {"subject2_reverse_parking_clean.txt",
          {SessionPlayer::BoundSchoolName()},
          {"倒车入库", "再来一次", "返回菜单"},
@@ -408,6 +412,30 @@ TEST_F(ScriptMaker, ReverseParkingClean) {
   StopThenDriveOut(player, driver, -2.25f);
   EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
   Save(player, "subject2_reverse_parking_clean.txt");
+}
+
+// Stopped with the car's centre 1.2 m behind the start mark, its front still out of the bay:
+// "倒库不入" costs the whole score and the car is put back on the start mark; the engine
+// started again, the second attempt is clean and ends on the result screen.
+TEST_F(ScriptMaker, ReverseParkingFailed) {
+  SessionPlayer player(kSchool);
+  EnterReverseParking(player);
+  scripttest::ScriptDriver driver(player);
+  BackOff(driver);
+  ASSERT_TRUE(driver.Until(30.0, [] { return CarZ() < -1.0f; })) << ReverseWhere();
+  driver.ClutchDown();
+  driver.Brake(true);
+  ASSERT_TRUE(driver.Until(10.0, [&player] { return player.Shows("计分：0"); })) << ReverseWhere();
+  ASSERT_TRUE(driver.Until(20.0, [] { return CarZ() > 4.5f; })) << ReverseWhere();
+  // The fingers let go of the pedals the reset put back.
+  driver.Brake(false);
+  driver.ClutchUp(0.1);
+  player.Advance(3.0);
+  driver.StartTheCar();
+  BackOff(driver);
+  StopThenDriveOut(player, driver, -2.25f);
+  EXPECT_TRUE(player.Shows("计分：0"));
+  Save(player, "subject2_reverse_parking_failed.txt");
 }
 
 }  // namespace
