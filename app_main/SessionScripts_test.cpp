@@ -153,12 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
         {"subject2_right_angle_failed.txt", {"计分：0"}, {"直角转弯", "再来一次"}, 0},
         // The route practice from the vehicle start into its straight-line item.
         {"subject3_route_start.txt", {"前方直线行驶，请保持直线行驶", "保持方向稳定"}, {}, -1},
-        // The learner's school bound by its code and its package downloaded; reverse parking
-        // (a school package's card) driven clean: straight back into the bay, out over the end.
-        // The same school, reverse parking stopped with the car's front still out of the bay
-        // ("倒库不入", the whole score); the car put back, the second attempt clean. The
-        // restart empties the error list, so only the score tells of the mistake.
+        // The learner's school bound by its code and its package downloaded, then reverse
+        // parking stopped with the car's front still out of the bay ("倒库不入", the whole
+        // score); the car put back, the second attempt clean. The restart empties the error
+        // list, so only the score tells of the mistake.
         {"subject2_reverse_parking_failed.txt", {"计分：0"}, {"倒车入库", "再来一次", "返回菜单"}, 0},
+        // The same school; reverse parking (a school package's card) driven clean: straight
+        // back into the bay, out over the end line.
         {"subject2_reverse_parking_clean.txt",
          {SessionPlayer::BoundSchoolName()},
          {"倒车入库", "再来一次", "返回菜单"},
@@ -356,8 +357,7 @@ std::string ReverseWhere() {
   return "car at x " + std::to_string(at.x) + " z " + std::to_string(at.z);
 }
 
-/// From the start mark into the reverse parking's Subject 2 practice of the bound school, the
-/// car started.
+/// From the first start, the school bound, into its reverse parking practice, the car started.
 void EnterReverseParking(SessionPlayer& player) {
   ReachHome(player, false);
   BindTheSchool(player);
