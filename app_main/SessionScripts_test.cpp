@@ -153,6 +153,17 @@ INSTANTIATE_TEST_SUITE_P(
         {"subject2_right_angle_failed.txt", {"计分：0"}, {"直角转弯", "再来一次"}, 0},
         // The route practice from the vehicle start into its straight-line item.
         {"subject3_route_start.txt", {"前方直线行驶，请保持直线行驶", "保持方向稳定"}, {}, -1},
+        // The learner's school bound by its code and its package downloaded, then reverse
+        // parking stopped with the car's front still out of the bay ("倒库不入", the whole
+        // score); the car put back, the second attempt clean. The restart empties the error
+        // list, so only the score tells of the mistake.
+        {"subject2_reverse_parking_failed.txt", {"计分：0"}, {"倒车入库", "再来一次", "返回菜单"}, 0},
+        // The same school; reverse parking (a school package's card) driven clean: straight
+        // back into the bay, out over the end line.
+        {"subject2_reverse_parking_clean.txt",
+         {SessionPlayer::BoundSchoolName()},
+         {"倒车入库", "再来一次", "返回菜单"},
+         100},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();
@@ -316,6 +327,115 @@ TEST_F(ScriptMaker, RouteStart) {
   ASSERT_TRUE(straight_line()) << ScriptMakerWhere();
   player.Advance(1.0);
   Save(player, "subject3_route_start.txt");
+}
+
+}  // namespace
+
+// ---- reverse parking through a bound school ----------------------------------------------
+
+namespace {
+
+/// From home, the learner's school bound by its scanned code and its package downloaded
+/// (the stand-in server's school 1, ours under another name); back home on it.
+void BindTheSchool(SessionPlayer& player) {
+  player.SendHost(std::string("3,") + SessionPlayer::kBoundSchoolCode);
+  ASSERT_TRUE(player.WaitFor("点击重新下载", 20));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.TapExactly("确认"));
+  ASSERT_TRUE(player.WaitFor("点击确认下载", 20));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.TapExactly("确认"));
+  // Home titled with the bound school once its package is in place.
+  ASSERT_TRUE(player.WaitFor(SessionPlayer::BoundSchoolName(), 120))
+      << ::testing::PrintToString(player.VisibleTexts());
+  player.Advance(2.0);
+}
+
+std::string ReverseWhere() {
+  const CarStateInfo& info = *CarStateInfo::Instance;
+  const engine::Vector3 at = info.SelectCar->GetTransform().Position();
+  return "car at x " + std::to_string(at.x) + " z " + std::to_string(at.z);
+}
+
+/// From the first start, the school bound, into its reverse parking practice, the car started.
+void EnterReverseParking(SessionPlayer& player) {
+  ReachHome(player, false);
+  BindTheSchool(player);
+  ASSERT_TRUE(player.Tap("科目二"));
+  ASSERT_TRUE(player.WaitFor("倒车入库")) << ::testing::PrintToString(player.VisibleTexts());
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("倒车入库"));
+  ASSERT_TRUE(player.WaitFor("开始练习"));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("开始练习"));
+  ASSERT_TRUE(player.WaitFor("计分：100", 30));
+  player.Advance(10.0);
+  scripttest::ScriptDriver(player).StartTheCar();
+}
+
+float CarZ() {
+  return CarStateInfo::Instance->SelectCar->GetTransform().Position().z;
+}
+
+/// Reverse gear, handbrake off, brake let go, clutch eased up: the car backs off the start
+/// mark (z 0) straight toward the bay behind it.
+void BackOff(scripttest::ScriptDriver& driver) {
+  driver.ClutchDown();
+  driver.Gear(GearsControl::kManualR);
+  driver.ToggleHandbrake();
+  driver.Brake(false);
+  driver.ClutchUp(2.0);
+}
+
+/// Stopped where the car's centre passed stop_z (clutch and brake down, 3 s held), then first
+/// gear and out of the bay over the end line to the result screen.
+void StopThenDriveOut(SessionPlayer& player, scripttest::ScriptDriver& driver, float stop_z) {
+  ASSERT_TRUE(driver.Until(30.0, [stop_z] { return CarZ() < stop_z; })) << ReverseWhere();
+  driver.ClutchDown();
+  driver.Brake(true);
+  player.Advance(3.0);
+  driver.Gear(GearsControl::kManualFirst);
+  driver.Brake(false);
+  driver.ClutchUp(2.0);
+  ASSERT_TRUE(driver.Until(40.0, [&player] { return !player.ResultTexts().empty(); }))
+      << ReverseWhere() << " " << ::testing::PrintToString(player.VisibleTexts());
+  player.Advance(2.0);
+}
+
+// Straight back into the 4.9 m bay, the car's centre stopped 2.25 m behind the start mark
+// (wholly inside it), then out over the end line.
+TEST_F(ScriptMaker, ReverseParkingClean) {
+  SessionPlayer player(kSchool);
+  EnterReverseParking(player);
+  scripttest::ScriptDriver driver(player);
+  BackOff(driver);
+  StopThenDriveOut(player, driver, -2.25f);
+  EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
+  Save(player, "subject2_reverse_parking_clean.txt");
+}
+
+// Stopped with the car's centre 1.2 m behind the start mark, its front still out of the bay:
+// "倒库不入" costs the whole score and the car is put back on the start mark; the engine
+// started again, the second attempt is clean and ends on the result screen.
+TEST_F(ScriptMaker, ReverseParkingFailed) {
+  SessionPlayer player(kSchool);
+  EnterReverseParking(player);
+  scripttest::ScriptDriver driver(player);
+  BackOff(driver);
+  ASSERT_TRUE(driver.Until(30.0, [] { return CarZ() < -1.0f; })) << ReverseWhere();
+  driver.ClutchDown();
+  driver.Brake(true);
+  ASSERT_TRUE(driver.Until(10.0, [&player] { return player.Shows("计分：0"); })) << ReverseWhere();
+  ASSERT_TRUE(driver.Until(20.0, [] { return CarZ() > 4.5f; })) << ReverseWhere();
+  // The fingers let go of the pedals the reset put back.
+  driver.Brake(false);
+  driver.ClutchUp(0.1);
+  player.Advance(3.0);
+  driver.StartTheCar();
+  BackOff(driver);
+  StopThenDriveOut(player, driver, -2.25f);
+  EXPECT_TRUE(player.Shows("计分：0"));
+  Save(player, "subject2_reverse_parking_failed.txt");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/framework/ChannelMain.h"
+#include "app/framework/FrameworkTestScene.h"
 #include "hud/SettlementPanel.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/CanvasScaler.h"
@@ -27,6 +28,25 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kResultPath = "/index/question/examresult2";
+constexpr const char* kBoundPackagePath = "/pkg/school1.zip";
+
+engine::TestHttpResponse Json(std::string body) {
+  return engine::TestHttpResponse{200, std::move(body), "application/json"};
+}
+
+/// The value of name in a query text; empty when absent.
+std::string QueryValue(const std::string& query, const std::string& name) {
+  std::size_t at = 0;
+  while (at <= query.size()) {
+    const std::size_t end = std::min(query.find('&', at), query.size());
+    if (query.compare(at, name.size() + 1, name + "=") == 0)
+      return query.substr(at + name.size() + 1, end - at - name.size() - 1);
+    at = end + 1;
+  }
+  return {};
+}
+
+constexpr const char* kBoundSchoolName = DF_BOUND_SCHOOL_NAME;
 
 /// Script coordinates (top-left origin) to screen pixels (bottom-left origin).
 engine::Vector2 ToScreen(float x, float y) {
@@ -74,6 +94,31 @@ SessionPlayer::SessionPlayer(const fs::path& school_out) {
   server.Route("POST", kResultPath, [](const engine::RecordedRequest&) {
     return engine::TestHttpResponse{200, R"({"msg":{"code":0,"info":"ok"}})", "application/json"};
   });
+  // Binding a school by its code: the school's name, the binding with its advert, the
+  // package (our school under the bound school's name) and the cover.
+  server.Route("GET", "/index/school/schoolname", [](const engine::RecordedRequest& request) {
+    const std::string id = QueryValue(request.query, "school_id");
+    return Json(R"({"msg":{"code":0},"data":")" + (id == "1" ? std::string(kBoundSchoolName) : "驾校" + id) +
+                "\"}");
+  });
+  server.Route("POST", "/index/user/bindschool", [&server](const engine::RecordedRequest&) {
+    return Json(R"({"msg":{"code":0},"data":[{"imgurl":")" + server.Url("/ad/school1.png") + "\"}]}");
+  });
+  server.Route("GET", "/index/school/data", [&server](const engine::RecordedRequest&) {
+    return Json(R"({"msg":{"code":0,"info":"ok"},"data":{"data":")" + server.Url(kBoundPackagePath) + "\"}}");
+  });
+  server.Route("GET", "/index/school/get_start", [&server](const engine::RecordedRequest&) {
+    return Json(R"({"msg":{"code":0},"data":")" + server.Url("/cover/school1.png") + "\"}");
+  });
+  // The school's teaching pictures and videos of a subject: none.
+  server.Route("POST", "/index/school/getimgs", [](const engine::RecordedRequest&) {
+    return Json(R"({"msg":{"code":0},"data":{"text":null,"list":[]}})");
+  });
+  server.Route("POST", "/index/school/getvideos",
+               [](const engine::RecordedRequest&) { return Json(R"({"msg":{"code":0},"data":[]})"); });
+  server.ServeContent("/ad/school1.png", apptest::TinyPng(), "image/png");
+  server.ServeContent("/cover/school1.png", apptest::TinyPng(), "image/png");
+  server.ServeContent(kBoundPackagePath, apptest::ReadFile(BoundPackage(school_out)), "application/zip");
   (void)engine::InputInjector(GetWorld());
   GetWorld().Scenes().LoadScene(ChannelMain::kSceneName);
 }
@@ -86,7 +131,12 @@ SessionPlayer::~SessionPlayer() {
 bool SessionPlayer::SchoolBuilt(const fs::path& school_out) {
   std::error_code ignored;
   return fs::exists(school_out / "StreamingAssets" / "VKNQ.zip", ignored) &&
+         fs::exists(BoundPackage(school_out), ignored) &&
          fs::exists(school_out / "Resources" / "ErrorVoice" / "Error.json", ignored);
+}
+
+fs::path SessionPlayer::BoundPackage(const fs::path& school_out) {
+  return school_out / "bound" / "VKNQ.zip";
 }
 
 void SessionPlayer::StepFrame() {
@@ -243,11 +293,22 @@ engine::Vector2 SessionPlayer::CentreOf(const engine::RectTransform& rect) {
 }
 
 bool SessionPlayer::Tap(std::string_view label) {
+  return TapWhere([label](const std::string& text) { return text.find(label) != std::string::npos; });
+}
+
+bool SessionPlayer::TapExactly(std::string_view label) {
+  return TapWhere([label](const std::string& text) { return text == label; });
+}
+
+std::string SessionPlayer::BoundSchoolName() {
+  return kBoundSchoolName;
+}
+
+bool SessionPlayer::TapWhere(const std::function<bool(const std::string&)>& matches) {
   const engine::RectTransform* found = nullptr;
   GetWorld().ForEachSceneObject(false, [&](engine::SceneObject& object) {
     const engine::Text* text = object.GetComponent<engine::Text>();
-    if (text == nullptr || !object.ActiveInHierarchy() || text->GetText().find(label) == std::string::npos)
-      return true;
+    if (text == nullptr || !object.ActiveInHierarchy() || !matches(text->GetText())) return true;
     found = object.GetComponent<engine::RectTransform>();
     return found == nullptr;
   });

@@ -6,6 +6,7 @@
 // a script from a drive programmed against the visible widgets.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,14 @@ class SessionPlayer : public screenstest::ScreensScene {
   explicit SessionPlayer(const std::filesystem::path& school_out);
   ~SessionPlayer();
 
+  /// The scanned code of the stand-in server's school 1, the learner's own ("3,<code>" from
+  /// the host binds it); its package is ours under another school's name.
+  static constexpr const char* kBoundSchoolCode = "https://school.example/bind?id=1";
+
   /// Whether the school's package and resources are there to run on.
   [[nodiscard]] static bool SchoolBuilt(const std::filesystem::path& school_out);
+  /// The package the stand-in server hands out for school 1.
+  [[nodiscard]] static std::filesystem::path BoundPackage(const std::filesystem::path& school_out);
 
   /// Plays script from the current frame; false with error set when a wait timed out.
   bool Play(const InputScript& script, std::string& error);
@@ -58,6 +65,10 @@ class SessionPlayer : public screenstest::ScreensScene {
   bool WaitFor(const std::string& part, double timeout_s = 10.0);
   /// Taps the centre of the visible text containing label (down, 0.1 s, up); false when none.
   bool Tap(std::string_view label);
+  /// Taps the centre of the visible text that reads exactly label; false when none.
+  bool TapExactly(std::string_view label);
+  /// The name the stand-in server's school 1 goes by (the bound package's school).
+  [[nodiscard]] static std::string BoundSchoolName();
   /// Script coordinates of the centre of rect on screen.
   [[nodiscard]] static engine::Vector2 CentreOf(const engine::RectTransform& rect);
   /// The script recorded so far (with an end line at the current frame when asked).
@@ -72,6 +83,7 @@ class SessionPlayer : public screenstest::ScreensScene {
   bool StepWait(const ScriptLine& line);
   [[nodiscard]] double SinceAnchor() const { return static_cast<double>(frame_ - anchor_) * kFrameS; }
   void Record(ScriptLine line);
+  bool TapWhere(const std::function<bool(const std::string&)>& matches);
 
   long long frame_ = 0;
   long long anchor_ = 0;

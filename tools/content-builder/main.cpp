@@ -4,6 +4,8 @@
 //                                           <out>/clip_texts.tsv,
 //                                           <out>/StreamingAssets/ResourceMapping.txt
 //   content-builder pack <archive> <summary> <folder>[=<prefix>]...
+//   content-builder rename-school <subjects.bs> <out.bs> <name>   the configuration under
+//                                           another school's name (a bound school's package)
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -11,7 +13,10 @@
 #include <vector>
 
 #include "app/services/DecompressZIP.h"
+#include "app/services/ResourceTools.h"
+#include "app/services/SubjectConfigData.h"
 #include "platform/base/Log.h"
+#include "tools/content-builder/DataFileWriter.h"
 #include "tools/content-builder/OutputFile.h"
 #include "tools/content-builder/PackageArchive.h"
 #include "tools/content-builder/PackageSpeeches.h"
@@ -77,13 +82,31 @@ int Pack(const fs::path& archive, const fs::path& summary, const std::vector<std
   return 0;
 }
 
+/// Our configuration named after another school: a package the application takes for a
+/// bound school's (its files then come from the download folder, its own cards are offered).
+int RenameSchool(const fs::path& from, const fs::path& to, const std::string& name) {
+  DataResult<std::shared_ptr<SubjectConfigData>> read =
+      ResourceTools::ReadSerializeData<SubjectConfigData>(from.string());
+  if (!read.HasValue() || !read.Get() || name.empty()) {
+    std::cerr << "content-builder: " << from.string() << " does not read (or no name given)\n";
+    return 1;
+  }
+  std::shared_ptr<SubjectConfigData> config = std::move(read).Take();
+  config->drivingSchool = name;
+  std::error_code error;
+  fs::create_directories(to.parent_path(), error);
+  return DataFileWriter::Write<SubjectConfigData>(to, config) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
   if (args.size() >= 4 && args[0] == "pack") return Pack(args[1], args[2], {args.begin() + 3, args.end()});
+  if (args.size() == 4 && args[0] == "rename-school") return RenameSchool(args[1], args[2], args[3]);
   std::cerr << "usage: content-builder build <sources> <out>\n"
-               "       content-builder pack <archive> <summary> <folder>[=<prefix>]...\n";
+               "       content-builder pack <archive> <summary> <folder>[=<prefix>]...\n"
+               "       content-builder rename-school <subjects.bs> <out.bs> <name>\n";
   return 2;
 }
