@@ -153,6 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         {"subject2_right_angle_failed.txt", {"计分：0"}, {"直角转弯", "再来一次"}, 0},
         // The route practice from the vehicle start into its straight-line item.
         {"subject3_route_start.txt", {"前方直线行驶，请保持直线行驶", "保持方向稳定"}, {}, -1},
+        // Lesson A with the guided tutorial of a first start: moved off, stopped over the blue
+        // line, backed to the red line, the parking steps; the tutorial's end screen, no upload.
+        {"lesson_a_whole.txt",
+         {"练习完成", "结束", "本次新手教学指导完成。", "再练一次", "返回菜单"},
+         {},
+         -1},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();
@@ -316,6 +322,72 @@ TEST_F(ScriptMaker, RouteStart) {
   ASSERT_TRUE(straight_line()) << ScriptMakerWhere();
   player.Advance(1.0);
   Save(player, "subject3_route_start.txt");
+}
+
+// ---- lessons ----------------------------------------------------------------------------
+
+/// Steps frames (nothing recorded but their time) until a visible text contains part.
+bool ShowsWithin(SessionPlayer& player, scripttest::ScriptDriver& driver, const std::string& part,
+                 double seconds) {
+  return driver.Until(seconds, [&player, &part] { return player.Shows(part); });
+}
+
+#define ASSERT_SHOWN(part, seconds) \
+  ASSERT_TRUE(ShowsWithin(player, driver, part, seconds)) << (part) << ", " << ScriptMakerWhere()
+
+/// Lesson A as a first-time learner gets it (the guided tutorial kept): moved off, stopped
+/// over the blue line, backed to the red line and stopped, then the parking steps to the end
+/// of the tutorial.
+TEST_F(ScriptMaker, LessonAWhole) {
+  SessionPlayer player(kSchool);
+  ReachHome(player, true);
+  ASSERT_TRUE(player.Tap("基础练习"));
+  ASSERT_TRUE(player.WaitFor("基础练习A"));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("基础练习A"));
+  ASSERT_TRUE(player.WaitFor("系安全带", 30));
+  player.Advance(10.0);
+  scripttest::ScriptDriver driver(player);
+  driver.StartTheCar();
+  ASSERT_SHOWN("挂一档", 1.0);
+  driver.Gear(GearsControl::kManualFirst);
+  ASSERT_SHOWN("松手刹", 2.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("慢抬离合", 2.0);
+  driver.Brake(false);
+  driver.ClutchRegrabUp(2.0);
+  ASSERT_SHOWN("车头盖过蓝线停车", 60.0);
+  ASSERT_SHOWN("离合踩到底", 60.0);
+  driver.ClutchToTheFloor();
+  ASSERT_SHOWN("踩刹车", 2.0);
+  driver.Brake(true);
+  ASSERT_SHOWN("挂空挡", 2.0);
+  player.Advance(1.0);
+  driver.Gear(GearsControl::kManualNeutral);
+  const float blue_z = CarStateInfo::Instance->FrontPoint().z;
+  ASSERT_SHOWN("挂倒档", 2.0);
+  driver.Gear(GearsControl::kManualR);
+  ASSERT_SHOWN("慢抬离合", 2.0);
+  driver.Brake(false);
+  driver.ClutchRegrabUp(2.0);
+  ASSERT_SHOWN("车头看到红线停车", 60.0);
+  ASSERT_SHOWN("离合踩到底", 60.0);
+  driver.ClutchToTheFloor();
+  ASSERT_SHOWN("踩刹车", 2.0);
+  driver.Brake(true);
+  ASSERT_SHOWN("挂空挡", 2.0);
+  player.Advance(1.0);
+  driver.Gear(GearsControl::kManualNeutral);
+  // Backed well behind the blue line's stop.
+  EXPECT_LT(CarStateInfo::Instance->FrontPoint().z, blue_z - 3.0f) << ScriptMakerWhere();
+  ASSERT_SHOWN("练习完成", 2.0);
+  ASSERT_SHOWN("拉起手刹", 2.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("关闭发动机", 2.0);
+  driver.StopTheEngine();
+  ASSERT_SHOWN("本次新手教学指导完成", 3.0);
+  player.Advance(2.0);
+  Save(player, "lesson_a_whole.txt");
 }
 
 }  // namespace

@@ -170,4 +170,29 @@ bool ScriptDriver::Until(double seconds, const std::function<bool()>& done) {
   return done();
 }
 
+void ScriptDriver::ClutchRegrabUp(double seconds) {
+  player_.Up(kClutchFinger);
+  player_.Down(SessionPlayer::CentreOf(*Panel().clutch->m_SliderHandle), kClutchFinger);
+  ClutchUp(seconds);
+}
+
+void ScriptDriver::ClutchToTheFloor() {
+  const SliderControl& clutch = *Panel().clutch;
+  player_.Up(kClutchFinger);
+  clutch_at_ = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
+  player_.Down(clutch_at_, kClutchFinger);
+  player_.Advance(kFrame);
+  // Past the track's top, so the pedal is fully down wherever the handle rested.
+  clutch_at_.y -= clutch.m_MaxHeight - clutch.m_MinHeight + 40.0f;
+  player_.Move(clutch_at_, kClutchFinger);
+  player_.Advance(kFrame);
+}
+
+void ScriptDriver::StopTheEngine() {
+  player_.Down(SessionPlayer::CentreOf(*Panel().engineTran0), kTapFinger);
+  Until(3.0, [] { return !CarStateInfo::Instance->StateEngine(); });
+  player_.Up(kTapFinger);
+  player_.Advance(0.5);
+}
+
 }  // namespace scripttest

@@ -57,6 +57,16 @@ class ScriptDriver {
   /// The manual stick on show.
   [[nodiscard]] static GearsControl& Stick();
 
+  // Lessons with the tutorial: the clutch rests on the floor with no finger on it, and a
+  // spotlight opened on a control ends a touch held through it.
+  /// The clutch taken afresh where its handle rests (a held finger lifted first) and eased up
+  /// over seconds.
+  void ClutchRegrabUp(double seconds);
+  /// The clutch taken afresh and pushed the whole of its track to the floor, kept held.
+  void ClutchToTheFloor();
+  /// The engine key held until the engine stops (at most 3 s).
+  void StopTheEngine();
+
  private:
   void Tap(const engine::Vector2& at);
 
