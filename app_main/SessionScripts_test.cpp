@@ -14,6 +14,9 @@
 #include "app_main/testing/ScriptDriver.h"
 #include "app_main/testing/SessionPlayer.h"
 #include "hud/SummaryPanel.h"
+#include "subject2/BasicsBase.h"
+#include "subject2/BasicsCourse.h"
+#include "subject2/SubjectBasicsManager.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/controls/GearsControl.h"
 #include "vehicle/controls/SteerControl.h"
@@ -159,6 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
          {"练习完成", "结束", "本次新手教学指导完成。", "再练一次", "返回菜单"},
          {},
          -1},
+        // Lesson C without the tutorial: the lead car followed straight and through the curve,
+        // then the parking steps; the driving panel stays on "结束", no upload.
+        {"lesson_c_whole.txt", {"结束", "计分：100"}, {}, -1},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();
@@ -388,6 +394,87 @@ TEST_F(ScriptMaker, LessonAWhole) {
   ASSERT_SHOWN("本次新手教学指导完成", 3.0);
   player.Advance(2.0);
   Save(player, "lesson_a_whole.txt");
+}
+
+/// Lesson C (on the menu once the tutorial is skipped): the manual start-up, then the lead
+/// car's road, straight and through the right-hand curve, kept 8 to 10 m behind it on the
+/// clutch (it creeps only with the learner within 10 m), braking when too close; then the
+/// parking steps.
+TEST_F(ScriptMaker, LessonCWhole) {
+  SessionPlayer player(kSchool);
+  ReachHome(player, false);
+  ASSERT_TRUE(player.Tap("基础练习"));
+  ASSERT_TRUE(player.WaitFor("基础练习C"));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("基础练习C"));
+  ASSERT_TRUE(player.WaitFor("系安全带", 30));
+  player.Advance(10.0);
+  scripttest::ScriptDriver driver(player);
+  driver.ClutchToTheFloor();
+  driver.StartTheCar();
+  ASSERT_SHOWN("挂一档", 1.0);
+  driver.Gear(GearsControl::kManualFirst);
+  ASSERT_SHOWN("松手刹", 2.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("慢抬离合", 2.0);
+  driver.Brake(false);
+
+  const SubjectBasicsManager& lessons = *SubjectBasicsManager::Instance;
+  const engine::Vector3 o = BasicsCourse::kOriginC;
+  const std::vector<std::pair<float, float>> route{{0, 40},  {0, 50},  {1, 57},  {4, 63}, {8, 68},
+                                                   {14, 72}, {21, 74}, {30, 75}, {70, 75}};
+  std::size_t next = 0;
+  bool braking = false;
+  float clutch = 1.0f;
+  float nearest = 1e9f;
+  std::vector<std::string> headlines;
+  const auto parking = [&lessons] { return lessons._basics->MaxIndex == 6; };
+  for (int frame = 0; frame < 150 * 50 && !parking(); ++frame) {
+    const engine::Vector3 front = CarStateInfo::Instance->FrontPoint();
+    const float dx = o.x + route[next].first - front.x;
+    const float dz = o.z + route[next].second - front.z;
+    if (dx * dx + dz * dz < 9.0f && next + 1 < route.size()) ++next;
+    const float gap = (lessons._aiCar->GetTransform().Position() -
+                       CarStateInfo::Instance->SelectCar->GetTransform().Position())
+                          .Magnitude();
+    nearest = std::min(nearest, gap);
+    if (frame % 10 == 0) {
+      for (const char* headline : {"曲线跟车", "准备停车", "前方库位停车"}) {
+        if (player.Shows(headline) &&
+            std::find(headlines.begin(), headlines.end(), headline) == headlines.end())
+          headlines.emplace_back(headline);
+      }
+    }
+    clutch = gap < 8.0f ? 1.0f : gap < 10.0f ? 0.55f : 0.45f;
+    driver.ClutchHold(clutch);
+    if ((gap < 6.5f) != braking) {
+      braking = !braking;
+      driver.Brake(braking);
+    } else {
+      driver.DriveTo(o.x + route[next].first, o.z + route[next].second, 0.0f, 1.5 * SessionPlayer::kFrameS);
+    }
+  }
+  ASSERT_TRUE(parking()) << ScriptMakerWhere();
+  EXPECT_GT(nearest, 5.0f);
+  EXPECT_EQ(headlines, (std::vector<std::string>{"曲线跟车", "准备停车", "前方库位停车"}));
+  EXPECT_GT(CarStateInfo::Instance->FrontPoint().x, o.x + 20.0f) << ScriptMakerWhere();  // round the curve
+  driver.ReleaseWheel();
+  if (clutch < 1.0f) {
+    ASSERT_SHOWN("离合踩到底", 1.0);
+    driver.ClutchToTheFloor();
+  }
+  ASSERT_SHOWN("踩刹车", 1.0);
+  if (!braking) driver.Brake(true);
+  ASSERT_SHOWN("挂空挡", 1.0);
+  player.Advance(1.0);
+  driver.Gear(GearsControl::kManualNeutral);
+  ASSERT_SHOWN("拉起手刹", 1.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("关闭发动机", 1.0);
+  driver.StopTheEngine();
+  ASSERT_SHOWN("结束", 1.0);
+  player.Advance(2.0);
+  Save(player, "lesson_c_whole.txt");
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ void ScriptDriver::Brake(bool down) {
 }
 
 void ScriptDriver::ClutchDown() {
+  clutch_grabbed_ = false;
   const SliderControl& clutch = *Panel().clutch;
   clutch_at_ = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
   player_.Down(clutch_at_, kClutchFinger);
@@ -89,6 +90,7 @@ void ScriptDriver::ClutchDown() {
 }
 
 void ScriptDriver::ClutchUp(double seconds) {
+  clutch_grabbed_ = false;
   const SliderControl& clutch = *Panel().clutch;
   const engine::Vector2 handle = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
   const float travel = clutch.m_MaxHeight - clutch.m_MinHeight;
@@ -177,6 +179,7 @@ void ScriptDriver::ClutchRegrabUp(double seconds) {
 }
 
 void ScriptDriver::ClutchToTheFloor() {
+  clutch_grabbed_ = false;
   const SliderControl& clutch = *Panel().clutch;
   player_.Up(kClutchFinger);
   clutch_at_ = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
@@ -193,6 +196,20 @@ void ScriptDriver::StopTheEngine() {
   Until(3.0, [] { return !CarStateInfo::Instance->StateEngine(); });
   player_.Up(kTapFinger);
   player_.Advance(0.5);
+}
+
+void ScriptDriver::ClutchHold(float fraction) {
+  const SliderControl& clutch = *Panel().clutch;
+  const float travel = clutch.m_MaxHeight - clutch.m_MinHeight;
+  if (!clutch_grabbed_) {
+    player_.Up(kClutchFinger);
+    clutch_grab_ = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
+    clutch_grab_at_ = (clutch.m_SliderHandle->AnchoredPosition().y - clutch.m_MinHeight) / travel;
+    player_.Down(clutch_grab_, kClutchFinger);
+    clutch_grabbed_ = true;
+  }
+  // Script y grows downwards, the pedal goes down as the handle goes up.
+  player_.Move(clutch_grab_ - engine::Vector2(0.0f, (fraction - clutch_grab_at_) * travel), kClutchFinger);
 }
 
 }  // namespace scripttest

@@ -66,6 +66,10 @@ class ScriptDriver {
   void ClutchToTheFloor();
   /// The engine key held until the engine stops (at most 3 s).
   void StopTheEngine();
+  /// The clutch held with its handle at fraction of its track (0 released, 1 on the floor),
+  /// taken afresh the first time; no frame is stepped. The hold lasts until another clutch
+  /// gesture.
+  void ClutchHold(float fraction);
 
  private:
   void Tap(const engine::Vector2& at);
@@ -74,6 +78,9 @@ class ScriptDriver {
   engine::Vector2 clutch_at_;
   float wheel_at_ = 90.0f;
   bool wheel_held_ = false;
+  engine::Vector2 clutch_grab_;
+  float clutch_grab_at_ = 0.0f;
+  bool clutch_grabbed_ = false;
 };
 
 }  // namespace scripttest
