@@ -165,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Lesson C without the tutorial: the lead car followed straight and through the curve,
         // then the parking steps; the driving panel stays on "结束", no upload.
         {"lesson_c_whole.txt", {"结束", "计分：100"}, {}, -1},
+        // Lesson A as above, back to the menu, then lesson B as the tutorial goes on with it:
+        // into bay 2, backed into bay 3, the parking steps; the tutorial's end screen, no upload.
+        {"lesson_b_whole.txt", {"结束", "本次新手教学指导完成。", "再练一次", "返回菜单"}, {}, -1},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();
@@ -344,8 +347,7 @@ bool ShowsWithin(SessionPlayer& player, scripttest::ScriptDriver& driver, const 
 /// Lesson A as a first-time learner gets it (the guided tutorial kept): moved off, stopped
 /// over the blue line, backed to the red line and stopped, then the parking steps to the end
 /// of the tutorial.
-TEST_F(ScriptMaker, LessonAWhole) {
-  SessionPlayer player(kSchool);
+void DriveLessonAWithTheTutorial(SessionPlayer& player) {
   ReachHome(player, true);
   ASSERT_TRUE(player.Tap("基础练习"));
   ASSERT_TRUE(player.WaitFor("基础练习A"));
@@ -393,6 +395,11 @@ TEST_F(ScriptMaker, LessonAWhole) {
   driver.StopTheEngine();
   ASSERT_SHOWN("本次新手教学指导完成", 3.0);
   player.Advance(2.0);
+}
+
+TEST_F(ScriptMaker, LessonAWhole) {
+  SessionPlayer player(kSchool);
+  DriveLessonAWithTheTutorial(player);
   Save(player, "lesson_a_whole.txt");
 }
 
@@ -475,6 +482,60 @@ TEST_F(ScriptMaker, LessonCWhole) {
   ASSERT_SHOWN("结束", 1.0);
   player.Advance(2.0);
   Save(player, "lesson_c_whole.txt");
+}
+
+/// Lesson B as the tutorial goes on after lesson A (it is on the menu only then): the same
+/// start-up, forwards into bay 2, out backwards into bay 3, then the parking steps to the end
+/// of the tutorial.
+TEST_F(ScriptMaker, LessonBWhole) {
+  SessionPlayer player(kSchool);
+  DriveLessonAWithTheTutorial(player);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(player.Tap("返回菜单"));
+  ASSERT_TRUE(player.WaitFor("基础练习B", 30));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("基础练习B"));
+  ASSERT_TRUE(player.WaitFor("系安全带", 30));
+  player.Advance(10.0);
+  scripttest::ScriptDriver driver(player);
+  driver.StartTheCar();
+  ASSERT_SHOWN("挂一档", 1.0);
+  driver.Gear(GearsControl::kManualFirst);
+  ASSERT_SHOWN("松手刹", 2.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("慢抬离合", 2.0);
+  driver.Brake(false);
+  driver.ClutchRegrabUp(2.0);
+  ASSERT_SHOWN("驶入2号库位", 60.0);
+  ASSERT_SHOWN("离合踩到底", 60.0);
+  const float bay_two_z = CarStateInfo::Instance->FrontPoint().z;
+  driver.ClutchToTheFloor();
+  ASSERT_SHOWN("踩刹车", 2.0);
+  driver.Brake(true);
+  ASSERT_SHOWN("挂空挡", 2.0);
+  player.Advance(1.0);
+  driver.Gear(GearsControl::kManualNeutral);
+  ASSERT_SHOWN("挂倒档", 2.0);
+  driver.Gear(GearsControl::kManualR);
+  ASSERT_SHOWN("慢抬离合", 2.0);
+  driver.Brake(false);
+  driver.ClutchRegrabUp(2.0);
+  ASSERT_SHOWN("驶入3号库位", 60.0);
+  ASSERT_SHOWN("离合踩到底", 60.0);
+  EXPECT_LT(CarStateInfo::Instance->FrontPoint().z, bay_two_z - 3.0f) << ScriptMakerWhere();
+  driver.ClutchToTheFloor();
+  ASSERT_SHOWN("踩刹车", 2.0);
+  driver.Brake(true);
+  ASSERT_SHOWN("挂空挡", 2.0);
+  player.Advance(1.0);
+  driver.Gear(GearsControl::kManualNeutral);
+  ASSERT_SHOWN("拉起手刹", 2.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("关闭发动机", 2.0);
+  driver.StopTheEngine();
+  ASSERT_SHOWN("本次新手教学指导完成", 3.0);
+  player.Advance(2.0);
+  Save(player, "lesson_b_whole.txt");
 }
 
 }  // namespace
