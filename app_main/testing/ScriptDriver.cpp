@@ -207,7 +207,10 @@ void ScriptDriver::ClutchHold(float fraction) {
     clutch_grab_at_ = (clutch.m_SliderHandle->AnchoredPosition().y - clutch.m_MinHeight) / travel;
     player_.Down(clutch_grab_, kClutchFinger);
     clutch_grabbed_ = true;
+  } else if (fraction == clutch_held_at_) {
+    return;  // the finger stays where it is: no script line
   }
+  clutch_held_at_ = fraction;
   // Script y grows downwards, the pedal goes down as the handle goes up.
   player_.Move(clutch_grab_ - engine::Vector2(0.0f, (fraction - clutch_grab_at_) * travel), kClutchFinger);
 }

@@ -80,6 +80,7 @@ class ScriptDriver {
   bool wheel_held_ = false;
   engine::Vector2 clutch_grab_;
   float clutch_grab_at_ = 0.0f;
+  float clutch_held_at_ = 0.0f;
   bool clutch_grabbed_ = false;
 };
 
