@@ -14,6 +14,9 @@
 #include "app_main/testing/ScriptDriver.h"
 #include "app_main/testing/SessionPlayer.h"
 #include "hud/SummaryPanel.h"
+#include "subject2/BasicsBase.h"
+#include "subject2/BasicsCourse.h"
+#include "subject2/SubjectBasicsManager.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/controls/GearsControl.h"
 #include "vehicle/controls/SteerControl.h"
@@ -164,6 +167,18 @@ INSTANTIATE_TEST_SUITE_P(
          {SessionPlayer::BoundSchoolName()},
          {"倒车入库", "再来一次", "返回菜单"},
          100},
+        // Lesson A with the guided tutorial of a first start: moved off, stopped over the blue
+        // line, backed to the red line, the parking steps; the tutorial's end screen, no upload.
+        {"lesson_a_whole.txt",
+         {"练习完成", "结束", "本次新手教学指导完成。", "再练一次", "返回菜单"},
+         {},
+         -1},
+        // Lesson C without the tutorial: the lead car followed straight and through the curve,
+        // then the parking steps; the driving panel stays on "结束", no upload.
+        {"lesson_c_whole.txt", {"结束", "计分：100"}, {}, -1},
+        // Lesson A as above, back to the menu, then lesson B as the tutorial goes on with it:
+        // into bay 2, backed into bay 3, the parking steps; the tutorial's end screen, no upload.
+        {"lesson_b_whole.txt", {"结束", "本次新手教学指导完成。", "再练一次", "返回菜单"}, {}, -1},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();
@@ -327,6 +342,211 @@ TEST_F(ScriptMaker, RouteStart) {
   ASSERT_TRUE(straight_line()) << ScriptMakerWhere();
   player.Advance(1.0);
   Save(player, "subject3_route_start.txt");
+}
+
+// ---- lessons ----------------------------------------------------------------------------
+
+/// Steps frames (nothing recorded but their time) until a visible text contains part.
+bool ShowsWithin(SessionPlayer& player, scripttest::ScriptDriver& driver, const std::string& part,
+                 double seconds) {
+  return driver.Until(seconds, [&player, &part] { return player.Shows(part); });
+}
+
+#define ASSERT_SHOWN(part, seconds) \
+  ASSERT_TRUE(ShowsWithin(player, driver, part, seconds)) << (part) << ", " << ScriptMakerWhere()
+
+/// Lesson A as a first-time learner gets it (the guided tutorial kept): moved off, stopped
+/// over the blue line, backed to the red line and stopped, then the parking steps to the end
+/// of the tutorial.
+void DriveLessonAWithTheTutorial(SessionPlayer& player) {
+  ReachHome(player, true);
+  ASSERT_TRUE(player.Tap("基础练习"));
+  ASSERT_TRUE(player.WaitFor("基础练习A"));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("基础练习A"));
+  ASSERT_TRUE(player.WaitFor("系安全带", 30));
+  player.Advance(10.0);
+  scripttest::ScriptDriver driver(player);
+  driver.StartTheCar();
+  ASSERT_SHOWN("挂一档", 1.0);
+  driver.Gear(GearsControl::kManualFirst);
+  ASSERT_SHOWN("松手刹", 2.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("慢抬离合", 2.0);
+  driver.Brake(false);
+  driver.ClutchRegrabUp(2.0);
+  ASSERT_SHOWN("车头盖过蓝线停车", 60.0);
+  ASSERT_SHOWN("离合踩到底", 60.0);
+  driver.ClutchToTheFloor();
+  ASSERT_SHOWN("踩刹车", 2.0);
+  driver.Brake(true);
+  ASSERT_SHOWN("挂空挡", 2.0);
+  player.Advance(1.0);
+  driver.Gear(GearsControl::kManualNeutral);
+  const float blue_z = CarStateInfo::Instance->FrontPoint().z;
+  ASSERT_SHOWN("挂倒档", 2.0);
+  driver.Gear(GearsControl::kManualR);
+  ASSERT_SHOWN("慢抬离合", 2.0);
+  driver.Brake(false);
+  driver.ClutchRegrabUp(2.0);
+  ASSERT_SHOWN("车头看到红线停车", 60.0);
+  ASSERT_SHOWN("离合踩到底", 60.0);
+  driver.ClutchToTheFloor();
+  ASSERT_SHOWN("踩刹车", 2.0);
+  driver.Brake(true);
+  ASSERT_SHOWN("挂空挡", 2.0);
+  player.Advance(1.0);
+  driver.Gear(GearsControl::kManualNeutral);
+  // Backed well behind the blue line's stop.
+  EXPECT_LT(CarStateInfo::Instance->FrontPoint().z, blue_z - 3.0f) << ScriptMakerWhere();
+  ASSERT_SHOWN("练习完成", 2.0);
+  ASSERT_SHOWN("拉起手刹", 2.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("关闭发动机", 2.0);
+  driver.StopTheEngine();
+  ASSERT_SHOWN("本次新手教学指导完成", 3.0);
+  player.Advance(2.0);
+}
+
+TEST_F(ScriptMaker, LessonAWhole) {
+  SessionPlayer player(kSchool);
+  DriveLessonAWithTheTutorial(player);
+  Save(player, "lesson_a_whole.txt");
+}
+
+/// Lesson C (on the menu once the tutorial is skipped): the manual start-up, then the lead
+/// car's road, straight and through the right-hand curve, kept 8 to 10 m behind it on the
+/// clutch (it creeps only with the learner within 10 m), braking when too close; then the
+/// parking steps.
+TEST_F(ScriptMaker, LessonCWhole) {
+  SessionPlayer player(kSchool);
+  ReachHome(player, false);
+  ASSERT_TRUE(player.Tap("基础练习"));
+  ASSERT_TRUE(player.WaitFor("基础练习C"));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("基础练习C"));
+  ASSERT_TRUE(player.WaitFor("系安全带", 30));
+  player.Advance(10.0);
+  scripttest::ScriptDriver driver(player);
+  driver.ClutchToTheFloor();
+  driver.StartTheCar();
+  ASSERT_SHOWN("挂一档", 1.0);
+  driver.Gear(GearsControl::kManualFirst);
+  ASSERT_SHOWN("松手刹", 2.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("慢抬离合", 2.0);
+  driver.Brake(false);
+
+  const SubjectBasicsManager& lessons = *SubjectBasicsManager::Instance;
+  const engine::Vector3 o = BasicsCourse::kOriginC;
+  const std::vector<std::pair<float, float>> route{{0, 40},  {0, 50},  {1, 57},  {4, 63}, {8, 68},
+                                                   {14, 72}, {21, 74}, {30, 75}, {70, 75}};
+  std::size_t next = 0;
+  bool braking = false;
+  float clutch = 1.0f;
+  float nearest = 1e9f;
+  std::vector<std::string> headlines;
+  const auto parking = [&lessons] { return lessons._basics->MaxIndex == 6; };
+  for (int frame = 0; frame < 150 * 50 && !parking(); ++frame) {
+    const engine::Vector3 front = CarStateInfo::Instance->FrontPoint();
+    const float dx = o.x + route[next].first - front.x;
+    const float dz = o.z + route[next].second - front.z;
+    if (dx * dx + dz * dz < 9.0f && next + 1 < route.size()) ++next;
+    const float gap = (lessons._aiCar->GetTransform().Position() -
+                       CarStateInfo::Instance->SelectCar->GetTransform().Position())
+                          .Magnitude();
+    nearest = std::min(nearest, gap);
+    if (frame % 10 == 0) {
+      for (const char* headline : {"曲线跟车", "准备停车", "前方库位停车"}) {
+        if (player.Shows(headline) &&
+            std::find(headlines.begin(), headlines.end(), headline) == headlines.end())
+          headlines.emplace_back(headline);
+      }
+    }
+    clutch = gap < 8.0f ? 1.0f : gap < 10.0f ? 0.55f : 0.45f;
+    driver.ClutchHold(clutch);
+    if ((gap < 6.5f) != braking) {
+      braking = !braking;
+      driver.Brake(braking);
+    } else {
+      driver.DriveTo(o.x + route[next].first, o.z + route[next].second, 0.0f, 1.5 * SessionPlayer::kFrameS);
+    }
+  }
+  ASSERT_TRUE(parking()) << ScriptMakerWhere();
+  EXPECT_GT(nearest, 5.0f);
+  EXPECT_EQ(headlines, (std::vector<std::string>{"曲线跟车", "准备停车", "前方库位停车"}));
+  EXPECT_GT(CarStateInfo::Instance->FrontPoint().x, o.x + 20.0f) << ScriptMakerWhere();  // round the curve
+  driver.ReleaseWheel();
+  if (clutch < 1.0f) {
+    ASSERT_SHOWN("离合踩到底", 1.0);
+    driver.ClutchToTheFloor();
+  }
+  ASSERT_SHOWN("踩刹车", 1.0);
+  if (!braking) driver.Brake(true);
+  ASSERT_SHOWN("挂空挡", 1.0);
+  player.Advance(1.0);
+  driver.Gear(GearsControl::kManualNeutral);
+  ASSERT_SHOWN("拉起手刹", 1.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("关闭发动机", 1.0);
+  driver.StopTheEngine();
+  ASSERT_SHOWN("结束", 1.0);
+  player.Advance(2.0);
+  Save(player, "lesson_c_whole.txt");
+}
+
+/// Lesson B as the tutorial goes on after lesson A (it is on the menu only then): the same
+/// start-up, forwards into bay 2, out backwards into bay 3, then the parking steps to the end
+/// of the tutorial.
+TEST_F(ScriptMaker, LessonBWhole) {
+  SessionPlayer player(kSchool);
+  DriveLessonAWithTheTutorial(player);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(player.Tap("返回菜单"));
+  ASSERT_TRUE(player.WaitFor("基础练习B", 30));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("基础练习B"));
+  ASSERT_TRUE(player.WaitFor("系安全带", 30));
+  player.Advance(10.0);
+  scripttest::ScriptDriver driver(player);
+  driver.StartTheCar();
+  ASSERT_SHOWN("挂一档", 1.0);
+  driver.Gear(GearsControl::kManualFirst);
+  ASSERT_SHOWN("松手刹", 2.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("慢抬离合", 2.0);
+  driver.Brake(false);
+  driver.ClutchRegrabUp(2.0);
+  ASSERT_SHOWN("驶入2号库位", 60.0);
+  ASSERT_SHOWN("离合踩到底", 60.0);
+  const float bay_two_z = CarStateInfo::Instance->FrontPoint().z;
+  driver.ClutchToTheFloor();
+  ASSERT_SHOWN("踩刹车", 2.0);
+  driver.Brake(true);
+  ASSERT_SHOWN("挂空挡", 2.0);
+  player.Advance(1.0);
+  driver.Gear(GearsControl::kManualNeutral);
+  ASSERT_SHOWN("挂倒档", 2.0);
+  driver.Gear(GearsControl::kManualR);
+  ASSERT_SHOWN("慢抬离合", 2.0);
+  driver.Brake(false);
+  driver.ClutchRegrabUp(2.0);
+  ASSERT_SHOWN("驶入3号库位", 60.0);
+  ASSERT_SHOWN("离合踩到底", 60.0);
+  EXPECT_LT(CarStateInfo::Instance->FrontPoint().z, bay_two_z - 3.0f) << ScriptMakerWhere();
+  driver.ClutchToTheFloor();
+  ASSERT_SHOWN("踩刹车", 2.0);
+  driver.Brake(true);
+  ASSERT_SHOWN("挂空挡", 2.0);
+  player.Advance(1.0);
+  driver.Gear(GearsControl::kManualNeutral);
+  ASSERT_SHOWN("拉起手刹", 2.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("关闭发动机", 2.0);
+  driver.StopTheEngine();
+  ASSERT_SHOWN("本次新手教学指导完成", 3.0);
+  player.Advance(2.0);
+  Save(player, "lesson_b_whole.txt");
 }
 
 }  // namespace

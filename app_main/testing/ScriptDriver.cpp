@@ -78,6 +78,7 @@ void ScriptDriver::Brake(bool down) {
 }
 
 void ScriptDriver::ClutchDown() {
+  clutch_grabbed_ = false;
   const SliderControl& clutch = *Panel().clutch;
   clutch_at_ = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
   player_.Down(clutch_at_, kClutchFinger);
@@ -89,6 +90,7 @@ void ScriptDriver::ClutchDown() {
 }
 
 void ScriptDriver::ClutchUp(double seconds) {
+  clutch_grabbed_ = false;
   const SliderControl& clutch = *Panel().clutch;
   const engine::Vector2 handle = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
   const float travel = clutch.m_MaxHeight - clutch.m_MinHeight;
@@ -168,6 +170,49 @@ bool ScriptDriver::Until(double seconds, const std::function<bool()>& done) {
     player_.Advance(kFrame);
   }
   return done();
+}
+
+void ScriptDriver::ClutchRegrabUp(double seconds) {
+  player_.Up(kClutchFinger);
+  player_.Down(SessionPlayer::CentreOf(*Panel().clutch->m_SliderHandle), kClutchFinger);
+  ClutchUp(seconds);
+}
+
+void ScriptDriver::ClutchToTheFloor() {
+  clutch_grabbed_ = false;
+  const SliderControl& clutch = *Panel().clutch;
+  player_.Up(kClutchFinger);
+  clutch_at_ = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
+  player_.Down(clutch_at_, kClutchFinger);
+  player_.Advance(kFrame);
+  // Past the track's top, so the pedal is fully down wherever the handle rested.
+  clutch_at_.y -= clutch.m_MaxHeight - clutch.m_MinHeight + 40.0f;
+  player_.Move(clutch_at_, kClutchFinger);
+  player_.Advance(kFrame);
+}
+
+void ScriptDriver::StopTheEngine() {
+  player_.Down(SessionPlayer::CentreOf(*Panel().engineTran0), kTapFinger);
+  Until(3.0, [] { return !CarStateInfo::Instance->StateEngine(); });
+  player_.Up(kTapFinger);
+  player_.Advance(0.5);
+}
+
+void ScriptDriver::ClutchHold(float fraction) {
+  const SliderControl& clutch = *Panel().clutch;
+  const float travel = clutch.m_MaxHeight - clutch.m_MinHeight;
+  if (!clutch_grabbed_) {
+    player_.Up(kClutchFinger);
+    clutch_grab_ = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
+    clutch_grab_at_ = (clutch.m_SliderHandle->AnchoredPosition().y - clutch.m_MinHeight) / travel;
+    player_.Down(clutch_grab_, kClutchFinger);
+    clutch_grabbed_ = true;
+  } else if (fraction == clutch_held_at_) {
+    return;  // the finger stays where it is: no script line
+  }
+  clutch_held_at_ = fraction;
+  // Script y grows downwards, the pedal goes down as the handle goes up.
+  player_.Move(clutch_grab_ - engine::Vector2(0.0f, (fraction - clutch_grab_at_) * travel), kClutchFinger);
 }
 
 }  // namespace scripttest

@@ -57,6 +57,20 @@ class ScriptDriver {
   /// The manual stick on show.
   [[nodiscard]] static GearsControl& Stick();
 
+  // Lessons with the tutorial: the clutch rests on the floor with no finger on it, and a
+  // spotlight opened on a control ends a touch held through it.
+  /// The clutch taken afresh where its handle rests (a held finger lifted first) and eased up
+  /// over seconds.
+  void ClutchRegrabUp(double seconds);
+  /// The clutch taken afresh and pushed the whole of its track to the floor, kept held.
+  void ClutchToTheFloor();
+  /// The engine key held until the engine stops (at most 3 s).
+  void StopTheEngine();
+  /// The clutch held with its handle at fraction of its track (0 released, 1 on the floor),
+  /// taken afresh the first time; no frame is stepped. The hold lasts until another clutch
+  /// gesture.
+  void ClutchHold(float fraction);
+
  private:
   void Tap(const engine::Vector2& at);
 
@@ -64,6 +78,10 @@ class ScriptDriver {
   engine::Vector2 clutch_at_;
   float wheel_at_ = 90.0f;
   bool wheel_held_ = false;
+  engine::Vector2 clutch_grab_;
+  float clutch_grab_at_ = 0.0f;
+  float clutch_held_at_ = 0.0f;
+  bool clutch_grabbed_ = false;
 };
 
 }  // namespace scripttest
