@@ -16,24 +16,6 @@ namespace {
 
 constexpr float kPass = Subject3ActionNormal::OPERATE_SUCCESS;
 
-std::string HeadWord(int type) {
-  switch (type) {
-    case 9:
-      return "接近路口";
-    case 10:
-    case 11:
-      return "接近人行横道";
-    case 12:
-    case 13:
-      return "接近车站";
-    case 14:
-    case 15:
-      return "接近学校";
-    default:
-      return {};
-  }
-}
-
 template <class T>
 bool At(const std::vector<T>& list, int index, T& out) {
   if (index < 0 || index >= static_cast<int>(list.size())) return false;
@@ -130,7 +112,7 @@ void Subject3ActionRegionLimit::SetMissionTitle(const std::string& name, int id,
   BindTriggers();
   last_route_trigger = {};
   if (ignore_mission) return;
-  const std::string head = HeadWord(m_CurStep);
+  const std::string head = GearZone::ItemHead(m_CurStep);
   m_Approach.m_IsNeedCarHorn = RegionNeedsHorn();
   const std::string limit = std::to_string(RegionLimit());
   const ApproachZone& a = m_Approach;

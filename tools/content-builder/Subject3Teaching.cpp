@@ -6,6 +6,7 @@
 #include "persistence/serialization/BinarySerializer.h"
 #include "persistence/teaching/SpeechUtility.h"
 #include "platform/base/Log.h"
+#include "subject3/GearZone.h"
 #include "tools/content-builder/DataFileWriter.h"
 
 namespace {
@@ -35,6 +36,8 @@ class SpeechIds {
   void SpokenByText(std::int32_t id) {
     if (id != 0) speeches_.MarkClipText(id);
   }
+  /// A text the judge builds from the data and speaks by the text alone.
+  void BuiltText(const std::string& text) { speeches_.AddClipText(text); }
   [[nodiscard]] RecordList<TextSpeech> Texts() const {
     return RecordList<TextSpeech>(texts_.begin(), texts_.end());
   }
@@ -68,6 +71,27 @@ std::shared_ptr<RoadEditUnitInfo> Row(SourceObject row, SpeechIds& ids, bool tip
   return unit;
 }
 
+/// The gear stretch's rows (its gear limit, then the minimum speed above a gear) fail with
+/// texts the judge builds from their numbers, spoken by the text.
+void GearStretchTexts(SourceObject& entry, int type, const RoadEditSubject& group, std::size_t first,
+                      SpeechIds& ids) {
+  const auto row = [&](std::size_t at) -> const RoadEditUnitInfo* {
+    return first + at < group.m_UnitList.size() ? group.m_UnitList[first + at].get() : nullptr;
+  };
+  const RoadEditUnitInfo* gear = row(0);
+  const RoadEditUnitInfo* speed = row(1);
+  if (gear != nullptr && gear->m_Number0 > 0) {
+    const std::string head = GearZone::ItemHead(type);
+    if (head.empty()) {
+      entry.Fail("item " + std::to_string(type) + " has no gear limit of its own");
+    } else {
+      ids.BuiltText(GearZone::GearLimitError(head, gear->m_Number2));
+    }
+  }
+  if (speed != nullptr && speed->m_Number0 > 0)
+    ids.BuiltText(GearZone::SpeedLimitError(speed->m_Number1, speed->m_Number2));
+}
+
 /// A group's rows per item of the route, keyed to the item's trigger (m_SubjectID on every
 /// row) and, on the first row of each item, to the named trigger (m_ID).
 void ItemRows(SourceObject& group, const std::string& trigger, const Subject3Teaching::Links& links,
@@ -85,6 +109,7 @@ void ItemRows(SourceObject& group, const std::string& trigger, const Subject3Tea
       continue;
     }
     bool first = true;
+    const std::size_t item_start = into.m_UnitList.size();
     for (SourceObject row : entry.Objects("rows")) {
       std::shared_ptr<RoadEditUnitInfo> unit = Row(row, ids);
       unit->m_SubjectID = found->second.item;
@@ -92,6 +117,7 @@ void ItemRows(SourceObject& group, const std::string& trigger, const Subject3Tea
       first = false;
       into.m_UnitList.push_back(std::move(unit));
     }
+    if (into.m_SubjectName == GearZone::kGroupName) GearStretchTexts(entry, type, into, item_start, ids);
   }
 }
 
