@@ -35,9 +35,12 @@
 #include "subject2/Subject2Runtime.h"
 #include "subject2/Subject2Scene.h"
 #include "subject2/Subject2TestScene.h"
+#include "subject3/ApproachZone.h"
 #include "subject3/GearZone.h"
+#include "subject3/NormalConfig.h"
 #include "subject3/RoadEditSubject.h"
 #include "subject3/RoadEditUnitInfo.h"
+#include "subject3/Subject3ActionRegionLimit.h"
 #include "subject3/Subject3Config.h"
 #include "subject3/TrafficLightBundleFields.h"
 #include "tools/content-builder/ArchiveTestSupport.h"
@@ -193,17 +196,33 @@ TEST_F(SchoolPackage, EveryDataTextSpokenByItsTextHasAnErrorVoiceClip) {
   for (const TextSpeech& text : *config->text_speeches) texts[text.id] = text.speech;
   bool gear_change = false;
   int gear_stretches = 0;
+  int approaches = 0;
+  RoadEditSubjectIndex by_name;
   for (const auto& group : config->Subjects()) {
     ASSERT_NE(group, nullptr);
+    by_name[group->m_SubjectName] = group;
     gear_change |= group->m_SubjectName == "加减档";
     for (const auto& row : group->m_UnitList) {
       expect_clip(texts, row->m_ErrSpeech, group->m_SubjectName);
       if (group->m_SubjectName == "加减档") expect_clip(texts, row->m_TipSpeech, group->m_SubjectName);
     }
+    const auto& rows = group->m_UnitList;
+    // An item's approach rows (its first keyed to the brake trigger: slow down, horn, stop)
+    // fail with its head word and a fixed ending; the meeting speaks texts of its own.
+    if (group->m_SubjectName == ApproachZone::kGroupName) {
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string head = GearZone::ItemHead(rows[i]->m_SubjectID - Subject3Route::kItemBase);
+        if (rows[i]->m_ID == 0 || head.empty()) continue;
+        const auto on = [&](std::size_t at) { return i + at < rows.size() && rows[i + at]->m_Number0 > 0; };
+        if (on(0)) expect_text(ApproachZone::SlowError(head), "approach");
+        if (on(1)) expect_text(ApproachZone::HornError(head), "approach");
+        if (on(2)) expect_text(ApproachZone::StopError(head), "approach");
+        ++approaches;
+      }
+    }
     // A gear stretch fails with texts its judge builds from the rows' numbers: an item's first
     // row (keyed to the speed trigger) is the gear limit, the next the minimum speed.
     if (group->m_SubjectName != GearZone::kGroupName) continue;
-    const auto& rows = group->m_UnitList;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (rows[i]->m_ID == 0) continue;
       const int type = rows[i]->m_SubjectID - Subject3Route::kItemBase;
@@ -218,6 +237,20 @@ TEST_F(SchoolPackage, EveryDataTextSpokenByItsTextHasAnErrorVoiceClip) {
   }
   EXPECT_TRUE(gear_change);
   EXPECT_GT(gear_stretches, 0);
+  EXPECT_GT(approaches, 0);
+  // A region item over its region's limit, the limits read as the session reads them.
+  NormalConfig normal;
+  normal.CreateNormalFile(by_name, config->teach_version, false);
+  int regions = 0;
+  for (const auto& [type, entry] : Subject3ActionRegionLimit::RegionEntries()) {
+    const auto at = static_cast<std::size_t>(entry);
+    if (at >= normal.m_RegionSpeed.m_IsEnable.size() || !normal.m_RegionSpeed.m_IsEnable[at]) continue;
+    expect_text(Subject3ActionRegionLimit::OverSpeedError(
+                    type, static_cast<int>(normal.m_RegionSpeed.m_RegionMaxSpeed.at(at))),
+                "region speed");
+    ++regions;
+  }
+  EXPECT_GT(regions, 0);
   EXPECT_GT(checked, 100);
 
   // A Subject 2 state reminds and fails with its speech's text.

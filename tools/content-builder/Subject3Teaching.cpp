@@ -6,7 +6,10 @@
 #include "persistence/serialization/BinarySerializer.h"
 #include "persistence/teaching/SpeechUtility.h"
 #include "platform/base/Log.h"
+#include "subject3/ApproachZone.h"
 #include "subject3/GearZone.h"
+#include "subject3/NormalConfig.h"
+#include "subject3/Subject3ActionRegionLimit.h"
 #include "tools/content-builder/DataFileWriter.h"
 
 namespace {
@@ -92,6 +95,34 @@ void GearStretchTexts(SourceObject& entry, int type, const RoadEditSubject& grou
     ids.BuiltText(GearZone::SpeedLimitError(speed->m_Number1, speed->m_Number2));
 }
 
+/// The approach rows (slowing down, the horn, stopping) fail with the item's head word and a
+/// fixed ending. The meeting (no head word) speaks fixed texts of its own.
+void ApproachTexts(int type, const RoadEditSubject& group, std::size_t first, SpeechIds& ids) {
+  const std::string head = GearZone::ItemHead(type);
+  if (head.empty()) return;
+  const auto on = [&](std::size_t at) {
+    return first + at < group.m_UnitList.size() && group.m_UnitList[first + at]->m_Number0 > 0;
+  };
+  if (on(0)) ids.BuiltText(ApproachZone::SlowError(head));
+  if (on(1)) ids.BuiltText(ApproachZone::HornError(head));
+  if (on(2)) ids.BuiltText(ApproachZone::StopError(head));
+}
+
+/// A region item exceeding its region's speed limit fails with a text built from the limit,
+/// read from the settings as the session reads them.
+void OverSpeedTexts(const std::map<std::string, std::shared_ptr<RoadEditSubject>>& groups,
+                    std::int64_t teach_version, SpeechIds& ids) {
+  NormalConfig normal;
+  normal.CreateNormalFile(groups, teach_version, false);
+  const RegionSpeedLimit& regions = normal.m_RegionSpeed;
+  for (const auto& [type, entry] : Subject3ActionRegionLimit::RegionEntries()) {
+    const auto at = static_cast<std::size_t>(entry);
+    if (at < regions.m_IsEnable.size() && regions.m_IsEnable[at] && at < regions.m_RegionMaxSpeed.size())
+      ids.BuiltText(
+          Subject3ActionRegionLimit::OverSpeedError(type, static_cast<int>(regions.m_RegionMaxSpeed[at])));
+  }
+}
+
 /// A group's rows per item of the route, keyed to the item's trigger (m_SubjectID on every
 /// row) and, on the first row of each item, to the named trigger (m_ID).
 void ItemRows(SourceObject& group, const std::string& trigger, const Subject3Teaching::Links& links,
@@ -118,6 +149,7 @@ void ItemRows(SourceObject& group, const std::string& trigger, const Subject3Tea
       into.m_UnitList.push_back(std::move(unit));
     }
     if (into.m_SubjectName == GearZone::kGroupName) GearStretchTexts(entry, type, into, item_start, ids);
+    if (into.m_SubjectName == ApproachZone::kGroupName) ApproachTexts(type, into, item_start, ids);
   }
 }
 
@@ -182,6 +214,7 @@ std::shared_ptr<Subject3Config> Subject3Teaching::Build(SourceObject& source, co
     by_name[made->m_SubjectName] = made;
     groups.push_back(std::move(made));
   }
+  OverSpeedTexts(by_name, config->teach_version, ids);
   config->subjects = std::move(groups);
   config->points_list.emplace();
   config->text_speeches = ids.Texts();
