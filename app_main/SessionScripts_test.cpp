@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/framework/GameContext.h"
 #include "app_main/testing/InputScript.h"
 #include "app_main/testing/ScriptDriver.h"
 #include "app_main/testing/SessionPlayer.h"
 #include "hud/SummaryPanel.h"
+#include "platform/base/Log.h"
 #include "subject2/BasicsBase.h"
 #include "subject2/BasicsCourse.h"
 #include "subject2/SubjectBasicsManager.h"
@@ -114,6 +116,22 @@ std::string FormField(const std::string& body, const std::string& key) {
   return "(none)";
 }
 
+/// What a session asked to speak without a recorded clip (texts and speech ids), once each,
+/// a line each; empty when every prompt was heard.
+std::string MissingClips(const engine::LogCapture& log) {
+  const std::string mark = GameContext::kNoVoiceClip;
+  std::vector<std::string> missing;
+  for (const engine::LogCapture::Line& line : log.Lines()) {
+    const std::size_t at = line.text.find(mark);
+    if (at == std::string::npos) continue;
+    std::string what = line.text.substr(at + mark.size());
+    if (std::find(missing.begin(), missing.end(), what) == missing.end()) missing.push_back(std::move(what));
+  }
+  std::string lines;
+  for (const std::string& what : missing) lines += "\n  " + what;
+  return lines;
+}
+
 class ShippedScript : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(ShippedScript, EndsWhereItWasRecorded) {
@@ -124,8 +142,12 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
   const auto script = InputScript::Load((kScripts / expected.script).string(), error);
   ASSERT_TRUE(script) << error;
 
+  // Every prompt of the session must be heard: a request without a clip fails the script.
+  const engine::LogCapture log;
   SessionPlayer player(kSchool);
   ASSERT_TRUE(player.Play(*script, error)) << error;
+  const std::string missing = MissingClips(log);
+  EXPECT_TRUE(missing.empty()) << "spoken without a voice clip:" << missing;
   const std::vector<std::string> visible = player.VisibleTexts();
   for (const std::string& text : expected.shown)
     EXPECT_TRUE(Contains(visible, text)) << text << " not in " << ::testing::PrintToString(visible);

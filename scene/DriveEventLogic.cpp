@@ -341,11 +341,9 @@ void DriveEventLogic::SayStall(const Frame& frame) {
     return;
   }
   if (speech == nullptr) return;
-  const auto clip = GameContext::teaching_audios.find(text);
   // Without a recorded clip nothing is asked of the speaker: an unplayable request would end
   // the prompt it holds, and with it run the callback of a prompt stopped earlier.
-  if (clip == GameContext::teaching_audios.end() || clip->second == nullptr) return;
-  speech->Speak(clip->second);
+  if (auto clip = GameContext::RecordedClip(text)) speech->Speak(std::move(clip));
 }
 
 // ---- the checks --------------------------------------------------------------------------------

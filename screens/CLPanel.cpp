@@ -53,9 +53,9 @@ void CLPanel::Update() {
 }
 
 void CLPanel::SpeakRecorded(const std::string& txt) {
-  const auto found = GameContext::teaching_audios.find(txt);
-  if (found == GameContext::teaching_audios.end() || !found->second) return;
-  if (SpeechManager* speech = SpeechManager::Instance()) speech->Speak(found->second);
+  SpeechManager* speech = SpeechManager::Instance();
+  if (speech == nullptr) return;
+  if (auto clip = GameContext::RecordedClip(txt)) speech->Speak(std::move(clip));
 }
 
 void CLPanel::RegisterTemplate() {

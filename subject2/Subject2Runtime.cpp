@@ -403,11 +403,7 @@ void Subject2Runtime::PlayClip(const std::string& text, std::function<void()> on
   auto done = std::make_shared<bool>(false);
   auto call = Once(done, std::move(on_end));
   SpeechManager* speech = SpeechManager::Instance();
-  std::shared_ptr<engine::AudioClip> clip;
-  if (const auto found = GameContext::teaching_audios.find(text);
-      found != GameContext::teaching_audios.end()) {
-    clip = found->second;
-  }
+  std::shared_ptr<engine::AudioClip> clip = GameContext::RecordedClip(text);
   pending_prompt_ = {done, call, 0};
   if (speech == nullptr) {
     pending_prompt_ = {};

@@ -23,6 +23,12 @@ class ApproachZone {
   /// Horn range when its row gives no distance: anywhere before the trigger.
   static constexpr int kAnyDistance = 2147483647;
 
+  /// The errors an item's three rows fail with, after its head word; spoken by the text (the
+  /// content builder makes their clips from these same functions).
+  [[nodiscard]] static std::string SlowError(const std::string& head) { return head + "必需刹车减速"; }
+  [[nodiscard]] static std::string HornError(const std::string& head) { return head + "必需鸣笛"; }
+  [[nodiscard]] static std::string StopError(const std::string& head) { return head + "必需停车"; }
+
   /// Sub-check indices in the owner's state array.
   struct Rows {
     int brake = 0;

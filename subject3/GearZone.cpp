@@ -151,10 +151,41 @@ void GearZone::Final(Subject3ActionNormal& item) {
   }
 }
 
+std::string GearZone::ItemHead(int item_type) {
+  switch (item_type) {
+    case 6:
+      return "掉头项目";
+    case 7:
+      return "左转项目";
+    case 8:
+      return "右转项目";
+    case 9:
+      return "接近路口";
+    case 10:
+    case 11:
+      return "接近人行横道";
+    case 12:
+    case 13:
+      return "接近车站";
+    case 14:
+    case 15:
+      return "接近学校";
+    default:
+      return {};
+  }
+}
+
+std::string GearZone::GearLimitError(const std::string& head, int limit_gear) {
+  return head + "行驶中超过了" + std::to_string(limit_gear) + "档";
+}
+
+std::string GearZone::SpeedLimitError(int above_gear, int min_speed) {
+  return "大于" + std::to_string(above_gear) + "档时车速超过了" + std::to_string(min_speed) + "迈";
+}
+
 void GearZone::AddGearRow(S3MissionInfo& info, const std::string& head) const {
   const std::string text = gear_limit_speech.empty() ? head + "不能超过XX档" : gear_limit_speech;
-  info.Add(text, m_NeedLimitGear && Bound(), m_GearLimitMarks,
-           head + "行驶中超过了" + std::to_string(m_LimitGearValue) + "档", 0, 0);
+  info.Add(text, m_NeedLimitGear && Bound(), m_GearLimitMarks, GearLimitError(head, m_LimitGearValue), 0, 0);
 }
 
 void GearZone::AddSpeedRow(S3MissionInfo& info) const {
@@ -163,5 +194,5 @@ void GearZone::AddSpeedRow(S3MissionInfo& info) const {
   const std::string text =
       speed_limit_speech.empty() ? "大于" + gear + "档车速不得低于" + speed + "迈" : speed_limit_speech;
   info.Add(text, m_NeedLimitSpeed && Bound(), m_SpeedLimitMarks,
-           "大于" + gear + "档时车速超过了" + speed + "迈", 0, 0);
+           SpeedLimitError(m_LimitSpeedGear, m_LimitSpeedValue), 0, 0);
 }

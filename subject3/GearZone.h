@@ -73,6 +73,15 @@ class GearZone {
   /// "大于{gear}档时车速超过了{speed}迈".
   void AddSpeedRow(S3MissionInfo& info) const;
 
+  /// The head word an item type's own checklist texts start with: the U-turn, the turns at a
+  /// crossing and the regions; empty for the others (the meeting takes its step title).
+  [[nodiscard]] static std::string ItemHead(int item_type);
+  /// The error spoken when the gear limit fails (by its text: the data and the content
+  /// builder make its clip from this same function).
+  [[nodiscard]] static std::string GearLimitError(const std::string& head, int limit_gear);
+  /// The error spoken when the minimum speed above a gear fails.
+  [[nodiscard]] static std::string SpeedLimitError(int above_gear, int min_speed);
+
  private:
   Rows rows_;
 };

@@ -298,6 +298,5 @@ bool ItemSession::Speaking() {
 void ItemSession::PlayClip(const std::string& text) {
   SpeechManager* speech = SpeechManager::Instance();
   if (speech == nullptr) return;
-  const auto found = GameContext::teaching_audios.find(text);
-  if (found != GameContext::teaching_audios.end()) speech->Speak(found->second);
+  if (auto clip = GameContext::RecordedClip(text)) speech->Speak(std::move(clip));
 }

@@ -89,7 +89,7 @@ void Subject3ActionCrossTurn::SetMissionTitle(const std::string& /*name*/, int i
   const RoadEditUnitInfo light_time = row_or_off(1);
   const RoadEditUnitInfo route = row_or_off(2);
   const RoadEditUnitInfo end = row_or_off(kRowsPerCrossing - 1);
-  const std::string head = LeftTurn() ? "左转项目" : "右转项目";
+  const std::string head = GearZone::ItemHead(LeftTurn() ? kLeftTurnType : kRightTurnType);
   m_DontWaitDis = end.m_Number4 > 0;
   m_MaxDistance = static_cast<float>(end.m_Number1);
   m_OverDistTextSucceed = end.m_TipSpeech;
@@ -107,14 +107,15 @@ void Subject3ActionCrossTurn::SetMissionTitle(const std::string& /*name*/, int i
   add_own(info, light);
   add_own(info, light_time);
   info.Add(a.brake_slow_speech.empty() ? head + "刹车减速" : a.brake_slow_speech, a.m_IsNeedSlow,
-           a.m_BrakeMarks, head + "必需刹车减速", 0, 0);
+           a.m_BrakeMarks, ApproachZone::SlowError(head), 0, 0);
   info.Add(a.need_horn_speech.empty() ? head + "按喇叭鸣笛" : a.need_horn_speech, a.m_IsNeedCarHorn,
-           a.m_CarHornMarks, head + "必需鸣笛", 0, 0);
+           a.m_CarHornMarks, ApproachZone::HornError(head), 0, 0);
   info.Add(a.brake_stop_speech.empty() ? head + "减速停车" : a.brake_stop_speech, a.m_IsNeedStopCar,
-           a.m_NeedStopMarks, head + "必需停车", 0, 0);
+           a.m_NeedStopMarks, ApproachZone::StopError(head), 0, 0);
   add_own(info, route);
   InitLimitToSpeed(info);
-  info.Add("车速不得超过" + limit + "迈", RegionLimitOn(), a.m_BrakeMarks, "车速超过了" + limit + "迈", 0, 0);
+  info.Add("车速不得超过" + limit + "迈", RegionLimitOn(), a.m_BrakeMarks,
+           OverSpeedError(m_CurStep, RegionLimit()), 0, 0);
   STEP_SKIPD_NUM = ItemStates::SkipInactive(*this);
   if (m_TipText) {
     ItemSession::InitMission(*m_TipText, info, ItemSession::ActiveTips(m_NormalConfig), "完成");

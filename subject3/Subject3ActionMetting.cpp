@@ -108,7 +108,7 @@ void Subject3ActionMetting::SetMissionTitle(const std::string& name, int id, boo
            ItemStates::SpeechText(keep_num.m_ErrSpeech), keep_num.m_TipSpeech, keep_num.m_ErrSpeech);
   InitLimitToSpeed(info);
   info.Add("车速不得超过" + limit + "迈", RegionLimitOn(), a.m_BrakeMarks,
-           "会车项目，车速超过" + limit + "迈", 0, 0);
+           OverSpeedError(kMeetingType, RegionLimit()), 0, 0);
 
   // Without braking asked for, the approach checks pass whatever the brake-trigger rows say.
   if (!check_brake) {

@@ -16,24 +16,6 @@ namespace {
 
 constexpr float kPass = Subject3ActionNormal::OPERATE_SUCCESS;
 
-std::string HeadWord(int type) {
-  switch (type) {
-    case 9:
-      return "接近路口";
-    case 10:
-    case 11:
-      return "接近人行横道";
-    case 12:
-    case 13:
-      return "接近车站";
-    case 14:
-    case 15:
-      return "接近学校";
-    default:
-      return {};
-  }
-}
-
 template <class T>
 bool At(const std::vector<T>& list, int index, T& out) {
   if (index < 0 || index >= static_cast<int>(list.size())) return false;
@@ -52,7 +34,18 @@ Subject3ActionRegionLimit::Subject3ActionRegionLimit(bool isHaveSound)
   SetStateCount(STATE_NUM);
   // The item base's reset: the region item adds none of its own.
   ResetAct();
-  m_RegionSpeedID = {{5, 0}, {9, 1}, {7, 2}, {8, 3}, {10, 4}, {11, 4}, {12, 5}, {13, 5}, {14, 6}, {15, 6}};
+  m_RegionSpeedID = RegionEntries();
+}
+
+const std::map<int, int>& Subject3ActionRegionLimit::RegionEntries() {
+  static const std::map<int, int> entries = {{5, 0},  {9, 1},  {7, 2},  {8, 3},  {10, 4},
+                                             {11, 4}, {12, 5}, {13, 5}, {14, 6}, {15, 6}};
+  return entries;
+}
+
+std::string Subject3ActionRegionLimit::OverSpeedError(int item_type, int limit) {
+  if (item_type == kMeetingType) return "会车项目，车速超过" + std::to_string(limit) + "迈";
+  return "车速超过了" + std::to_string(limit) + "迈";
 }
 
 void Subject3ActionRegionLimit::RenumberZones() {
@@ -130,21 +123,22 @@ void Subject3ActionRegionLimit::SetMissionTitle(const std::string& name, int id,
   BindTriggers();
   last_route_trigger = {};
   if (ignore_mission) return;
-  const std::string head = HeadWord(m_CurStep);
+  const std::string head = GearZone::ItemHead(m_CurStep);
   m_Approach.m_IsNeedCarHorn = RegionNeedsHorn();
   const std::string limit = std::to_string(RegionLimit());
   const ApproachZone& a = m_Approach;
   mission_info = ItemSession::NewInfo();
   S3MissionInfo& info = *mission_info;
   info.Add(a.brake_slow_speech.empty() ? head + "刹车减速" : a.brake_slow_speech,
-           a.m_IsNeedSlow && !a.m_IsNeedStopCar, a.m_BrakeMarks, head + "必需刹车减速", 0, 0);
+           a.m_IsNeedSlow && !a.m_IsNeedStopCar, a.m_BrakeMarks, ApproachZone::SlowError(head), 0, 0);
   info.Add(a.need_horn_speech.empty() ? head + "按喇叭鸣笛" : a.need_horn_speech, a.m_IsNeedCarHorn,
-           a.m_CarHornMarks, head + "必需鸣笛", 0, 0);
+           a.m_CarHornMarks, ApproachZone::HornError(head), 0, 0);
   info.Add(a.brake_stop_speech.empty() ? head + "减速停车" : a.brake_stop_speech, a.m_IsNeedStopCar,
-           a.m_NeedStopMarks, head + "必需停车", 0, 0);
+           a.m_NeedStopMarks, ApproachZone::StopError(head), 0, 0);
   InitLimitToGear(info, head);
   InitLimitToSpeed(info);
-  info.Add("车速不得超过" + limit + "迈", RegionLimitOn(), a.m_BrakeMarks, "车速超过了" + limit + "迈", 0, 0);
+  info.Add("车速不得超过" + limit + "迈", RegionLimitOn(), a.m_BrakeMarks,
+           OverSpeedError(m_CurStep, RegionLimit()), 0, 0);
   // Every inactive row is passed and counted as skipped, so early completion can fire (the
   // counts of the trigger set-up over-count with an automatic gearbox).
   STEP_SKIPD_NUM = ItemStates::SkipInactive(*this);

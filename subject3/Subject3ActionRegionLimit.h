@@ -19,6 +19,7 @@ class TriggerCheck;
 class Subject3ActionRegionLimit : public Subject3ActionNormal {
  public:
   static constexpr int kStraightType = 9;
+  static constexpr int kMeetingType = 5;
   // Assist trigger types the route checks react to.
   static constexpr int kUTurnStart = 18;
   static constexpr int kLeftTurnStart = 19;
@@ -45,6 +46,11 @@ class Subject3ActionRegionLimit : public Subject3ActionNormal {
   engine::Ref<TriggerCheck> last_route_trigger;
   /// Item type to its entry in the course's region lists.
   std::map<int, int> m_RegionSpeedID;
+  /// The item types' entries in the course's region lists (the speed limits by region).
+  [[nodiscard]] static const std::map<int, int>& RegionEntries();
+  /// The error spoken when an item type's region speed limit is exceeded (the content
+  /// builder makes its clip from this same function).
+  [[nodiscard]] static std::string OverSpeedError(int item_type, int limit);
   /// Braking, horn and stop before the brake trigger (its flags, marks, ranges and texts).
   ApproachZone m_Approach;
   /// Gear limit and minimum speed up to the speed trigger.

@@ -16,6 +16,7 @@ namespace {
 
 using S = TURN_BACK_STATE;
 constexpr const char* kHead = "掉头项目";
+constexpr int kTurnBackType = 6;
 constexpr int kTurnStart = 18;
 constexpr int kLeftStart = 19;
 constexpr int kStraightStart = 20;
@@ -88,7 +89,7 @@ void Subject3ActionTurnBack::SetMissionTitle(const std::string& /*name*/, int id
   mission_info = ItemSession::NewInfo();
   S3MissionInfo& info = *mission_info;
   info.Add(gear_text, m_Gear.m_NeedLimitGear && gear_bound, m_Gear.m_GearLimitMarks,
-           std::string(kHead) + "行驶中超过了" + std::to_string(m_Gear.m_LimitGearValue) + "档", 0, 0);
+           GearZone::GearLimitError(GearZone::ItemHead(kTurnBackType), m_Gear.m_LimitGearValue), 0, 0);
   ItemRows::Add(info, OwnRow(0), ItemRows::On(OwnRow(0)));
   ItemRows::Add(info, OwnRow(1), ItemRows::On(OwnRow(1)));
   info.Add(or_default(m_Approach.brake_slow_speech, "掉头项目必需刹车减速"),
@@ -101,7 +102,7 @@ void Subject3ActionTurnBack::SetMissionTitle(const std::string& /*name*/, int id
            "掉头项目必需停车", 0, 0);
   ItemRows::Add(info, OwnRow(2), ItemRows::On(OwnRow(2)));
   info.Add(min_speed_text, m_Gear.m_NeedLimitSpeed && gear_bound, m_Gear.m_SpeedLimitMarks,
-           "大于" + gear + "档时车速超过了" + speed + "迈", 0, 0);
+           GearZone::SpeedLimitError(m_Gear.m_LimitSpeedGear, m_Gear.m_LimitSpeedValue), 0, 0);
   ItemRows::Add(info, OwnRow(3), ItemRows::On(OwnRow(3)));
   const RoadEditUnitInfo* limit = OwnRow(3);
   m_LimitMaxSpeed = limit != nullptr ? limit->m_Number1 : 0;

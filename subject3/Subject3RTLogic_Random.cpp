@@ -63,10 +63,7 @@ void Subject3RTLogic::CheckRandomRoad() {
       if (MessageNotify::Instance) {
         Notify(text, 5.0f);
       } else if (SpeechManager* speech = SpeechManager::Instance()) {
-        if (const auto clip = GameContext::teaching_audios.find(text);
-            clip != GameContext::teaching_audios.end()) {
-          speech->Speak(clip->second);
-        }
+        if (auto clip = GameContext::RecordedClip(text)) speech->Speak(std::move(clip));
       }
     } else {
       m_RandomRoadIndex = -1;

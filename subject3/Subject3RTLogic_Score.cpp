@@ -54,10 +54,9 @@ void Subject3RTLogic::ProcessWhenFailed(const std::string& errorText, int errorM
     return;
   }
   if (errorText.empty()) return;
-  const auto clip = GameContext::teaching_audios.find(errorText);
   SpeechManager* speech = SpeechManager::Instance();
-  if (clip != GameContext::teaching_audios.end() && clip->second && speech != nullptr)
-    speech->Speak(clip->second);
+  if (speech == nullptr) return;
+  if (auto clip = GameContext::RecordedClip(errorText)) speech->Speak(std::move(clip));
 }
 
 bool Subject3RTLogic::IsFailed() const {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "persistence/context/RuntimeContext.h"
+#include "platform/base/Log.h"
 
 void GameContext::AddSelectCarListener(SelectCarListener listener) {
   if (listener) select_car_listeners_.push_back(std::move(listener));
@@ -27,4 +28,12 @@ void GameContext::SetSelectCar(int vehicle_id, bool automatic) {
     EngineCfg = slow_speed_vehicle ? "manual_slow" : "auto_gear";
   }
   for (const SelectCarListener& listener : select_car_listeners_) listener(selcar_id, Automatic);
+}
+
+std::shared_ptr<engine::AudioClip> GameContext::RecordedClip(const std::string& text) {
+  if (text.empty()) return nullptr;
+  const auto found = teaching_audios.find(text);
+  if (found != teaching_audios.end() && found->second != nullptr) return found->second;
+  engine::Log::Warning(std::string(kNoVoiceClip) + "\"" + text + "\"");
+  return nullptr;
 }

@@ -52,6 +52,11 @@ class GameContext {
   static inline std::shared_ptr<engine::AssetBundle> selcar_ab;
   /// Recorded voice clips keyed by the exact message text.
   static inline std::map<std::string, std::shared_ptr<engine::AudioClip>> teaching_audios;
+  /// The recorded clip of a text about to be spoken, or null with a warning naming the text
+  /// (a missing clip is a prompt the learner never hears). An empty text asks for nothing.
+  [[nodiscard]] static std::shared_ptr<engine::AudioClip> RecordedClip(const std::string& text);
+  /// The start of the warning RecordedClip and the speaker give for a prompt without a clip.
+  static constexpr const char* kNoVoiceClip = "no voice clip for ";
   /// Voice id -> full path of its voice file in the package.
   static inline std::map<int, std::string> configVoice;
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "persistence/context/RuntimeContext.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -39,6 +42,24 @@ TEST(GameContextTest, SetSelectCarFollowsTheVehicleTable) {
   }
   GameContext::ClearSelectCarListeners();
   EXPECT_FALSE(GameContext::LoadCarAuto());
+}
+
+TEST(GameContextTest, ARecordedClipMissWarnsOnceNamingTheText) {
+  GameContext::teaching_audios.clear();
+  GameContext::teaching_audios["挂一档"] = engine::AudioClip::Create("m1", 1, 16000, std::vector<float>(160));
+  GameContext::teaching_audios["熄火了"] = nullptr;
+  engine::LogCapture log;
+  EXPECT_NE(GameContext::RecordedClip("挂一档"), nullptr);
+  EXPECT_EQ(GameContext::RecordedClip(""), nullptr);
+  EXPECT_TRUE(log.Lines().empty());
+  // A text without a clip, or with an entry that never loaded, is named once per request.
+  EXPECT_EQ(GameContext::RecordedClip("挂二档"), nullptr);
+  EXPECT_EQ(GameContext::RecordedClip("熄火了"), nullptr);
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
+  EXPECT_EQ(log.Lines()[0].text, "no voice clip for \"挂二档\"");
+  EXPECT_EQ(log.Lines()[1].text, "no voice clip for \"熄火了\"");
+  GameContext::teaching_audios.clear();
 }
 
 }  // namespace

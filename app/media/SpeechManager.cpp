@@ -60,7 +60,7 @@ void SpeechManager::Speak(int voice_id, SpeechCallback on_end, float start_delay
   const auto entry = GameContext::configVoice.find(voice_id);
   if (entry == GameContext::configVoice.end()) {
     // Nothing to say for this id; the prompt that sounds goes on, the caller's wait ends.
-    engine::Log::Info("no voice file for voice id " + std::to_string(voice_id));
+    engine::Log::Warning(std::string(GameContext::kNoVoiceClip) + "speech id " + std::to_string(voice_id));
     on_end();
     return;
   }
@@ -81,7 +81,8 @@ engine::Routine SpeechManager::OuterAudioClip(std::string url, SpeechCallback on
   request.Send();
   co_await engine::Wait::Until([&request] { return request.IsDone(); });
   if (!request.Succeeded()) {
-    engine::Log::Error("AudioClip Err:  " + std::string(engine::ToString(request.Result())));
+    engine::Log::Warning(std::string(GameContext::kNoVoiceClip) + url + " (" +
+                         std::string(engine::ToString(request.Result())) + ")");
     on_end();
     co_return;
   }

@@ -151,7 +151,9 @@ TEST_F(SpeechManagerTest, ARequestThatCannotBePlayedStillEndsItsCallersWait) {
                        [](const std::string& e) { return e.rfind("bad file", 0) == 0; });
   };
   ASSERT_TRUE(scene_.StepUntilRealtime(bad_file_ended));
-  EXPECT_TRUE(log.Contains("AudioClip Err:  "));
+  // Each miss says once what went unheard.
+  EXPECT_EQ(log.Count("no voice clip for speech id 400123"), 1);
+  EXPECT_EQ(log.Count("no voice clip for file://" + GameContext::configVoice[300002]), 1);
 
   // Without an audio output nothing ever sounds, and waits still end.
   scene_.GetWorld().Step(2 * mediatest::kClipEndFrame);

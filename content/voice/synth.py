@@ -1,10 +1,11 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """Synthesises our school's voice prompts with espeak-ng's Mandarin voice.
 
 Writes <voice-out>/<id>.wav for every speech id (those the content builder collected from
 the school's data files into speeches.tsv, "<id>\\t<text>" a line, and those of the list's
 [speech] section), <errorvoice-out>/<clip>.wav for every message and every text of
-clip_texts.tsv (data texts the sessions look up by the text itself, same format), and
+clip_texts.tsv (data texts the sessions look up by the text itself, same format; id 0 for a
+text the judges build from the data's numbers), and
 <errorvoice-out>/Error.json (the map text -> clip). Clips are 16-bit mono PCM at RATE Hz.
 A text is synthesised once: the WAV is kept in the cache folder under a digest of the voice
 settings and the spoken text, so an unchanged text is only copied. Files of the output
@@ -30,12 +31,12 @@ import prompts  # noqa: E402
 
 VOICE = "cmn"
 SPEED = "150"
-# espeak-ng writes 22050 Hz; speech keeps its clarity at 16 kHz and the package shrinks by
-# more than a quarter.
+#espeak - ng writes 22050 Hz; speech keeps its clarity at 16 kHz and the package shrinks by
+#more than a quarter.
 RATE = 16000
-# Longer texts are not prompts; refusing them keeps a stray paste from running for ages.
+#Longer texts are not prompts; refusing them keeps a stray paste from running for ages.
 MAX_TEXT_CHARS = 400
-# Half the resampling filter's length, in input samples.
+#Half the resampling filter's length, in input samples.
 HALF_TAPS = 32
 
 
@@ -46,7 +47,7 @@ def _filter_bank(rate_in, rate_out):
     """
     step = math.gcd(rate_in, rate_out)
     phases = rate_out // step
-    # Just below the new Nyquist frequency, so that little folds back into the speech band.
+#Just below the new Nyquist frequency, so that little folds back into the speech band.
     cutoff = 0.45 * min(rate_in, rate_out) / rate_in  # cycles per input sample
     bank = []
     for phase in range(phases):
@@ -73,7 +74,7 @@ def resample(samples, rate_in, rate_out):
     for n in range(count):
         first, remainder = divmod(n * rate_in, rate_out)
         taps = bank[remainder * len(bank) // rate_out]
-        # taps[0] weighs input sample first - HALF_TAPS + 1, which sits at index first + 1.
+#taps[0] weighs input sample first - HALF_TAPS + 1, which sits at index first + 1.
         window = padded[first + 1:first + 1 + 2 * HALF_TAPS]
         value = round(sum(map(operator.mul, taps, window)))
         out[n] = max(-32768, min(32767, value))
@@ -118,7 +119,7 @@ def synthesise(espeak, text, cache):
     fd, partial = tempfile.mkstemp(dir=cache, suffix=".part")
     os.close(fd)
     try:
-        # The text goes in on standard input: it never reaches a command line as options.
+#The text goes in on standard input : it never reaches a command line as options.
         subprocess.run([espeak, "-v", VOICE, "-s", SPEED, "-w", raw, "--stdin"],
                        input=spoken.encode("utf-8"), check=True, timeout=60)
         if os.path.getsize(raw) <= 44:
@@ -157,6 +158,21 @@ def read_speeches(path):
                 raise ValueError(f"{path}:{number}: speech id {id_text} listed twice")
             speeches[int(id_text)] = text.strip()
     return speeches
+
+
+def read_clip_texts(path):
+    """The texts of clip_texts.tsv: "<id><TAB><text>", id 0 for a text without a speech id."""
+    texts = []
+    with open(path, encoding="utf-8") as source:
+        for number, line in enumerate(source, 1):
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            id_text, sep, text = line.partition("\t")
+            if not sep or not id_text.isdigit() or not text.strip():
+                raise ValueError(f"{path}:{number}: expected <id><TAB><text>")
+            texts.append(text.strip())
+    return texts
 
 
 def place(source, target):
@@ -213,7 +229,7 @@ def main():
     messages = list(listed.messages)
     if args.clip_texts:
         try:
-            for text in read_speeches(args.clip_texts).values():
+            for text in read_clip_texts(args.clip_texts):
                 if text not in messages:
                     messages.append(text)
         except (OSError, ValueError) as error:

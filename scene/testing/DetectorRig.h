@@ -148,7 +148,7 @@ class DetectorRig {
   std::vector<std::string> Run(DriveEventLogic& detector, int count, Trace&& trace) {
     std::vector<std::string> events;
     engine::LogCapture logs;
-    const std::string voice_mark = "no voice file for voice id ";
+    const std::string voice_mark = std::string(GameContext::kNoVoiceClip) + "speech id ";
     for (int frame = 1; frame <= count; ++frame) {
       Apply(trace(frame));
       const auto* clip_before = source->Clip().get();

@@ -38,6 +38,15 @@ bool PackageSpeeches::MarkClipText(std::int32_t id) {
   return true;
 }
 
+bool PackageSpeeches::AddClipText(const std::string& text) {
+  if (text.empty() || text.find_first_of("\t\r\n") != std::string::npos) {
+    engine::Log::Error("a text spoken by its text is empty or holds a tab or line break");
+    return false;
+  }
+  built_texts_.insert(text);
+  return true;
+}
+
 bool PackageSpeeches::WriteList(const std::filesystem::path& file) const {
   std::string text;
   for (const auto& [id, speech] : speeches_) text += std::to_string(id) + "\t" + speech.text + "\n";
@@ -47,5 +56,6 @@ bool PackageSpeeches::WriteList(const std::filesystem::path& file) const {
 bool PackageSpeeches::WriteClipTexts(const std::filesystem::path& file) const {
   std::string text;
   for (const std::int32_t id : clip_ids_) text += std::to_string(id) + "\t" + speeches_.at(id).text + "\n";
+  for (const std::string& built : built_texts_) text += "0\t" + built + "\n";
   return OutputFile::WriteIfChanged(file, text);
 }

@@ -29,14 +29,20 @@ class PackageSpeeches {
   /// judge's error text, a check-list row played back): it needs an error-voice clip as well
   /// as its speech-id voice. False (logged) for an id never recorded.
   bool MarkClipText(std::int32_t id);
+  /// A text the judges build from the data's numbers and speak by the text alone (no speech
+  /// id): it needs an error-voice clip. Refused (logged, false) for an empty text or one with
+  /// a tab or line break.
+  bool AddClipText(const std::string& text);
 
   /// Writes "id<TAB>text" lines, ascending by id; the file is replaced only when its
   /// content changes, so the voices made from it stay up to date without being remade.
   [[nodiscard]] bool WriteList(const std::filesystem::path& file) const;
-  /// The same for the speeches marked as clip texts.
+  /// The same for the speeches marked as clip texts, then "0<TAB>text" for each text added
+  /// without an id, in text order.
   [[nodiscard]] bool WriteClipTexts(const std::filesystem::path& file) const;
 
  private:
   std::map<std::int32_t, Speech> speeches_;
   std::set<std::int32_t> clip_ids_;
+  std::set<std::string> built_texts_;
 };

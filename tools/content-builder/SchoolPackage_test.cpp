@@ -35,12 +35,17 @@
 #include "subject2/Subject2Runtime.h"
 #include "subject2/Subject2Scene.h"
 #include "subject2/Subject2TestScene.h"
+#include "subject3/ApproachZone.h"
+#include "subject3/GearZone.h"
+#include "subject3/NormalConfig.h"
 #include "subject3/RoadEditSubject.h"
 #include "subject3/RoadEditUnitInfo.h"
+#include "subject3/Subject3ActionRegionLimit.h"
 #include "subject3/Subject3Config.h"
 #include "subject3/TrafficLightBundleFields.h"
 #include "tools/content-builder/ArchiveTestSupport.h"
 #include "tools/content-builder/SchoolConfigWriter.h"
+#include "tools/content-builder/Subject3Route.h"
 
 namespace {
 
@@ -164,17 +169,20 @@ TEST_F(SchoolPackage, EveryDataTextSpokenByItsTextHasAnErrorVoiceClip) {
   const nlohmann::json map = nlohmann::json::parse(in, nullptr, false);
   ASSERT_TRUE(map.is_object());
   int checked = 0;
+  const auto expect_text = [&](const std::string& text, const std::string& where) {
+    const auto clip = map.find(text);
+    ASSERT_TRUE(clip != map.end()) << where << ": no clip for \"" << text << "\"";
+    const auto decoded = engine::AudioClip::LoadFile(voices / (clip->get<std::string>() + ".wav"));
+    ASSERT_NE(decoded, nullptr) << text;
+    EXPECT_GT(decoded->Length(), 0.2f) << text;
+    ++checked;
+  };
   const auto expect_clip = [&](const std::map<std::int32_t, std::string>& texts, std::int32_t id,
                                const std::string& where) {
     if (id == 0) return;
     const auto text = texts.find(id);
     ASSERT_NE(text, texts.end()) << where << ": speech " << id << " has no text";
-    const auto clip = map.find(text->second);
-    ASSERT_TRUE(clip != map.end()) << where << ": no clip for \"" << text->second << "\"";
-    const auto decoded = engine::AudioClip::LoadFile(voices / (clip->get<std::string>() + ".wav"));
-    ASSERT_NE(decoded, nullptr) << text->second;
-    EXPECT_GT(decoded->Length(), 0.2f) << text->second;
-    ++checked;
+    expect_text(text->second, where);
   };
 
   // The route's items deduct with their rows' error texts and the gear change announces its
@@ -187,15 +195,62 @@ TEST_F(SchoolPackage, EveryDataTextSpokenByItsTextHasAnErrorVoiceClip) {
   ASSERT_TRUE(config->text_speeches.has_value());
   for (const TextSpeech& text : *config->text_speeches) texts[text.id] = text.speech;
   bool gear_change = false;
+  int gear_stretches = 0;
+  int approaches = 0;
+  RoadEditSubjectIndex by_name;
   for (const auto& group : config->Subjects()) {
     ASSERT_NE(group, nullptr);
+    by_name[group->m_SubjectName] = group;
     gear_change |= group->m_SubjectName == "加减档";
     for (const auto& row : group->m_UnitList) {
       expect_clip(texts, row->m_ErrSpeech, group->m_SubjectName);
       if (group->m_SubjectName == "加减档") expect_clip(texts, row->m_TipSpeech, group->m_SubjectName);
     }
+    const auto& rows = group->m_UnitList;
+    // An item's approach rows (its first keyed to the brake trigger: slow down, horn, stop)
+    // fail with its head word and a fixed ending; the meeting speaks texts of its own.
+    if (group->m_SubjectName == ApproachZone::kGroupName) {
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string head = GearZone::ItemHead(rows[i]->m_SubjectID - Subject3Route::kItemBase);
+        if (rows[i]->m_ID == 0 || head.empty()) continue;
+        const auto on = [&](std::size_t at) { return i + at < rows.size() && rows[i + at]->m_Number0 > 0; };
+        if (on(0)) expect_text(ApproachZone::SlowError(head), "approach");
+        if (on(1)) expect_text(ApproachZone::HornError(head), "approach");
+        if (on(2)) expect_text(ApproachZone::StopError(head), "approach");
+        ++approaches;
+      }
+    }
+    // A gear stretch fails with texts its judge builds from the rows' numbers: an item's first
+    // row (keyed to the speed trigger) is the gear limit, the next the minimum speed.
+    if (group->m_SubjectName != GearZone::kGroupName) continue;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]->m_ID == 0) continue;
+      const int type = rows[i]->m_SubjectID - Subject3Route::kItemBase;
+      if (rows[i]->m_Number0 > 0) {
+        expect_text(GearZone::GearLimitError(GearZone::ItemHead(type), rows[i]->m_Number2), "gear limit");
+        ++gear_stretches;
+      }
+      if (i + 1 < rows.size() && rows[i + 1]->m_Number0 > 0)
+        expect_text(GearZone::SpeedLimitError(rows[i + 1]->m_Number1, rows[i + 1]->m_Number2),
+                    "minimum speed");
+    }
   }
   EXPECT_TRUE(gear_change);
+  EXPECT_GT(gear_stretches, 0);
+  EXPECT_GT(approaches, 0);
+  // A region item over its region's limit, the limits read as the session reads them.
+  NormalConfig normal;
+  normal.CreateNormalFile(by_name, config->teach_version, false);
+  int regions = 0;
+  for (const auto& [type, entry] : Subject3ActionRegionLimit::RegionEntries()) {
+    const auto at = static_cast<std::size_t>(entry);
+    if (at >= normal.m_RegionSpeed.m_IsEnable.size() || !normal.m_RegionSpeed.m_IsEnable[at]) continue;
+    expect_text(Subject3ActionRegionLimit::OverSpeedError(
+                    type, static_cast<int>(normal.m_RegionSpeed.m_RegionMaxSpeed.at(at))),
+                "region speed");
+    ++regions;
+  }
+  EXPECT_GT(regions, 0);
   EXPECT_GT(checked, 100);
 
   // A Subject 2 state reminds and fails with its speech's text.

@@ -6,6 +6,10 @@
 #include "persistence/serialization/BinarySerializer.h"
 #include "persistence/teaching/SpeechUtility.h"
 #include "platform/base/Log.h"
+#include "subject3/ApproachZone.h"
+#include "subject3/GearZone.h"
+#include "subject3/NormalConfig.h"
+#include "subject3/Subject3ActionRegionLimit.h"
 #include "tools/content-builder/DataFileWriter.h"
 
 namespace {
@@ -35,6 +39,8 @@ class SpeechIds {
   void SpokenByText(std::int32_t id) {
     if (id != 0) speeches_.MarkClipText(id);
   }
+  /// A text the judge builds from the data and speaks by the text alone.
+  void BuiltText(const std::string& text) { speeches_.AddClipText(text); }
   [[nodiscard]] RecordList<TextSpeech> Texts() const {
     return RecordList<TextSpeech>(texts_.begin(), texts_.end());
   }
@@ -68,6 +74,55 @@ std::shared_ptr<RoadEditUnitInfo> Row(SourceObject row, SpeechIds& ids, bool tip
   return unit;
 }
 
+/// The gear stretch's rows (its gear limit, then the minimum speed above a gear) fail with
+/// texts the judge builds from their numbers, spoken by the text.
+void GearStretchTexts(SourceObject& entry, int type, const RoadEditSubject& group, std::size_t first,
+                      SpeechIds& ids) {
+  const auto row = [&](std::size_t at) -> const RoadEditUnitInfo* {
+    return first + at < group.m_UnitList.size() ? group.m_UnitList[first + at].get() : nullptr;
+  };
+  const RoadEditUnitInfo* gear = row(0);
+  const RoadEditUnitInfo* speed = row(1);
+  if (gear != nullptr && gear->m_Number0 > 0) {
+    const std::string head = GearZone::ItemHead(type);
+    if (head.empty()) {
+      entry.Fail("item " + std::to_string(type) + " has no gear limit of its own");
+    } else {
+      ids.BuiltText(GearZone::GearLimitError(head, gear->m_Number2));
+    }
+  }
+  if (speed != nullptr && speed->m_Number0 > 0)
+    ids.BuiltText(GearZone::SpeedLimitError(speed->m_Number1, speed->m_Number2));
+}
+
+/// The approach rows (slowing down, the horn, stopping) fail with the item's head word and a
+/// fixed ending. The meeting (no head word) speaks fixed texts of its own.
+void ApproachTexts(int type, const RoadEditSubject& group, std::size_t first, SpeechIds& ids) {
+  const std::string head = GearZone::ItemHead(type);
+  if (head.empty()) return;
+  const auto on = [&](std::size_t at) {
+    return first + at < group.m_UnitList.size() && group.m_UnitList[first + at]->m_Number0 > 0;
+  };
+  if (on(0)) ids.BuiltText(ApproachZone::SlowError(head));
+  if (on(1)) ids.BuiltText(ApproachZone::HornError(head));
+  if (on(2)) ids.BuiltText(ApproachZone::StopError(head));
+}
+
+/// A region item exceeding its region's speed limit fails with a text built from the limit,
+/// read from the settings as the session reads them.
+void OverSpeedTexts(const std::map<std::string, std::shared_ptr<RoadEditSubject>>& groups,
+                    std::int64_t teach_version, SpeechIds& ids) {
+  NormalConfig normal;
+  normal.CreateNormalFile(groups, teach_version, false);
+  const RegionSpeedLimit& regions = normal.m_RegionSpeed;
+  for (const auto& [type, entry] : Subject3ActionRegionLimit::RegionEntries()) {
+    const auto at = static_cast<std::size_t>(entry);
+    if (at < regions.m_IsEnable.size() && regions.m_IsEnable[at] && at < regions.m_RegionMaxSpeed.size())
+      ids.BuiltText(
+          Subject3ActionRegionLimit::OverSpeedError(type, static_cast<int>(regions.m_RegionMaxSpeed[at])));
+  }
+}
+
 /// A group's rows per item of the route, keyed to the item's trigger (m_SubjectID on every
 /// row) and, on the first row of each item, to the named trigger (m_ID).
 void ItemRows(SourceObject& group, const std::string& trigger, const Subject3Teaching::Links& links,
@@ -85,6 +140,7 @@ void ItemRows(SourceObject& group, const std::string& trigger, const Subject3Tea
       continue;
     }
     bool first = true;
+    const std::size_t item_start = into.m_UnitList.size();
     for (SourceObject row : entry.Objects("rows")) {
       std::shared_ptr<RoadEditUnitInfo> unit = Row(row, ids);
       unit->m_SubjectID = found->second.item;
@@ -92,6 +148,8 @@ void ItemRows(SourceObject& group, const std::string& trigger, const Subject3Tea
       first = false;
       into.m_UnitList.push_back(std::move(unit));
     }
+    if (into.m_SubjectName == GearZone::kGroupName) GearStretchTexts(entry, type, into, item_start, ids);
+    if (into.m_SubjectName == ApproachZone::kGroupName) ApproachTexts(type, into, item_start, ids);
   }
 }
 
@@ -156,6 +214,7 @@ std::shared_ptr<Subject3Config> Subject3Teaching::Build(SourceObject& source, co
     by_name[made->m_SubjectName] = made;
     groups.push_back(std::move(made));
   }
+  OverSpeedTexts(by_name, config->teach_version, ids);
   config->subjects = std::move(groups);
   config->points_list.emplace();
   config->text_speeches = ids.Texts();
