@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +16,20 @@
 #include "app_main/testing/InputScript.h"
 #include "app_main/testing/ScriptDriver.h"
 #include "app_main/testing/SessionPlayer.h"
+#include "hud/ActualCombatPanel.h"
+#include "hud/ErrorScore.h"
 #include "hud/SummaryPanel.h"
 #include "platform/base/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/ui/Text.h"
 #include "subject2/BasicsBase.h"
 #include "subject2/BasicsCourse.h"
 #include "subject2/SubjectBasicsManager.h"
+#include "subject3/ItemSession.h"
+#include "subject3/S3TrafficLight.h"
+#include "subject3/Subject3RTLogic.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/controls/GearsControl.h"
 #include "vehicle/controls/SteerControl.h"
@@ -60,6 +71,16 @@ TEST(InputScript, ParsesEveryActionAndWritesItBack) {
   const auto again = InputScript::Parse(script->Write(), error);
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->Write(), script->Write());
+  // A recorder injects positions as they will read back, bit for bit.
+  for (const float x : {900.5f, 1234.567f, -0.04f, 333.35f}) {
+    ScriptLine line;
+    line.x = x;
+    InputScript one;
+    one.lines.push_back(line);
+    const auto read = InputScript::Parse(one.Write(), error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->lines[0].x, InputScript::AsWritten(x)) << x;
+  }
 }
 
 TEST(InputScript, RejectsMalformedLinesWithTheirNumber) {
@@ -201,6 +222,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Lesson A as above, back to the menu, then lesson B as the tutorial goes on with it:
         // into bay 2, backed into bay 3, the parking steps; the tutorial's end screen, no upload.
         {"lesson_b_whole.txt", {"结束", "本次新手教学指导完成。", "再练一次", "返回菜单"}, {}, -1},
+        // The whole route practice driven clean through every item, in its order, to the
+        // result screen.
+        {"subject3_route_whole.txt",
+         {},
+         {"科目三练习", "车辆起步", "变更车道", "掉头项目", "路口左转", "靠边停车", "终点停车", "再来一次"},
+         100},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();
@@ -678,6 +705,358 @@ TEST_F(ScriptMaker, ReverseParkingFailed) {
   StopThenDriveOut(player, driver, -2.25f);
   EXPECT_TRUE(player.Shows("计分：0"));
   Save(player, "subject2_reverse_parking_failed.txt");
+}
+
+}  // namespace
+
+// ---- route: the whole Subject 3 route ----
+namespace {
+
+using engine::Vector2;
+
+/// Points of an arc about (cx, cz), radius r, from angle a0 to a1 (degrees from +x toward +z).
+std::vector<Vector2> Arc(float cx, float cz, float r, float a0, float a1) {
+  std::vector<Vector2> points;
+  const int steps = std::max(2, static_cast<int>(std::fabs(a1 - a0) / 10.0f));
+  for (int i = 0; i <= steps; ++i) {
+    const float a =
+        (a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps)) * 3.14159265f / 180.0f;
+    points.push_back({cx + r * std::cos(a), cz + r * std::sin(a)});
+  }
+  return points;
+}
+
+std::vector<Vector2> Join(std::initializer_list<std::vector<Vector2>> parts) {
+  std::vector<Vector2> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+Vector2 Front() {
+  const engine::Vector3 front = CarStateInfo::Instance->FrontPoint();
+  return {front.x, front.z};
+}
+
+/// The traffic light nearest to (x, z).
+const S3TrafficLight* LightNear(float x, float z) {
+  const S3TrafficLight* best = nullptr;
+  float best_d = 1e9f;
+  for (const S3TrafficLight* light :
+       CarStateInfo::Instance->SelectCar->GetWorld().FindObjectsOfType<S3TrafficLight>()) {
+    const engine::Vector3 at = light->GetTransform().Position();
+    const float d = (at.x - x) * (at.x - x) + (at.z - z) * (at.z - z);
+    if (d < best_d) {
+      best_d = d;
+      best = light;
+    }
+  }
+  return best;
+}
+
+/// The learner on our route: lane following at a speed, the stops, gear changes and lamps.
+class RouteDrive {
+ public:
+  explicit RouteDrive(SessionPlayer& player) : player_(player), driver_(player) {}
+
+  scripttest::ScriptDriver& Driver() { return driver_; }
+
+  /// Follows path at kmh until done (or its end); fails the test on time out.
+  void Go(const std::vector<Vector2>& path, float kmh, const std::function<bool()>& done = {},
+          float max_wheel = 540.0f, float lookahead = 8.0f) {
+    const auto watched = [this, &done] {
+      Watch();
+      return done && done();
+    };
+    const bool ok = driver_.FollowLane(path, kmh, 90.0, watched, max_wheel, lookahead);
+    EXPECT_TRUE(ok) << Where();
+    Log();
+  }
+  /// Brakes along path until the car is below kmh (a firm press, as the approach rows ask).
+  void SlowTo(const std::vector<Vector2>& path, float kmh) {
+    Go(path, 0.0f, [kmh] { return scripttest::ScriptDriver::Kmh() < kmh; });
+    driver_.PedalsOff();
+  }
+  /// How far the right wheels sit right of the car's centre line, metres.
+  static float WheelOffset() {
+    const CarStateInfo& car = *CarStateInfo::Instance;
+    const engine::Vector3 d = car.FRWPoint() - car.SelectCar->GetTransform().Position();
+    const engine::Vector3 right = car.BodyRight();
+    return d.x * right.x + d.z * right.z;
+  }
+  /// Prints the running score whenever it changes, with where the car is.
+  void Watch() {
+    std::string score = scripttest::ScriptDriver::Panel().dynamicScore->GetText();
+    if (const Subject3RTLogic* logic = ItemSession::Logic()) {
+      for (int kind = 0; kind < Subject3RTLogic::kNormalKinds; ++kind) {
+        const int n = logic->m_NormalState[static_cast<std::size_t>(kind)];
+        if (n > 0) score += " kind" + std::to_string(kind) + "x" + std::to_string(n);
+      }
+    }
+    if (score == score_) return;
+    score_ = score;
+    std::string shown;
+    for (const std::string& text : player_.VisibleTexts())
+      if (text.size() < 90) shown += " |" + text;
+    const CarStateInfo& car = *CarStateInfo::Instance;
+    std::printf("route: score now %s at %s stall %d texts%s\n", score.c_str(), Where().c_str(),
+                car.stateCarStall ? 1 : 0, shown.c_str());
+  }
+  /// Clutch down and brake until the car stands, wheel let go.
+  void Stop() {
+    driver_.Throttle(false);
+    if (!clutch_down_) driver_.ClutchDown();
+    clutch_down_ = true;
+    driver_.Brake(true);
+    driver_.Until(15.0, [] { return scripttest::ScriptDriver::Kmh() < 0.05f; });
+    driver_.ReleaseWheel();
+    player_.Advance(0.5);
+  }
+  /// From standing with the clutch down and the brake held: first gear, brake off, clutch eased
+  /// up with the throttle, second gear at 10 km/h.
+  void MoveOff() {
+    driver_.Gear(GearsControl::kManualFirst);
+    driver_.Brake(false);
+    driver_.ClutchUp(1.5);
+    clutch_down_ = false;
+    driver_.Throttle(true);
+    driver_.Until(10.0, [] { return scripttest::ScriptDriver::Kmh() > 10.0f; });
+    driver_.ShiftTo(GearsControl::kManualFirst + 1);
+  }
+  /// Waits standing until the light near (x, z) is green.
+  void WaitForGreen(float x, float z) {
+    const S3TrafficLight* light = LightNear(x, z);
+    if (light == nullptr || light->IsGreenLight()) return;
+    Stop();
+    driver_.Until(90.0, [light] { return light->IsGreenLight(); });
+    MoveOff();
+  }
+  void Log() {
+    int score = 100;
+    std::string errors;
+    for (const ErrorScore& e : Common::SummaryPanel::Instance().errorScores) {
+      score -= e.score;
+      errors += " [" + e.error + " -" + std::to_string(e.score) + "]";
+    }
+    std::printf("route: %s kmh %.1f score %d%s\n", Where().c_str(), scripttest::ScriptDriver::Kmh(), score,
+                errors.c_str());
+  }
+  static std::string Where() { return ScriptMakerWhere(); }
+
+ private:
+  SessionPlayer& player_;
+  scripttest::ScriptDriver driver_;
+  bool clutch_down_ = false;
+  std::string score_;
+};
+
+// The route practice driven through every item of our route, in its order, to the result
+// screen: lane centres (3.5 m lanes either side of each road's centre line), 25 km/h between
+// items and slower in them, the indicator 3 s before each turn, lane change and stop.
+TEST_F(ScriptMaker, RouteWhole) {
+  SessionPlayer player(kSchool);
+  ReachHome(player, false);
+  ASSERT_TRUE(player.Tap("科目三"));
+  ASSERT_TRUE(player.WaitFor("全程练习"));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("全程练习"));
+  ASSERT_TRUE(player.WaitFor("开始练习"));
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Tap("开始练习"));
+  ASSERT_TRUE(player.WaitFor("计分：100", 30));
+  player.Advance(10.0);
+  RouteDrive route(player);
+  scripttest::ScriptDriver& driver = route.Driver();
+  const auto front_z_past = [](float z) { return [z] { return Front().y >= z; }; };
+  const auto front_z_below = [](float z) { return [z] { return Front().y <= z; }; };
+  const auto front_x_below = [](float x) { return [x] { return Front().x <= x; }; };
+  const auto front_x_past = [](float x) { return [x] { return Front().x >= x; }; };
+  constexpr int kSecond = GearsControl::kManualFirst + 1;
+  constexpr int kThird = GearsControl::kManualFirst + 2;
+
+  // Vehicle start: belt, engine in neutral, left indicator, horn, clutch and first gear,
+  // handbrake off, moving off with the indicator on 3 s, second gear soon.
+  driver.StartTheCar();
+  driver.Indicator(true);
+  driver.Horn(0.6);
+  player.Advance(3.0);
+  driver.ClutchDown();
+  driver.Gear(GearsControl::kManualFirst);
+  driver.ToggleHandbrake();
+  driver.Brake(false);
+  driver.ClutchUp(2.0);
+  const std::vector<Vector2> east_outer{{0.0f, 0.0f}, {0.0f, 240.0f}};
+  route.Go(east_outer, 12.0f, front_z_past(12.0f));
+  driver.ShiftTo(kSecond);
+  driver.IndicatorOff();
+  // Straight line (z 40..140): steady at 25 km/h, the wheel barely moved.
+  route.Go(east_outer, 25.0f, front_z_past(150.0f), 25.0f);
+  // Gear change (z 160): up to third, back to second.
+  route.Go(east_outer, 25.0f, front_z_past(165.0f));
+  driver.ShiftTo(kThird);
+  route.Go(east_outer, 28.0f, front_z_past(185.0f));
+  driver.ShiftTo(kSecond);
+  // Lane change (item z 240): left indicator before the item, over to the inner lane more
+  // than 3 s into it (the item times the indicator from its start).
+  route.Go(east_outer, 25.0f, front_z_past(222.0f));
+  driver.Indicator(true);
+  const std::vector<Vector2> change_left{{0.0f, 200.0f}, {0.0f, 272.0f}, {-3.5f, 290.0f}, {-3.5f, 1000.0f}};
+  route.Go(change_left, 20.0f, front_z_past(292.0f), 90.0f);
+  driver.IndicatorOff();
+  const std::vector<Vector2>& inner = change_left;
+  // Crosswalk (brake trigger z 345): braked on the approach.
+  route.Go(inner, 20.0f, front_z_past(325.0f));
+  route.SlowTo(inner, 16.0f);
+  route.Go(inner, 15.0f, front_z_past(355.0f));
+  // Bus stop (brake trigger z 420): braked, horn.
+  route.Go(inner, 22.0f, front_z_past(400.0f));
+  route.SlowTo(inner, 16.0f);
+  driver.Horn(0.5);
+  route.Go(inner, 15.0f, front_z_past(430.0f));
+  // Straight through crossing E (brake trigger z 485, stop line 487): braked, on green.
+  route.Go(inner, 22.0f, front_z_past(463.0f));
+  route.SlowTo(inner, 16.0f);
+  route.Go(inner, 16.0f, front_z_past(480.0f));
+  route.WaitForGreen(0.0f, 487.0f);
+  route.Go(inner, 20.0f, front_z_past(530.0f));
+  // Back to the outer lane after the crossing: right indicator 3 s, then over.
+  driver.Indicator(false);
+  const std::vector<Vector2> back_right{{-3.5f, 520.0f}, {-3.5f, 552.0f}, {0.0f, 568.0f}, {0.0f, 1000.0f}};
+  route.Go(back_right, 20.0f, front_z_past(568.0f), 90.0f);
+  driver.IndicatorOff();
+  // School zone (brake trigger z 600): braked, horn.
+  route.Go(back_right, 22.0f, front_z_past(578.0f));
+  route.SlowTo(back_right, 16.0f);
+  driver.Horn(0.5);
+  route.Go(back_right, 15.0f, front_z_past(640.0f));
+  // Meeting (item z 680, brake trigger 700): braked, horn, the right wheels close to the side
+  // line (x 1.75) from 5 to 25 m into the item.
+  const float keep_x = 1.45f - RouteDrive::WheelOffset();
+  const std::vector<Vector2> keep_right{{0.0f, 640.0f},   {0.0f, 660.0f}, {keep_x, 676.0f},
+                                        {keep_x, 712.0f}, {0.0f, 725.0f}, {0.0f, 1000.0f}};
+  route.Go(keep_right, 20.0f, front_z_past(680.0f));
+  route.SlowTo(keep_right, 16.0f);
+  driver.Horn(0.5);
+  route.Go(keep_right, 12.0f, front_z_past(735.0f));
+  // Overtaking (item z 780): left indicator 3 s, out to the inner lane, right indicator 3 s,
+  // back.
+  route.Go(back_right, 20.0f, front_z_past(760.0f));
+  driver.Indicator(true);
+  const std::vector<Vector2> overtake{{0.0f, 760.0f}, {0.0f, 795.0f}, {-3.5f, 812.0f}, {-3.5f, 1000.0f}};
+  route.Go(overtake, 20.0f, front_z_past(815.0f), 180.0f);
+  driver.IndicatorOff();
+  driver.Indicator(false);
+  const std::vector<Vector2> overtake_back{{-3.5f, 815.0f}, {-3.5f, 845.0f}, {0.0f, 862.0f}, {0.0f, 980.0f}};
+  route.Go(overtake_back, 20.0f, front_z_past(862.0f), 180.0f);
+  driver.IndicatorOff();
+  // The corner onto the north road, westward in its outer lane (z 1005.25).
+  const std::vector<Vector2> north_west =
+      Join({{{0.0f, 860.0f}},
+            Arc(-25.25f, 980.0f, 25.25f, 0.0f, 90.0f),
+            {{-160.0f, 1005.25f}, {-180.0f, 1001.75f}, {-230.0f, 1001.75f}}});
+  route.Go(north_west, 15.0f, front_x_below(-40.0f), 540.0f, 4.0f);
+  route.Go(north_west, 20.0f, front_x_below(-130.0f));
+  // U-turn (item x -155, brake trigger -195, opening -190..-220, zebra -220): left indicator,
+  // slowed under 15 before the item, over to the inner lane, braked, round at the opening.
+  driver.Indicator(true);
+  route.SlowTo(north_west, 12.0f);
+  route.Go(north_west, 12.0f, front_x_below(-172.0f));
+  route.SlowTo(north_west, 9.0f);
+  driver.ShiftTo(GearsControl::kManualFirst, 1.0);
+  route.Go(north_west, 7.0f, front_x_below(-203.0f));
+  const std::vector<Vector2> uturn = Join({Arc(-207.0f, 998.0f, 4.0f, 90.0f, 270.0f),
+                                           {{-202.0f, 995.5f}, {-190.0f, 994.75f}, {-30.0f, 994.75f}}});
+  route.Go(
+      uturn, 7.0f, [] { return CarStateInfo::Instance->SelectCar->GetTransform().Forward().x > 0.95f; },
+      540.0f, 4.0f);
+  driver.IndicatorOff();
+  route.Go(uturn, 10.0f, front_x_past(-185.0f), 540.0f, 4.0f);
+  driver.ShiftTo(kSecond);
+  // Back east, round the corner south (lane x -10.5); the right turn at E (item z 600, brake
+  // trigger 515) into the middle street's outer lane (z 505.25).
+  const std::vector<Vector2> east_south =
+      Join({{{-200.0f, 994.75f}}, Arc(-25.25f, 980.0f, 14.75f, 90.0f, 0.0f), {{-10.5f, 700.0f}}});
+  route.Go(east_south, 15.0f, front_z_below(960.0f), 540.0f, 4.0f);
+  route.Go(east_south, 20.0f, front_z_below(700.0f));
+  const std::vector<Vector2> right_turn = Join({{{-10.5f, 700.0f}},
+                                                Arc(-16.5f, 511.25f, 6.0f, 0.0f, -90.0f),
+                                                {{-60.0f, 505.25f}, {-300.0f, 505.25f}}});
+  route.Go(right_turn, 22.0f, front_z_below(570.0f));
+  driver.Indicator(false);
+  route.Go(right_turn, 20.0f, front_z_below(540.0f));
+  route.SlowTo(right_turn, 15.0f);
+  route.Go(right_turn, 10.0f, front_x_below(-30.0f), 540.0f, 3.0f);
+  driver.IndicatorOff();
+  // The left turn at W (item x -305, brake trigger -390, stop line -392): left indicator,
+  // inner lane (z 503.5), braked, on green, into the west road's inner lane (x -407).
+  route.Go(right_turn, 22.0f, front_x_below(-300.0f));
+  driver.Indicator(true);
+  const std::vector<Vector2> left_turn = Join({{{-300.0f, 505.25f}, {-322.0f, 505.25f}, {-337.0f, 503.5f}},
+                                               Arc(-397.0f, 493.5f, 10.0f, 90.0f, 180.0f),
+                                               {{-407.0f, 300.0f}}});
+  route.Go(left_turn, 20.0f, front_x_below(-368.0f));
+  route.SlowTo(left_turn, 15.0f);
+  route.Go(left_turn, 12.0f, front_x_below(-386.0f));
+  route.WaitForGreen(-392.0f, 503.5f);
+  route.Go(left_turn, 12.0f, front_z_below(480.0f), 540.0f, 4.0f);
+  driver.IndicatorOff();
+  // The quiet bus stop (brake trigger z 380), school zone (260) and crosswalk (135): braked.
+  const std::vector<Vector2> west_inner{{-407.0f, 490.0f}, {-407.0f, 110.0f}};
+  route.Go(west_inner, 22.0f, front_z_below(400.0f));
+  route.SlowTo(west_inner, 16.0f);
+  route.Go(west_inner, 15.0f, front_z_below(370.0f));
+  route.Go(west_inner, 22.0f, front_z_below(280.0f));
+  route.SlowTo(west_inner, 16.0f);
+  route.Go(west_inner, 15.0f, front_z_below(250.0f));
+  route.Go(west_inner, 22.0f, front_z_below(155.0f));
+  route.SlowTo(west_inner, 16.0f);
+  route.Go(west_inner, 15.0f, front_z_below(125.0f));
+  // Back to the outer lane (x -410.5), the corner east onto the south road (lane z -105.25).
+  driver.Indicator(false);
+  const std::vector<Vector2> south_east = Join({{{-407.0f, 125.0f}, {-407.0f, 95.0f}, {-410.5f, 78.0f}},
+                                                Arc(-385.25f, -80.0f, 25.25f, 180.0f, 270.0f),
+                                                {{-330.0f, -105.25f}}});
+  route.Go(south_east, 20.0f, front_z_below(78.0f));
+  driver.IndicatorOff();
+  route.Go(south_east, 15.0f, front_x_past(-370.0f), 540.0f, 4.0f);
+  route.Go(south_east, 20.0f, front_x_past(-330.0f));
+  // Pull over (item x -305): right indicator 3 s, the right wheels near the side line
+  // (z -107), stop, neutral, handbrake, indicator off; then the restart.
+  const float side_z = -107.0f + 0.3f + RouteDrive::WheelOffset();
+  driver.Indicator(false);
+  const std::vector<Vector2> pull_over{
+      {-330.0f, -105.25f}, {-298.0f, -105.25f}, {-283.0f, side_z}, {-200.0f, side_z}};
+  route.Go(pull_over, 12.0f, front_x_past(-272.0f));
+  route.Stop();
+  driver.Gear(GearsControl::kManualNeutral);
+  driver.ToggleHandbrake();
+  driver.IndicatorOff();
+  player.Advance(3.0);
+  route.Log();
+  driver.Indicator(true);
+  player.Advance(3.5);
+  driver.ToggleHandbrake();
+  route.MoveOff();
+  const std::vector<Vector2> south_road{{-272.0f, side_z}, {-255.0f, -105.25f}, {-100.0f, -105.25f}};
+  route.Go(south_road, 20.0f, front_x_past(-250.0f));
+  driver.IndicatorOff();
+  route.Go(south_road, 22.0f, front_x_past(-135.0f));
+  // Final stop (item x -105): right indicator 3 s, to the side line, stop, neutral,
+  // handbrake, indicator off, engine off.
+  driver.Indicator(false);
+  const std::vector<Vector2> final_stop{
+      {-135.0f, -105.25f}, {-100.0f, -105.25f}, {-85.0f, side_z}, {0.0f, side_z}};
+  route.Go(final_stop, 12.0f, front_x_past(-75.0f));
+  route.Stop();
+  driver.Gear(GearsControl::kManualNeutral);
+  driver.ToggleHandbrake();
+  driver.IndicatorOff();
+  driver.StopTheEngine();
+  route.Log();
+  const auto result = [&player] { return !player.ResultTexts().empty(); };
+  EXPECT_TRUE(driver.Until(30.0, result)) << ::testing::PrintToString(player.VisibleTexts());
+  player.Advance(2.0);
+  std::printf("route: result %s\n", ::testing::PrintToString(player.ResultTexts()).c_str());
+  Save(player, "subject3_route_whole.txt");
 }
 
 }  // namespace

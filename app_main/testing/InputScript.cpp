@@ -197,6 +197,11 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
   return script;
 }
 
+float InputScript::AsWritten(float coordinate) {
+  float read = 0.0f;
+  return ParseCoordinate(FormatNumber(coordinate, "%.1f"), read) ? read : coordinate;
+}
+
 std::string InputScript::Write() const {
   std::ostringstream out;
   for (const ScriptLine& line : lines) {

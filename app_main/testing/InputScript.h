@@ -47,8 +47,11 @@ class InputScript {
   [[nodiscard]] static std::optional<InputScript> Parse(std::string_view text, std::string& error);
   [[nodiscard]] static std::optional<InputScript> Load(const std::string& path, std::string& error);
 
-  /// The text form, parsing back to the same lines (times to the millisecond).
+  /// The text form, parsing back to the same lines (times to the millisecond, positions to
+  /// a tenth of a pixel).
   [[nodiscard]] std::string Write() const;
+  /// A position as its text form reads back.
+  [[nodiscard]] static float AsWritten(float coordinate);
 
   std::vector<ScriptLine> lines;
 };

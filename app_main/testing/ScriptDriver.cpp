@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "app_main/testing/SessionPlayer.h"
 #include "hud/ActualCombatPanel.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "vehicle/CarStateInfo.h"
+#include "vehicle/InputMapping.h"
 #include "vehicle/controls/GearsControl.h"
 #include "vehicle/controls/LightHandle.h"
 #include "vehicle/controls/PedalControl.h"
@@ -32,6 +34,16 @@ engine::Vector2 CentreOf(const engine::Component& control) {
 /// Screen pixels (bottom-left origin) to script coordinates (top-left origin).
 engine::Vector2 ToScript(const engine::Vector2& screen) {
   return {screen.x, static_cast<float>(engine::Screen::Height()) - screen.y};
+}
+
+/// A named control of the panel's input groups ("Throttle", "Trumpet", ...); null when none.
+const engine::RectTransform* NamedControl(const ActualCombatPanel& panel, std::string_view name) {
+  for (const engine::Transform* group : {panel.directionGroup.Get(), panel.powerGroup.Get()}) {
+    if (group == nullptr) continue;
+    if (const engine::Transform* found = group->Find(name))
+      return dynamic_cast<const engine::RectTransform*>(found);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -69,6 +81,7 @@ void ScriptDriver::StartTheCar() {
 }
 
 void ScriptDriver::Brake(bool down) {
+  brake_held_ = down;
   if (down) {
     player_.Down(CentreOf(*Panel().brake), kBrakeFinger);
   } else {
@@ -198,6 +211,116 @@ void ScriptDriver::StopTheEngine() {
   player_.Advance(0.5);
 }
 
+void ScriptDriver::Throttle(bool down) {
+  if (throttle_held_ == down) return;
+  throttle_held_ = down;
+  if (down) {
+    const engine::RectTransform* pedal = NamedControl(Panel(), InputMapping::ThrottleKey);
+    if (pedal == nullptr) {
+      throttle_held_ = false;
+      return;
+    }
+    player_.Down(SessionPlayer::CentreOf(*pedal), kThrottleFinger);
+  } else {
+    player_.Up(kThrottleFinger);
+  }
+}
+
+void ScriptDriver::Horn(double seconds) {
+  const engine::RectTransform* horn = NamedControl(Panel(), InputMapping::HornKey);
+  if (horn == nullptr) return;
+  player_.Down(SessionPlayer::CentreOf(*horn), kHornFinger);
+  player_.Advance(seconds);
+  player_.Up(kHornFinger);
+  player_.Advance(kFrame);
+}
+
+void ScriptDriver::ShiftTo(int index, double clutch_s) {
+  Throttle(false);
+  ClutchDown();
+  Gear(index);
+  ClutchUp(clutch_s);
+}
+
+void ScriptDriver::KeepSpeed(float kmh) {
+  const float v = Kmh();
+  const bool brake = kmh <= 0.0f ? v > 0.0f || brake_held_ : v > kmh + 3.0f;
+  Throttle(!brake && v < kmh - 0.5f);
+  if (brake != brake_held_) {
+    brake_held_ = brake;
+    if (brake) {
+      player_.Down(CentreOf(*Panel().brake), kBrakeFinger);
+    } else {
+      player_.Up(kBrakeFinger);
+    }
+  }
+}
+
+void ScriptDriver::PedalsOff() {
+  Throttle(false);
+  if (brake_held_) {
+    brake_held_ = false;
+    player_.Up(kBrakeFinger);
+  }
+}
+
+bool ScriptDriver::FollowLane(const std::vector<engine::Vector2>& path, float kmh, double seconds,
+                              const std::function<bool()>& done, float max_wheel, float lookahead) {
+  if (path.size() < 2) return false;
+  const int frames = static_cast<int>(seconds / kFrame);
+  std::size_t segment = 0;
+  for (int frame = 0; frame < frames; ++frame) {
+    const CarStateInfo& info = *CarStateInfo::Instance.Get();
+    const engine::Vector3 front3 = info.FrontPoint();
+    const engine::Vector2 front{front3.x, front3.z};
+    // The segment the front is on: the last one whose end it has not passed.
+    float along = 0.0f;
+    for (;;) {
+      const engine::Vector2 a = path[segment];
+      const engine::Vector2 d = path[segment + 1] - a;
+      const float length = std::max(d.Magnitude(), 1e-3f);
+      along = ((front.x - a.x) * d.x + (front.y - a.y) * d.y) / length;
+      if (along <= length) break;
+      if (segment + 2 == path.size()) return true;
+      ++segment;
+    }
+    // The aim point: lookahead metres on from the front's foot on the path.
+    float left = std::max(lookahead, info.StateVeloMs() * 1.2f) + std::max(along, 0.0f);
+    std::size_t at = segment;
+    engine::Vector2 aim = path.back();
+    for (; at + 1 < path.size(); ++at) {
+      const engine::Vector2 d = path[at + 1] - path[at];
+      const float length = d.Magnitude();
+      if (left <= length) {
+        aim = path[at] + d * (left / std::max(length, 1e-3f));
+        break;
+      }
+      left -= length;
+    }
+    const float dx = aim.x - front.x;
+    const float dz = aim.y - front.y;
+    const engine::Vector3 f = info.SelectCar->GetTransform().Forward();
+    const float error = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz) * 180.0f / kPi;
+    KeepSpeed(kmh);
+    // The finger stays put for a correction under 2 degrees: a steady wheel, and a script
+    // of a long drive kept small.
+    const float wheel = std::clamp(error * 15.0f, -max_wheel, max_wheel);
+    const SteerControl& control = *Panel().steerControl;
+    if (wheel_held_ && std::fabs(wheel - control.input_angle) < 2.0f) {
+      player_.Advance(kFrame);
+    } else {
+      SteerStep(wheel);
+    }
+    if (done && done()) return true;
+  }
+  return false;
+}
+
+void ScriptDriver::IndicatorOff() {
+  Tap(CentreOf(*Panel().lightHandle->m_ResetLightBtn));
+  player_.Advance(0.2);
+}
+
 void ScriptDriver::ClutchHold(float fraction) {
   const SliderControl& clutch = *Panel().clutch;
   const float travel = clutch.m_MaxHeight - clutch.m_MinHeight;
@@ -213,6 +336,12 @@ void ScriptDriver::ClutchHold(float fraction) {
   clutch_held_at_ = fraction;
   // Script y grows downwards, the pedal goes down as the handle goes up.
   player_.Move(clutch_grab_ - engine::Vector2(0.0f, (fraction - clutch_grab_at_) * travel), kClutchFinger);
+  player_.Up(kTapFinger);
+  player_.Advance(0.5);
+}
+
+float ScriptDriver::Kmh() {
+  return CarStateInfo::Instance->StateVeloKMh();
 }
 
 }  // namespace scripttest

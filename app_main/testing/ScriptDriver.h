@@ -6,6 +6,7 @@
 // on the car's state. Every gesture goes through SessionPlayer, so it lands in its recording.
 
 #include <functional>
+#include <vector>
 
 #include "platform/math/Vector2.h"
 
@@ -70,6 +71,29 @@ class ScriptDriver {
   /// taken afresh the first time; no frame is stepped. The hold lasts until another clutch
   /// gesture.
   void ClutchHold(float fraction);
+  // ---- road driving: throttle, horn, gear shifts, speed keeping and lane following ----
+  static constexpr int kThrottleFinger = 4;
+  static constexpr int kHornFinger = 5;
+  /// The throttle pedal held (true) or let go; no frame passes.
+  void Throttle(bool down);
+  /// The horn held for seconds.
+  void Horn(double seconds);
+  /// Throttle off, clutch down, the manual stick to index, clutch eased up over clutch_s.
+  void ShiftTo(int index, double clutch_s = 0.4);
+  /// The pedals for one frame of keeping kmh: throttle below it, brake well above it (or
+  /// below stop_kmh when braking to a stop is asked by a kmh of 0); no frame passes.
+  void KeepSpeed(float kmh);
+  /// Both pedals let go; no frame passes.
+  void PedalsOff();
+  /// Follows path (ground points x, z in driving order) with the car's front aimed at a point
+  /// lookahead metres further along it, keeping kmh, the wheel within max_wheel degrees, until
+  /// done holds or the front is past the path's last point; false when seconds ran out.
+  bool FollowLane(const std::vector<engine::Vector2>& path, float kmh, double seconds,
+                  const std::function<bool()>& done = {}, float max_wheel = 540.0f, float lookahead = 8.0f);
+  /// The indicator stalk back to its middle: both indicators off.
+  void IndicatorOff();
+  /// The car's speed, km/h.
+  [[nodiscard]] static float Kmh();
 
  private:
   void Tap(const engine::Vector2& at);
@@ -82,6 +106,8 @@ class ScriptDriver {
   float clutch_grab_at_ = 0.0f;
   float clutch_held_at_ = 0.0f;
   bool clutch_grabbed_ = false;
+  bool throttle_held_ = false;
+  bool brake_held_ = false;
 };
 
 }  // namespace scripttest

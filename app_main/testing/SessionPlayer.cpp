@@ -232,6 +232,10 @@ std::vector<engine::RecordedRequest> SessionPlayer::Uploads() {
 
 void SessionPlayer::Record(ScriptLine line) {
   line.time_s = SinceAnchor();
+  // The session sees the positions its script will give on replay: over a long drive even a
+  // tenth of a pixel on the wheel adds up to metres.
+  line.x = InputScript::AsWritten(line.x);
+  line.y = InputScript::AsWritten(line.y);
   Inject(line);
   recorded_.lines.push_back(std::move(line));
 }

@@ -164,7 +164,9 @@ Subject3Roads::Subject3Roads(SourceObject& source) {
       opening.Fail("an opening needs at [x, z] and half > 0");
       continue;
     }
-    gaps_.push_back(Gap{{at[0], 0.0f, at[1]}, half, false});
+    // A U-turn mouth ("side_lines") breaks the side lines too: a road narrower than the
+    // car's turning circle cannot be turned on without it.
+    gaps_.push_back(Gap{{at[0], 0.0f, at[1]}, half, opening.Bool("side_lines")});
   }
   if (roads_.empty()) source.Fail("no roads");
 }

@@ -14,7 +14,8 @@
 /// the crossings where road ends meet, and what follows from them: the stored road records
 /// with their painted lines, and the line polylines the judging reads (centre and lane lines
 /// as centre-line polylines, side lines as edge polylines). Roads have two lanes each way.
-/// Every line breaks around a crossing; centre and lane lines also at an opening.
+/// Every line breaks around a crossing; centre and lane lines also at an opening, and side
+/// lines there too at a U-turn mouth ("side_lines").
 class Subject3Roads {
  public:
   /// Reads "lane_width", "corner_radius", "line_gap", "roads", "crossings" and "openings".

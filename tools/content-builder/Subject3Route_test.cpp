@@ -297,6 +297,24 @@ TEST(Subject3RoadGeometry, CornersAreArcsAndOffsetLinesStayParallel) {
   }
 }
 
+// The side lines run on past a U-turn opening unless it is a U-turn mouth: the training car
+// cannot turn round on our roads without crossing the far one.
+TEST(Subject3RoadGeometry, AUTurnMouthBreaksTheSideLinesToo) {
+  for (const bool mouth : {false, true}) {
+    engine::Json json = engine::Json::parse(R"({"roads": [{"name": "r", "points": [[0, 0], [0, 200]]}],
+        "openings": [{"at": [0, 100], "half": 12}]})");
+    json["openings"][0]["side_lines"] = mouth;
+    SourceObject source(json, "case");
+    const Subject3Roads roads(source);
+    ASSERT_TRUE(source.Ok());
+    int side_pieces = 0;
+    int centre_pieces = 0;
+    for (const auto& line : roads.Polylines(900)) (line->usage_tag == 3 ? side_pieces : centre_pieces) += 1;
+    EXPECT_EQ(centre_pieces, 6) << "centre and two lane lines, each broken once";
+    EXPECT_EQ(side_pieces, mouth ? 4 : 2) << "mouth " << mouth;
+  }
+}
+
 class LightExamBuilt : public ::testing::Test {
  protected:
   LightExamBuilt() { Reset(); }
