@@ -250,18 +250,24 @@ void ReachHome(SessionPlayer& player, bool keep_tutorial) {
   }
 }
 
+/// Taps first, then each of next once it shows (a second after it appeared); then waits for
+/// ready and 10 s more while the loading panel and the session's title go.
+void OpenSession(SessionPlayer& player, const std::string& first, std::initializer_list<std::string> next,
+                 const std::string& ready) {
+  ASSERT_TRUE(player.Tap(first));
+  for (const std::string& text : next) {
+    ASSERT_TRUE(player.WaitFor(text)) << ::testing::PrintToString(player.VisibleTexts());
+    player.Advance(1.0);
+    ASSERT_TRUE(player.Tap(text));
+  }
+  ASSERT_TRUE(player.WaitFor(ready, 30));
+  player.Advance(10.0);
+}
+
 /// From home into the driving session of the Subject 2 practice card, the car started.
 void EnterSubject2Practice(SessionPlayer& player, const std::string& card) {
   ReachHome(player, false);
-  ASSERT_TRUE(player.Tap("科目二"));
-  ASSERT_TRUE(player.WaitFor(card));
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Tap(card));
-  ASSERT_TRUE(player.WaitFor("开始练习"));
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Tap("开始练习"));
-  ASSERT_TRUE(player.WaitFor("计分：100", 30));
-  player.Advance(10.0);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目二", {card, "开始练习"}, "计分：100"));
   scripttest::ScriptDriver(player).StartTheCar();
 }
 
@@ -316,12 +322,7 @@ void TurnTheRightAngle(SessionPlayer& player, scripttest::ScriptDriver& driver) 
 TEST_F(ScriptMaker, LessonAStart) {
   SessionPlayer player(kSchool);
   ReachHome(player, true);
-  ASSERT_TRUE(player.Tap("基础练习"));
-  ASSERT_TRUE(player.WaitFor("基础练习A"));
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Tap("基础练习A"));
-  ASSERT_TRUE(player.WaitFor("系安全带", 30));
-  player.Advance(10.0);  // the loading panel and the lesson's title go
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "基础练习", {"基础练习A"}, "系安全带"));
   scripttest::ScriptDriver(player).StartTheCar();
   ASSERT_TRUE(player.Shows("挂一档"));
   Save(player, "lesson_a_start.txt");
@@ -369,15 +370,7 @@ TEST_F(ScriptMaker, RightAngleFailed) {
 TEST_F(ScriptMaker, RouteStart) {
   SessionPlayer player(kSchool);
   ReachHome(player, false);
-  ASSERT_TRUE(player.Tap("科目三"));
-  ASSERT_TRUE(player.WaitFor("全程练习"));
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Tap("全程练习"));
-  ASSERT_TRUE(player.WaitFor("开始练习"));
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Tap("开始练习"));
-  ASSERT_TRUE(player.WaitFor("计分：100", 30));
-  player.Advance(10.0);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
   scripttest::ScriptDriver driver(player);
   driver.StartTheCar();
   ASSERT_TRUE(player.Shows("开启左转向灯"));
@@ -409,12 +402,7 @@ bool ShowsWithin(SessionPlayer& player, scripttest::ScriptDriver& driver, const 
 /// of the tutorial.
 void DriveLessonAWithTheTutorial(SessionPlayer& player) {
   ReachHome(player, true);
-  ASSERT_TRUE(player.Tap("基础练习"));
-  ASSERT_TRUE(player.WaitFor("基础练习A"));
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Tap("基础练习A"));
-  ASSERT_TRUE(player.WaitFor("系安全带", 30));
-  player.Advance(10.0);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "基础练习", {"基础练习A"}, "系安全带"));
   scripttest::ScriptDriver driver(player);
   driver.StartTheCar();
   ASSERT_SHOWN("挂一档", 1.0);
@@ -470,12 +458,7 @@ TEST_F(ScriptMaker, LessonAWhole) {
 TEST_F(ScriptMaker, LessonCWhole) {
   SessionPlayer player(kSchool);
   ReachHome(player, false);
-  ASSERT_TRUE(player.Tap("基础练习"));
-  ASSERT_TRUE(player.WaitFor("基础练习C"));
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Tap("基础练习C"));
-  ASSERT_TRUE(player.WaitFor("系安全带", 30));
-  player.Advance(10.0);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "基础练习", {"基础练习C"}, "系安全带"));
   scripttest::ScriptDriver driver(player);
   driver.ClutchToTheFloor();
   driver.StartTheCar();
@@ -630,15 +613,7 @@ std::string ReverseWhere() {
 void EnterReverseParking(SessionPlayer& player) {
   ReachHome(player, false);
   BindTheSchool(player);
-  ASSERT_TRUE(player.Tap("科目二"));
-  ASSERT_TRUE(player.WaitFor("倒车入库")) << ::testing::PrintToString(player.VisibleTexts());
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Tap("倒车入库"));
-  ASSERT_TRUE(player.WaitFor("开始练习"));
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Tap("开始练习"));
-  ASSERT_TRUE(player.WaitFor("计分：100", 30));
-  player.Advance(10.0);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目二", {"倒车入库", "开始练习"}, "计分：100"));
   scripttest::ScriptDriver(player).StartTheCar();
 }
 
@@ -855,15 +830,7 @@ class RouteDrive {
 TEST_F(ScriptMaker, RouteWhole) {
   SessionPlayer player(kSchool);
   ReachHome(player, false);
-  ASSERT_TRUE(player.Tap("科目三"));
-  ASSERT_TRUE(player.WaitFor("全程练习"));
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Tap("全程练习"));
-  ASSERT_TRUE(player.WaitFor("开始练习"));
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Tap("开始练习"));
-  ASSERT_TRUE(player.WaitFor("计分：100", 30));
-  player.Advance(10.0);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
   RouteDrive route(player);
   scripttest::ScriptDriver& driver = route.Driver();
   const auto front_z_past = [](float z) { return [z] { return Front().y >= z; }; };
