@@ -144,25 +144,8 @@ def synthesise_all(espeak, texts, cache):
         return sum(job.result()[1] for job in jobs)
 
 
-def read_speeches(path):
-    speeches = {}
-    with open(path, encoding="utf-8") as source:
-        for number, line in enumerate(source, 1):
-            line = line.rstrip("\n")
-            if not line:
-                continue
-            id_text, sep, text = line.partition("\t")
-            if not sep or not id_text.isdigit() or int(id_text) <= 0 or not text.strip():
-                raise ValueError(f"{path}:{number}: expected <id><TAB><text>")
-            if int(id_text) in speeches:
-                raise ValueError(f"{path}:{number}: speech id {id_text} listed twice")
-            speeches[int(id_text)] = text.strip()
-    return speeches
-
-
-def read_clip_texts(path):
-    """The texts of clip_texts.tsv: "<id><TAB><text>", id 0 for a text without a speech id."""
-    texts = []
+def read_id_texts(path):
+    """The (line number, id, text) rows of a "<id><TAB><text>" file."""
     with open(path, encoding="utf-8") as source:
         for number, line in enumerate(source, 1):
             line = line.rstrip("\n")
@@ -171,8 +154,23 @@ def read_clip_texts(path):
             id_text, sep, text = line.partition("\t")
             if not sep or not id_text.isdigit() or not text.strip():
                 raise ValueError(f"{path}:{number}: expected <id><TAB><text>")
-            texts.append(text.strip())
-    return texts
+            yield number, int(id_text), text.strip()
+
+
+def read_speeches(path):
+    speeches = {}
+    for number, speech_id, text in read_id_texts(path):
+        if speech_id <= 0:
+            raise ValueError(f"{path}:{number}: expected <id><TAB><text>")
+        if speech_id in speeches:
+            raise ValueError(f"{path}:{number}: speech id {speech_id} listed twice")
+        speeches[speech_id] = text
+    return speeches
+
+
+def read_clip_texts(path):
+    """The texts of clip_texts.tsv: id 0 for a text without a speech id."""
+    return [text for _, _, text in read_id_texts(path)]
 
 
 def place(source, target):
