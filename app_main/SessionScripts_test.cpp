@@ -153,6 +153,14 @@ std::string MissingClips(const engine::LogCapture& log) {
   return lines;
 }
 
+/// The error lines a session logged, a line each; empty when it logged none.
+std::string ErrorLines(const engine::LogCapture& log) {
+  std::string lines;
+  for (const engine::LogCapture::Line& line : log.Lines())
+    if (line.level == engine::LogLevel::Error) lines += "\n  " + line.text;
+  return lines;
+}
+
 class ShippedScript : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(ShippedScript, EndsWhereItWasRecorded) {
@@ -163,12 +171,14 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
   const auto script = InputScript::Load((kScripts / expected.script).string(), error);
   ASSERT_TRUE(script) << error;
 
-  // Every prompt of the session must be heard: a request without a clip fails the script.
+  // Every prompt of the session must be heard and nothing may go wrong on the way: a request
+  // without a clip or an error line fails the script.
   const engine::LogCapture log;
   SessionPlayer player(kSchool);
   ASSERT_TRUE(player.Play(*script, error)) << error;
   const std::string missing = MissingClips(log);
   EXPECT_TRUE(missing.empty()) << "spoken without a voice clip:" << missing;
+  EXPECT_EQ(ErrorLines(log), "");
   const std::vector<std::string> visible = player.VisibleTexts();
   for (const std::string& text : expected.shown)
     EXPECT_TRUE(Contains(visible, text)) << text << " not in " << ::testing::PrintToString(visible);

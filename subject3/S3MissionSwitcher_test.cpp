@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
@@ -167,7 +169,9 @@ TEST_F(S3MissionSwitcherTest, MismatchedListsAndSmallPoolLeaveNoRows) {
   for (int i = 0; i < TaskListS3::kPracticeRows; ++i) many.Add("行", true, 1, "", 0, 0);
   engine::LogCapture capture;
   list->InitMission(&many, true, "完成");
-  EXPECT_TRUE(capture.Contains("S3MissionSwitcher 提示文本索引越界 curNum = 13, maxNum = 12"));
+  EXPECT_TRUE(capture.Contains(
+      "S3MissionSwitcher 提示文本索引越界 curNum = " + std::to_string(TaskListS3::kPracticeRows + 1) +
+      ", maxNum = " + std::to_string(TaskListS3::kPracticeRows)));
   EXPECT_EQ(list->GetCurMission(), -1);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/framework/UIPanelBaseView.h"
 #include "platform/core/Ref.h"
+#include "subject3/OVERTAKE_STATE.h"
 
 class S3MissionNormal;
 class S3MissionSwitcher;
@@ -14,8 +15,9 @@ class CloneMap;
 /// The Subject 3 checklist panel: the item checklist and the whole-course error list.
 class TaskListS3 : public UIPanelBaseView {
  public:
-  /// Rows in each pool of the panel template.
-  static constexpr int kPracticeRows = 12;
+  /// Rows in each pool of the panel template: the checklist holds the longest item's
+  /// sub-checks (overtaking) and its completion row.
+  static constexpr int kPracticeRows = OVERTAKE_STATE::OVERTAKE_STATE_NUM + 1;
   static constexpr int kNormalRows = 8;
 
   TaskListS3();
