@@ -407,6 +407,49 @@ bool ShowsWithin(SessionPlayer& player, scripttest::ScriptDriver& driver, const 
 #define ASSERT_SHOWN(part, seconds) \
   ASSERT_TRUE(ShowsWithin(player, driver, part, seconds)) << (part) << ", " << ScriptMakerWhere()
 
+/// The lessons' start-up after the engine: first gear, handbrake off, brake let go, each on
+/// its prompt.
+void FirstGearOffTheHandbrake(SessionPlayer& player, scripttest::ScriptDriver& driver) {
+  ASSERT_SHOWN("挂一档", 2.0);
+  driver.Gear(GearsControl::kManualFirst);
+  ASSERT_SHOWN("松手刹", 2.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("慢抬离合", 2.0);
+  driver.Brake(false);
+}
+
+/// The tutorial's stop once target shows: clutch to the floor, brake, neutral, each on its
+/// prompt.
+void StopOn(SessionPlayer& player, scripttest::ScriptDriver& driver, const char* target) {
+  ASSERT_SHOWN(target, 60.0);
+  ASSERT_SHOWN("离合踩到底", 60.0);
+  driver.ClutchToTheFloor();
+  ASSERT_SHOWN("踩刹车", 2.0);
+  driver.Brake(true);
+  ASSERT_SHOWN("挂空挡", 2.0);
+  player.Advance(1.0);
+  driver.Gear(GearsControl::kManualNeutral);
+}
+
+/// Reverse gear, brake let go, clutch eased up, each on its prompt.
+void BackOffInReverse(SessionPlayer& player, scripttest::ScriptDriver& driver) {
+  ASSERT_SHOWN("挂倒档", 2.0);
+  driver.Gear(GearsControl::kManualR);
+  ASSERT_SHOWN("慢抬离合", 2.0);
+  driver.Brake(false);
+  driver.ClutchRegrabUp(2.0);
+}
+
+/// The parking steps that end a lesson of the tutorial: handbrake, engine off, its end screen.
+void ParkToTheTutorialsEnd(SessionPlayer& player, scripttest::ScriptDriver& driver) {
+  ASSERT_SHOWN("拉起手刹", 2.0);
+  driver.ToggleHandbrake();
+  ASSERT_SHOWN("关闭发动机", 2.0);
+  driver.StopTheEngine();
+  ASSERT_SHOWN("本次新手教学指导完成", 3.0);
+  player.Advance(2.0);
+}
+
 /// Lesson A as a first-time learner gets it (the guided tutorial kept): moved off, stopped
 /// over the blue line, backed to the red line and stopped, then the parking steps to the end
 /// of the tutorial.
@@ -415,44 +458,16 @@ void DriveLessonAWithTheTutorial(SessionPlayer& player) {
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "基础练习", {"基础练习A"}, "系安全带"));
   scripttest::ScriptDriver driver(player);
   driver.StartTheCar();
-  ASSERT_SHOWN("挂一档", 1.0);
-  driver.Gear(GearsControl::kManualFirst);
-  ASSERT_SHOWN("松手刹", 2.0);
-  driver.ToggleHandbrake();
-  ASSERT_SHOWN("慢抬离合", 2.0);
-  driver.Brake(false);
+  ASSERT_NO_FATAL_FAILURE(FirstGearOffTheHandbrake(player, driver));
   driver.ClutchRegrabUp(2.0);
-  ASSERT_SHOWN("车头盖过蓝线停车", 60.0);
-  ASSERT_SHOWN("离合踩到底", 60.0);
-  driver.ClutchToTheFloor();
-  ASSERT_SHOWN("踩刹车", 2.0);
-  driver.Brake(true);
-  ASSERT_SHOWN("挂空挡", 2.0);
-  player.Advance(1.0);
-  driver.Gear(GearsControl::kManualNeutral);
+  ASSERT_NO_FATAL_FAILURE(StopOn(player, driver, "车头盖过蓝线停车"));
   const float blue_z = CarStateInfo::Instance->FrontPoint().z;
-  ASSERT_SHOWN("挂倒档", 2.0);
-  driver.Gear(GearsControl::kManualR);
-  ASSERT_SHOWN("慢抬离合", 2.0);
-  driver.Brake(false);
-  driver.ClutchRegrabUp(2.0);
-  ASSERT_SHOWN("车头看到红线停车", 60.0);
-  ASSERT_SHOWN("离合踩到底", 60.0);
-  driver.ClutchToTheFloor();
-  ASSERT_SHOWN("踩刹车", 2.0);
-  driver.Brake(true);
-  ASSERT_SHOWN("挂空挡", 2.0);
-  player.Advance(1.0);
-  driver.Gear(GearsControl::kManualNeutral);
+  ASSERT_NO_FATAL_FAILURE(BackOffInReverse(player, driver));
+  ASSERT_NO_FATAL_FAILURE(StopOn(player, driver, "车头看到红线停车"));
   // Backed well behind the blue line's stop.
   EXPECT_LT(CarStateInfo::Instance->FrontPoint().z, blue_z - 3.0f) << ScriptMakerWhere();
   ASSERT_SHOWN("练习完成", 2.0);
-  ASSERT_SHOWN("拉起手刹", 2.0);
-  driver.ToggleHandbrake();
-  ASSERT_SHOWN("关闭发动机", 2.0);
-  driver.StopTheEngine();
-  ASSERT_SHOWN("本次新手教学指导完成", 3.0);
-  player.Advance(2.0);
+  ASSERT_NO_FATAL_FAILURE(ParkToTheTutorialsEnd(player, driver));
 }
 
 TEST_F(ScriptMaker, LessonAWhole) {
@@ -472,12 +487,7 @@ TEST_F(ScriptMaker, LessonCWhole) {
   scripttest::ScriptDriver driver(player);
   driver.ClutchToTheFloor();
   driver.StartTheCar();
-  ASSERT_SHOWN("挂一档", 1.0);
-  driver.Gear(GearsControl::kManualFirst);
-  ASSERT_SHOWN("松手刹", 2.0);
-  driver.ToggleHandbrake();
-  ASSERT_SHOWN("慢抬离合", 2.0);
-  driver.Brake(false);
+  ASSERT_NO_FATAL_FAILURE(FirstGearOffTheHandbrake(player, driver));
 
   const SubjectBasicsManager& lessons = *SubjectBasicsManager::Instance;
   const engine::Vector3 o = BasicsCourse::kOriginC;
@@ -552,42 +562,14 @@ TEST_F(ScriptMaker, LessonBWhole) {
   player.Advance(10.0);
   scripttest::ScriptDriver driver(player);
   driver.StartTheCar();
-  ASSERT_SHOWN("挂一档", 1.0);
-  driver.Gear(GearsControl::kManualFirst);
-  ASSERT_SHOWN("松手刹", 2.0);
-  driver.ToggleHandbrake();
-  ASSERT_SHOWN("慢抬离合", 2.0);
-  driver.Brake(false);
+  ASSERT_NO_FATAL_FAILURE(FirstGearOffTheHandbrake(player, driver));
   driver.ClutchRegrabUp(2.0);
-  ASSERT_SHOWN("驶入2号库位", 60.0);
-  ASSERT_SHOWN("离合踩到底", 60.0);
+  ASSERT_NO_FATAL_FAILURE(StopOn(player, driver, "驶入2号库位"));
   const float bay_two_z = CarStateInfo::Instance->FrontPoint().z;
-  driver.ClutchToTheFloor();
-  ASSERT_SHOWN("踩刹车", 2.0);
-  driver.Brake(true);
-  ASSERT_SHOWN("挂空挡", 2.0);
-  player.Advance(1.0);
-  driver.Gear(GearsControl::kManualNeutral);
-  ASSERT_SHOWN("挂倒档", 2.0);
-  driver.Gear(GearsControl::kManualR);
-  ASSERT_SHOWN("慢抬离合", 2.0);
-  driver.Brake(false);
-  driver.ClutchRegrabUp(2.0);
-  ASSERT_SHOWN("驶入3号库位", 60.0);
-  ASSERT_SHOWN("离合踩到底", 60.0);
+  ASSERT_NO_FATAL_FAILURE(BackOffInReverse(player, driver));
+  ASSERT_NO_FATAL_FAILURE(StopOn(player, driver, "驶入3号库位"));
   EXPECT_LT(CarStateInfo::Instance->FrontPoint().z, bay_two_z - 3.0f) << ScriptMakerWhere();
-  driver.ClutchToTheFloor();
-  ASSERT_SHOWN("踩刹车", 2.0);
-  driver.Brake(true);
-  ASSERT_SHOWN("挂空挡", 2.0);
-  player.Advance(1.0);
-  driver.Gear(GearsControl::kManualNeutral);
-  ASSERT_SHOWN("拉起手刹", 2.0);
-  driver.ToggleHandbrake();
-  ASSERT_SHOWN("关闭发动机", 2.0);
-  driver.StopTheEngine();
-  ASSERT_SHOWN("本次新手教学指导完成", 3.0);
-  player.Advance(2.0);
+  ASSERT_NO_FATAL_FAILURE(ParkToTheTutorialsEnd(player, driver));
   Save(player, "lesson_b_whole.txt");
 }
 

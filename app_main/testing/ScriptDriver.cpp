@@ -336,8 +336,6 @@ void ScriptDriver::ClutchHold(float fraction) {
   clutch_held_at_ = fraction;
   // Script y grows downwards, the pedal goes down as the handle goes up.
   player_.Move(clutch_grab_ - engine::Vector2(0.0f, (fraction - clutch_grab_at_) * travel), kClutchFinger);
-  player_.Up(kTapFinger);
-  player_.Advance(0.5);
 }
 
 float ScriptDriver::Kmh() {
