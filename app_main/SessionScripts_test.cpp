@@ -804,8 +804,8 @@ class RouteDrive {
       score -= e.score;
       errors += " [" + e.error + " -" + std::to_string(e.score) + "]";
     }
-    std::printf("route: %s kmh %.1f score %d%s\n", Where().c_str(), scripttest::ScriptDriver::Kmh(), score,
-                errors.c_str());
+    std::printf("route: %s kmh %.1f score %d%s\n", Where().c_str(),
+                static_cast<double>(scripttest::ScriptDriver::Kmh()), score, errors.c_str());
   }
   static std::string Where() { return ScriptMakerWhere(); }
 

@@ -330,7 +330,7 @@ void ScriptDriver::ClutchHold(float fraction) {
     clutch_grab_at_ = (clutch.m_SliderHandle->AnchoredPosition().y - clutch.m_MinHeight) / travel;
     player_.Down(clutch_grab_, kClutchFinger);
     clutch_grabbed_ = true;
-  } else if (fraction == clutch_held_at_) {
+  } else if (std::fabs(fraction - clutch_held_at_) < 1e-4f) {
     return;  // the finger stays where it is: no script line
   }
   clutch_held_at_ = fraction;
