@@ -23,6 +23,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/math/Mathf.h"
 #include "platform/ui/Text.h"
 #include "subject2/BasicsBase.h"
 #include "subject2/BasicsCourse.h"
@@ -687,7 +688,7 @@ std::vector<Vector2> Arc(float cx, float cz, float r, float a0, float a1) {
   const int steps = std::max(2, static_cast<int>(std::fabs(a1 - a0) / 10.0f));
   for (int i = 0; i <= steps; ++i) {
     const float a =
-        (a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps)) * 3.14159265f / 180.0f;
+        (a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps)) * engine::Mathf::kPi / 180.0f;
     points.push_back({cx + r * std::cos(a), cz + r * std::sin(a)});
   }
   return points;

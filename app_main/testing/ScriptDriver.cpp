@@ -9,6 +9,7 @@
 #include "hud/SafetyButton.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "vehicle/CarStateInfo.h"
@@ -25,7 +26,26 @@ namespace scripttest {
 namespace {
 
 constexpr double kFrame = SessionPlayer::kFrameS;
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = engine::Mathf::kPi;
+
+/// Signed heading error to a point (dx, dz) from the car's front, degrees, positive when it
+/// lies to the right.
+float HeadingError(const CarStateInfo& info, float dx, float dz) {
+  const engine::Vector3 f = info.SelectCar->GetTransform().Forward();
+  return std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz) * 180.0f / kPi;
+}
+
+/// The point distance metres along path from the start of its segment (its last point when
+/// the path ends sooner).
+engine::Vector2 PointAlong(const std::vector<engine::Vector2>& path, std::size_t segment, float distance) {
+  for (std::size_t at = segment; at + 1 < path.size(); ++at) {
+    const engine::Vector2 d = path[at + 1] - path[at];
+    const float length = d.Magnitude();
+    if (distance <= length) return path[at] + d * (distance / std::max(length, 1e-3f));
+    distance -= length;
+  }
+  return path.back();
+}
 
 engine::Vector2 CentreOf(const engine::Component& control) {
   return SessionPlayer::CentreOf(engine::RectTransform::Ensure(control.Owner()));
@@ -167,9 +187,7 @@ bool ScriptDriver::DriveTo(float x, float z, float reach, double seconds, const 
     const float dx = x - front.x;
     const float dz = z - front.z;
     if (dx * dx + dz * dz < reach * reach) return true;
-    const engine::Vector3 f = info.SelectCar->GetTransform().Forward();
-    // Signed heading error, positive when the point lies to the right.
-    const float error = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz) * 180.0f / kPi;
+    const float error = HeadingError(info, dx, dz);
     SteerStep(std::clamp(error * 15.0f, -SteerControl::kMaxAngle, SteerControl::kMaxAngle));
     if (done && done()) return true;
   }
@@ -285,22 +303,9 @@ bool ScriptDriver::FollowLane(const std::vector<engine::Vector2>& path, float km
       ++segment;
     }
     // The aim point: lookahead metres on from the front's foot on the path.
-    float left = std::max(lookahead, info.StateVeloMs() * 1.2f) + std::max(along, 0.0f);
-    std::size_t at = segment;
-    engine::Vector2 aim = path.back();
-    for (; at + 1 < path.size(); ++at) {
-      const engine::Vector2 d = path[at + 1] - path[at];
-      const float length = d.Magnitude();
-      if (left <= length) {
-        aim = path[at] + d * (left / std::max(length, 1e-3f));
-        break;
-      }
-      left -= length;
-    }
-    const float dx = aim.x - front.x;
-    const float dz = aim.y - front.y;
-    const engine::Vector3 f = info.SelectCar->GetTransform().Forward();
-    const float error = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz) * 180.0f / kPi;
+    const engine::Vector2 aim =
+        PointAlong(path, segment, std::max(lookahead, info.StateVeloMs() * 1.2f) + std::max(along, 0.0f));
+    const float error = HeadingError(info, aim.x - front.x, aim.y - front.y);
     KeepSpeed(kmh);
     // The finger stays put for a correction under 2 degrees: a steady wheel, and a script
     // of a long drive kept small.
