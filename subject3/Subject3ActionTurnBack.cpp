@@ -15,7 +15,6 @@
 namespace {
 
 using S = TURN_BACK_STATE;
-constexpr const char* kHead = "掉头项目";
 constexpr int kTurnBackType = 6;
 constexpr int kTurnStart = 18;
 constexpr int kLeftStart = 19;
@@ -75,8 +74,9 @@ void Subject3ActionTurnBack::SetMissionTitle(const std::string& /*name*/, int id
   // The indicator is judged by the U-turn's own indicator row.
   m_IsExistTurnLight = ItemRows::On(OwnRow(0));
 
+  const std::string head = GearZone::ItemHead(kTurnBackType);
   const std::string gear_text =
-      m_Gear.gear_limit_speech.empty() ? std::string(kHead) + "不能超过2档" : m_Gear.gear_limit_speech;
+      m_Gear.gear_limit_speech.empty() ? head + "不能超过2档" : m_Gear.gear_limit_speech;
   const std::string gear = std::to_string(m_Gear.m_LimitSpeedGear);
   const std::string speed = std::to_string(m_Gear.m_LimitSpeedValue);
   const std::string min_speed_text = m_Gear.speed_limit_speech.empty()
@@ -89,7 +89,7 @@ void Subject3ActionTurnBack::SetMissionTitle(const std::string& /*name*/, int id
   mission_info = ItemSession::NewInfo();
   S3MissionInfo& info = *mission_info;
   info.Add(gear_text, m_Gear.m_NeedLimitGear && gear_bound, m_Gear.m_GearLimitMarks,
-           GearZone::GearLimitError(GearZone::ItemHead(kTurnBackType), m_Gear.m_LimitGearValue), 0, 0);
+           GearZone::GearLimitError(head, m_Gear.m_LimitGearValue), 0, 0);
   ItemRows::Add(info, OwnRow(0), ItemRows::On(OwnRow(0)));
   ItemRows::Add(info, OwnRow(1), ItemRows::On(OwnRow(1)));
   info.Add(or_default(m_Approach.brake_slow_speech, "掉头项目必需刹车减速"),
