@@ -126,18 +126,6 @@ bool Contains(const std::vector<std::string>& texts, const std::string& part) {
                      [&part](const std::string& text) { return text.find(part) != std::string::npos; });
 }
 
-/// The value of key in a form-encoded body; "(none)" when absent.
-std::string FormField(const std::string& body, const std::string& key) {
-  std::size_t at = 0;
-  while (at <= body.size()) {
-    const std::size_t end = std::min(body.find('&', at), body.size());
-    const std::string pair = body.substr(at, end - at);
-    if (pair.rfind(key + "=", 0) == 0) return pair.substr(key.size() + 1);
-    at = end + 1;
-  }
-  return "(none)";
-}
-
 /// What a session asked to speak without a recorded clip (texts and speech ids), once each,
 /// a line each; empty when every prompt was heard.
 std::string MissingClips(const engine::LogCapture& log) {
@@ -193,7 +181,8 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
     return;
   }
   ASSERT_EQ(uploads.size(), 1u);
-  EXPECT_EQ(FormField(uploads.front().body, "score"), std::to_string(expected.score)) << uploads.front().body;
+  EXPECT_EQ(uploads.front().FormValue("score").value_or("(none)"), std::to_string(expected.score))
+      << uploads.front().body;
 }
 
 INSTANTIATE_TEST_SUITE_P(

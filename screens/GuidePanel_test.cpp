@@ -29,10 +29,6 @@ GuidePanel& ShowGuide(ScreensScene& scene, const screenstest::Entry& entry) {
   return *guide;
 }
 
-engine::TestHttpResponse Json(std::string body) {
-  return engine::TestHttpResponse{200, std::move(body), "application/json"};
-}
-
 TEST(GuidePanelCases, TheTitleIsTheNameBeforeItsFirstHyphen) {
   struct Case {
     const char* name;
@@ -85,14 +81,15 @@ TEST(GuidePanelCases, TheLessonMediaComeFromTheServerOnlyWithASchoolPackage) {
     server.Route("POST", "/index/school/getimgs", [](const engine::RecordedRequest& request) {
       // Subject 5 (card 10) has a picture list and a single picture; subject 1 (card 13) a list.
       if (request.body.find("subject_id=5") != std::string::npos) {
-        return Json(R"({"msg":{"code":0,"info":""},"data":{"list":[{"url":"http://x/a.png"}],)"
-                    R"("text":{"url":"http://x/big.png"}}})");
+        return engine::TestHttpResponse::Json(
+            R"({"msg":{"code":0,"info":""},"data":{"list":[{"url":"http://x/a.png"}],)"
+            R"("text":{"url":"http://x/big.png"}}})");
       }
-      return Json(
+      return engine::TestHttpResponse::Json(
           R"({"msg":{"code":0,"info":""},"data":{"list":[{"url":"http://x/a.png"},{"url":"http://x/b.png"}]}})");
     });
     server.Route("POST", "/index/school/getvideos", [](const engine::RecordedRequest&) {
-      return Json(
+      return engine::TestHttpResponse::Json(
           R"({"msg":{"code":0,"info":""},"data":[{"url":"http://x/v.mp4","desc":"要点","create_time":"t"}]})");
     });
     scene.InstallBuiltinPackage();

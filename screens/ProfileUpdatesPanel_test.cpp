@@ -31,25 +31,6 @@ using engine::TestHttpResponse;
 
 const fs::path kArchive = fs::path(DF_SOURCE_DIR) / "tests/fixtures/zip/aes.zip";
 
-TestHttpResponse Json(std::string body) {
-  return TestHttpResponse{200, std::move(body), "application/json"};
-}
-
-std::string QueryValue(const std::string& query, const std::string& name) {
-  const std::size_t at = query.find(name + "=");
-  if (at == std::string::npos) return {};
-  const std::size_t end = query.find('&', at);
-  return query.substr(at + name.size() + 1,
-                      end == std::string::npos ? std::string::npos : end - at - name.size() - 1);
-}
-
-std::string FormValue(const RecordedRequest& request, const std::string& name) {
-  for (const auto& [key, value] : request.form) {
-    if (key == name) return value;
-  }
-  return {};
-}
-
 int FileCount(const fs::path& folder) {
   std::error_code error;
   if (!fs::is_directory(folder, error)) return 0;
@@ -69,23 +50,25 @@ class ProfileUpdatesPanelTest : public ::testing::Test {
     LoadingPanel::RegisterTemplate();
     scene_.State().SuccessfulUserLogin("learner", "token");
     server_.Route("GET", "/index/school/schoolname", [this](const RecordedRequest& request) {
-      const std::string id = QueryValue(request.query, "school_id");
+      const std::string id = request.QueryValue("school_id").value_or("");
       if (id == "12") std::this_thread::sleep_for(std::chrono::milliseconds(slow_name_ms_.load()));
-      return Json(R"({"msg":{"code":0},"data":"驾校)" + id + "\"}");
+      return TestHttpResponse::Json(R"({"msg":{"code":0},"data":"驾校)" + id + "\"}");
     });
-    server_.Route("POST", "/index/user/getlimit",
-                  [](const RecordedRequest&) { return Json(R"({"msg":{"code":0,"info":"ok"}})"); });
+    server_.Route("POST", "/index/user/getlimit", [](const RecordedRequest&) {
+      return TestHttpResponse::Json(R"({"msg":{"code":0,"info":"ok"}})");
+    });
     server_.Route("POST", "/index/user/bindschool", [this](const RecordedRequest&) {
-      return Json(R"({"msg":{"code":)" + std::to_string(bind_code_.load()) + R"(},"data":[{"imgurl":")" +
-                  server_.Url("/ad/a1.png") + "\"}]}");
+      return TestHttpResponse::Json(R"({"msg":{"code":)" + std::to_string(bind_code_.load()) +
+                                    R"(},"data":[{"imgurl":")" + server_.Url("/ad/a1.png") + "\"}]}");
     });
     server_.Route("GET", "/index/school/data", [this](const RecordedRequest&) {
-      return Json(package_reply_.empty() ? R"({"msg":{"code":0,"info":"ok"},"data":{"data":")" +
-                                               server_.Url("/pkg/school.zip") + "\"}}"
-                                         : package_reply_);
+      return TestHttpResponse::Json(package_reply_.empty()
+                                        ? R"({"msg":{"code":0,"info":"ok"},"data":{"data":")" +
+                                              server_.Url("/pkg/school.zip") + "\"}}"
+                                        : package_reply_);
     });
     server_.Route("GET", "/index/school/get_start", [this](const RecordedRequest&) {
-      return Json(R"({"msg":{"code":0},"data":")" + server_.Url("/cover/new.png") + "\"}");
+      return TestHttpResponse::Json(R"({"msg":{"code":0},"data":")" + server_.Url("/cover/new.png") + "\"}");
     });
     server_.ServeContent("/ad/a1.png", apptest::TinyPng(), "image/png");
     server_.ServeContent("/cover/new.png", apptest::TinyPng(), "image/png");
@@ -152,7 +135,7 @@ TEST_F(ProfileUpdatesPanelTest, BindingDownloadsThePackageIntoPlaceAndFetchesThe
   BindUpToTheSizeLine();
   const std::vector<RecordedRequest> binds = server_.RequestsTo("/index/user/bindschool");
   ASSERT_EQ(binds.size(), 1u);
-  EXPECT_EQ(FormValue(binds[0], "school_id"), "12");
+  EXPECT_EQ(binds[0].FormValue("school_id"), "12");
   EXPECT_EQ(StateController::Instance()->GetUserData()->SchoolID, 12);
   EXPECT_FALSE(fs::exists(Paths().PkgN + "/old.bs"));  // erased after the binding
   EXPECT_TRUE(scene_.StepUntilRealtime([this] { return fs::exists(Paths().ImgAD + "/a1.png"); }));
@@ -239,7 +222,7 @@ TEST_F(ProfileUpdatesPanelTest, ANewScanReplacesTheConfirmActionAndALateNameIsDr
   ASSERT_TRUE(scene_.DrainWeb());
   const std::vector<RecordedRequest> binds = server_.RequestsTo("/index/user/bindschool");
   ASSERT_EQ(binds.size(), 1u);
-  EXPECT_EQ(FormValue(binds[0], "school_id"), "13");
+  EXPECT_EQ(binds[0].FormValue("school_id"), "13");
 }
 
 TEST_F(ProfileUpdatesPanelTest, InvalidCodeAsksToScanAgainAndBackDoesNotRefresh) {

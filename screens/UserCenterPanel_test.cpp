@@ -23,10 +23,6 @@ namespace {
 using engine::RecordedRequest;
 using engine::TestHttpResponse;
 
-TestHttpResponse Json(std::string body) {
-  return TestHttpResponse{200, std::move(body), "application/json"};
-}
-
 std::string Records(int count) {
   std::string list;
   for (int i = 0; i < count; ++i) {
@@ -38,10 +34,7 @@ std::string Records(int count) {
 }
 
 std::string RoomOf(const RecordedRequest& request) {
-  for (const auto& [name, value] : request.form) {
-    if (name == "room_id") return value;
-  }
-  return "?";
+  return request.FormValue("room_id").value_or("?");
 }
 
 class UserCenterPanelTest : public ::testing::Test {
@@ -53,18 +46,19 @@ class UserCenterPanelTest : public ::testing::Test {
     scene_.State().SuccessfulUserLogin("learner", "token");
     server_.ServeContent("/img/face.png", apptest::TinyPng(), "image/png");
     server_.Route("POST", "/index/user/user", [this](const RecordedRequest&) {
-      return Json(R"({"msg":{"code":0},"data":{"user":{"school_id":0,"mobile":"13800000000","avatar":")" +
-                  server_.Url("/img/face.png") + "\"}}}");
+      return TestHttpResponse::Json(
+          R"({"msg":{"code":0},"data":{"user":{"school_id":0,"mobile":"13800000000","avatar":")" +
+          server_.Url("/img/face.png") + "\"}}}");
     });
     server_.Route("POST", "/index/question/examresults", [](const RecordedRequest& request) {
       const std::string room = RoomOf(request);
       // Room 6 answers late, after a quicker room asked later.
       if (room == "6") std::this_thread::sleep_for(std::chrono::milliseconds(slow_room6_ms));
-      return Json(room == "5" ? Records(0) : Records(room == "6" ? 2 : 3));
+      return TestHttpResponse::Json(room == "5" ? Records(0) : Records(room == "6" ? 2 : 3));
     });
     server_.Route("POST", "/index/question/examgather", [](const RecordedRequest& request) {
-      if (RoomOf(request) == "7") return Json(R"({"msg":{"code":4,"info":"no"}})");
-      return Json(
+      if (RoomOf(request) == "7") return TestHttpResponse::Json(R"({"msg":{"code":4,"info":"no"}})");
+      return TestHttpResponse::Json(
           R"({"msg":{"code":0},"data":{"passrate":66.5,"toptime":125,"completed":12,"passed":9,"topscore":95}})");
     });
   }

@@ -26,10 +26,6 @@ constexpr const char* kToken = "t/ok=+secret";
 constexpr const char* kUserQuery = "user_id=u%201%26x&token=t%2Fok%3D%2Bsecret";
 constexpr const char* kConnectionError = "ShowHelp 连接服务器失败，请检查网络";
 
-TestHttpResponse Json(std::string body) {
-  return TestHttpResponse{200, std::move(body), "application/json"};
-}
-
 class SubjectReportDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,7 +45,7 @@ class SubjectReportDataTest : public ::testing::Test {
   /// Answers `method` on /index/<path> with `body`.
   void Answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
     server_.Route(method, "/index/" + path, [body, status](const RecordedRequest&) {
-      TestHttpResponse answer = Json(body);
+      TestHttpResponse answer = TestHttpResponse::Json(body);
       answer.status = status;
       return answer;
     });
@@ -388,7 +384,8 @@ TEST_F(SubjectReportDataTest, ALateRightsAnswerNeverGrantsTheSchoolAskedSince) {
   server_.Route("POST", "/index/user/getlimit", [](const RecordedRequest& request) {
     const bool first = !request.form.empty() && request.form[0].second == "1";
     if (first) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return Json(first ? R"({"msg":{"code":0,"info":"ok"}})" : R"({"msg":{"code":5,"info":"no"}})");
+    return TestHttpResponse::Json(first ? R"({"msg":{"code":0,"info":"ok"}})"
+                                        : R"({"msg":{"code":5,"info":"no"}})");
   });
   StateController& state = scene_.State();
   engine::LogCapture log;

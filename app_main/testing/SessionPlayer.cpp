@@ -30,22 +30,6 @@ namespace fs = std::filesystem;
 constexpr const char* kResultPath = "/index/question/examresult2";
 constexpr const char* kBoundPackagePath = "/pkg/school1.zip";
 
-engine::TestHttpResponse Json(std::string body) {
-  return engine::TestHttpResponse{200, std::move(body), "application/json"};
-}
-
-/// The value of name in a query text; empty when absent.
-std::string QueryValue(const std::string& query, const std::string& name) {
-  std::size_t at = 0;
-  while (at <= query.size()) {
-    const std::size_t end = std::min(query.find('&', at), query.size());
-    if (query.compare(at, name.size() + 1, name + "=") == 0)
-      return query.substr(at + name.size() + 1, end - at - name.size() - 1);
-    at = end + 1;
-  }
-  return {};
-}
-
 constexpr const char* kBoundSchoolName = DF_BOUND_SCHOOL_NAME;
 
 /// Script coordinates (top-left origin) to screen pixels (bottom-left origin).
@@ -97,25 +81,29 @@ SessionPlayer::SessionPlayer(const fs::path& school_out) {
   // Binding a school by its code: the school's name, the binding with its advert, the
   // package (our school under the bound school's name) and the cover.
   server.Route("GET", "/index/school/schoolname", [](const engine::RecordedRequest& request) {
-    const std::string id = QueryValue(request.query, "school_id");
-    return Json(R"({"msg":{"code":0},"data":")" + (id == "1" ? std::string(kBoundSchoolName) : "驾校" + id) +
-                "\"}");
+    const std::string id = request.QueryValue("school_id").value_or("");
+    return engine::TestHttpResponse::Json(R"({"msg":{"code":0},"data":")" +
+                                          (id == "1" ? std::string(kBoundSchoolName) : "驾校" + id) + "\"}");
   });
   server.Route("POST", "/index/user/bindschool", [&server](const engine::RecordedRequest&) {
-    return Json(R"({"msg":{"code":0},"data":[{"imgurl":")" + server.Url("/ad/school1.png") + "\"}]}");
+    return engine::TestHttpResponse::Json(R"({"msg":{"code":0},"data":[{"imgurl":")" +
+                                          server.Url("/ad/school1.png") + "\"}]}");
   });
   server.Route("GET", "/index/school/data", [&server](const engine::RecordedRequest&) {
-    return Json(R"({"msg":{"code":0,"info":"ok"},"data":{"data":")" + server.Url(kBoundPackagePath) + "\"}}");
+    return engine::TestHttpResponse::Json(R"({"msg":{"code":0,"info":"ok"},"data":{"data":")" +
+                                          server.Url(kBoundPackagePath) + "\"}}");
   });
   server.Route("GET", "/index/school/get_start", [&server](const engine::RecordedRequest&) {
-    return Json(R"({"msg":{"code":0},"data":")" + server.Url("/cover/school1.png") + "\"}");
+    return engine::TestHttpResponse::Json(R"({"msg":{"code":0},"data":")" + server.Url("/cover/school1.png") +
+                                          "\"}");
   });
   // The school's teaching pictures and videos of a subject: none.
   server.Route("POST", "/index/school/getimgs", [](const engine::RecordedRequest&) {
-    return Json(R"({"msg":{"code":0},"data":{"text":null,"list":[]}})");
+    return engine::TestHttpResponse::Json(R"({"msg":{"code":0},"data":{"text":null,"list":[]}})");
   });
-  server.Route("POST", "/index/school/getvideos",
-               [](const engine::RecordedRequest&) { return Json(R"({"msg":{"code":0},"data":[]})"); });
+  server.Route("POST", "/index/school/getvideos", [](const engine::RecordedRequest&) {
+    return engine::TestHttpResponse::Json(R"({"msg":{"code":0},"data":[]})");
+  });
   server.ServeContent("/ad/school1.png", apptest::TinyPng(), "image/png");
   server.ServeContent("/cover/school1.png", apptest::TinyPng(), "image/png");
   server.ServeContent(kBoundPackagePath, apptest::ReadFile(BoundPackage(school_out)), "application/zip");

@@ -109,6 +109,20 @@ std::optional<std::string> RecordedRequest::Header(std::string_view name) const 
   return std::nullopt;
 }
 
+std::optional<std::string> RecordedRequest::FormValue(std::string_view name) const {
+  for (const auto& [key, value] : form) {
+    if (key == name) return value;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> RecordedRequest::QueryValue(std::string_view name) const {
+  for (auto& [key, value] : ParseForm(query)) {
+    if (key == name) return std::move(value);
+  }
+  return std::nullopt;
+}
+
 TestHttpServer::TestHttpServer() : server_(std::make_unique<httplib::Server>()) {
   auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
     Dispatch(request, response);

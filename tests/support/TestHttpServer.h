@@ -36,6 +36,10 @@ struct RecordedRequest {
 
   /// Value of the first header named `name` (case-insensitive), none when absent.
   [[nodiscard]] std::optional<std::string> Header(std::string_view name) const;
+  /// Decoded value of the first body form field named `name`, none when absent.
+  [[nodiscard]] std::optional<std::string> FormValue(std::string_view name) const;
+  /// Decoded value of the first query field named `name`, none when absent.
+  [[nodiscard]] std::optional<std::string> QueryValue(std::string_view name) const;
 };
 
 /// What a registered route answers.
@@ -44,6 +48,11 @@ struct TestHttpResponse {
   std::string body;
   std::string content_type = "text/plain";
   std::vector<HttpField> headers = {};
+
+  /// 200 with body as "application/json".
+  [[nodiscard]] static TestHttpResponse Json(std::string body) {
+    return TestHttpResponse{200, std::move(body), "application/json"};
+  }
 };
 
 /// Misbehaviour injected on one path, for both routes and served content.
