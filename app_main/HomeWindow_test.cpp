@@ -43,8 +43,7 @@ TEST(HomeWindow, TheStartUpEndsOnTheHomeScreenWithItsSchoolAndLabels) {
     engine::GlRenderer renderer(app.GetWorld());
 
     ASSERT_TRUE(app.GetWorld().Scenes().LoadScene(ChannelMain::kSceneName));
-    ASSERT_TRUE(app.StepRealtime([&] { return app.Shown<HomePanel>() && !app.Shown<LoadingPanel>(); },
-                                 std::chrono::seconds(20)));
+    ASSERT_TRUE(app.StepRealtime([&] { return app.Shown<HomePanel>() && !app.Shown<LoadingPanel>(); }));
     // Past the panel's opening fade.
     app.GetWorld().Step(100);
     HomePanel& home = *app.Panel<HomePanel>();

@@ -51,8 +51,8 @@ struct App {
   /// Loads the home scene and steps until the home panel is up; false when it never came.
   bool StartToHome(bool realtime) {
     scene.GetWorld().Scenes().LoadScene(ChannelMain::kSceneName);
-    return realtime ? scene.StepUntilRealtime([this] { return HomeShown(); }, std::chrono::seconds(60))
-                    : scene.StepUntil([this] { return HomeShown(); }, 1000);
+    if (realtime) return static_cast<bool>(scene.StepUntilRealtime([this] { return HomeShown(); }));
+    return scene.StepUntil([this] { return HomeShown(); }, 1000);
   }
 
   apptest::AppScene scene;

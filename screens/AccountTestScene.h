@@ -26,6 +26,7 @@
 #include "screens/ProfileUpdatesPanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/UserCenterPanel.h"
+#include "tests/support/RealtimeWait.h"
 
 namespace screenstest {
 
@@ -68,11 +69,13 @@ class AccountScene : public apptest::AppScene {
   }
 
   /// Steps until no web request is in flight, then a few frames for the replies' effects.
-  bool DrainWeb() {
-    const bool idle = StepUntilRealtime([] {
-      const engine::WebRequests* pump = engine::WebRequests::Current();
-      return pump == nullptr || pump->ActiveCount() == 0;
-    });
+  ::testing::AssertionResult DrainWeb() {
+    ::testing::AssertionResult idle = engine::WaitUntil(
+        [] {
+          const engine::WebRequests* pump = engine::WebRequests::Current();
+          return pump == nullptr || pump->ActiveCount() == 0;
+        },
+        [this] { GetWorld().Step(); }, "the web requests in flight to end");
     for (int frame = 0; frame < 5; ++frame) GetWorld().Step();
     return idle;
   }

@@ -75,17 +75,15 @@ class AppRun : public ScreensScene {
     home_at = -1.0f;
     gone_at = -1.0f;
     float last = 0.0f;
-    ASSERT_TRUE(StepRealtime(
-        [&] {
-          if (home_at < 0.0f && Shown<HomePanel>()) home_at = last;
-          if (!Shown<LoadingPanel>()) {
-            gone_at = last;
-            return true;
-          }
-          last = Loading().Progress();
-          return false;
-        },
-        std::chrono::seconds(20)));
+    ASSERT_TRUE(StepRealtime([&] {
+      if (home_at < 0.0f && Shown<HomePanel>()) home_at = last;
+      if (!Shown<LoadingPanel>()) {
+        gone_at = last;
+        return true;
+      }
+      last = Loading().Progress();
+      return false;
+    }));
   }
 
   /// Subject 2 and 3 configuration entries with one voice each, as a package lists them.

@@ -39,9 +39,8 @@ class HomePanelTest : public ::testing::Test {
   void PressAndWait(engine::Button* button) {
     UIPanelManager::Instance().HideViewUI<HelpPanel>();
     ScreensScene::Click(button);
-    scene.StepRealtime(
-        [&] { return !scene.HostSent().empty() || !scene.Shown<HomePanel>() || !scene.HelpText().empty(); },
-        std::chrono::seconds(5));
+    EXPECT_TRUE(scene.StepRealtime(
+        [&] { return !scene.HostSent().empty() || !scene.Shown<HomePanel>() || !scene.HelpText().empty(); }));
   }
 
   ScreensScene scene;
@@ -77,7 +76,7 @@ TEST(HomePanelCases, SignedInTheSubjectsOpenAfterTheServerCheckUnlessOnlyTheBuil
     EXPECT_EQ(home->userBit->GetTransform().Find("Text")->Owner().GetComponent<engine::Text>()->GetText(),
               HomePanel::kSignedInLabel);
     ScreensScene::Click(home->subjectBit2.Get());
-    local.StepRealtime([&] { return local.Shown<SubjectPanel>() || !local.HelpText().empty(); });
+    ASSERT_TRUE(local.StepRealtime([&] { return local.Shown<SubjectPanel>() || !local.HelpText().empty(); }));
     EXPECT_EQ(local.Shown<SubjectPanel>(), c.opens) << c.school_package << c.reachable;
     EXPECT_EQ(local.HelpText(), c.opens ? "" : "连接服务器失败，请检查网络");
     EXPECT_TRUE(local.HostSent().empty());

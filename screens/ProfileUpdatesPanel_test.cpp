@@ -204,7 +204,7 @@ TEST_F(ProfileUpdatesPanelTest, RefusalsStopWithTheirPrompt) {
     ASSERT_TRUE(scene_.DrainWeb());
     Confirm();
     ASSERT_TRUE(scene_.StepUntilRealtime([this, &c] { return Prompt() == c.prompt; })) << Prompt();
-    scene_.DrainWeb();
+    ASSERT_TRUE(scene_.DrainWeb());
     EXPECT_EQ(Prompt(), c.prompt);
     EXPECT_TRUE(server_.RequestsTo("/pkg/school.zip").empty());
   }

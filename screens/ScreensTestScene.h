@@ -33,6 +33,7 @@
 #include "platform/ui/Text.h"
 #include "screens/HelpPanel.h"
 #include "screens/Screens.h"
+#include "tests/support/RealtimeWait.h"
 #include "tests/support/TestHttpServer.h"
 
 namespace screenstest {
@@ -158,8 +159,8 @@ class ScreensScene : public apptest::AppScene {
   }
 
   /// Steps 20 ms frames while web or worker threads need real time.
-  bool StepRealtime(const std::function<bool()>& done,
-                    std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  ::testing::AssertionResult StepRealtime(const std::function<bool()>& done,
+                                          std::chrono::milliseconds limit = engine::kTestWaitLimit) {
     return StepUntilRealtime(done, limit);
   }
 

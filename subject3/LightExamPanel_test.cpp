@@ -98,11 +98,11 @@ class LightExamPanelTest : public ::testing::Test {
   std::string Hint(LightGroupPanel& panel) { return panel.showLightHint->PlainText(); }
 
   /// Steps until the hint reads text (voice loading needs real time).
-  bool UntilHint(LightGroupPanel& panel, const std::string& text) {
-    return scene.StepUntilRealtime([&] { return Hint(panel) == text; }, std::chrono::seconds(10));
+  ::testing::AssertionResult UntilHint(LightGroupPanel& panel, const std::string& text) {
+    return scene.StepUntilRealtime([&] { return Hint(panel) == text; });
   }
-  bool UntilWindow(LightGroupPanel& panel) {
-    return scene.StepUntilRealtime([&] { return panel.isStartLightGroup; }, std::chrono::seconds(10));
+  ::testing::AssertionResult UntilWindow(LightGroupPanel& panel) {
+    return scene.StepUntilRealtime([&] { return panel.isStartLightGroup; });
   }
 
   hudtest::HudScene scene;
@@ -157,8 +157,7 @@ TEST_F(LightExamPanelTest, CleanExamHandsOverToTheRoadPart) {
   ASSERT_TRUE(UntilHint(panel, "路边临时停车"));
   ASSERT_TRUE(UntilWindow(panel));
   panel.TurnLightState('W');
-  ASSERT_TRUE(
-      scene.StepUntilRealtime([] { return RuntimeApplication::IsPlaying; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(scene.StepUntilRealtime([] { return RuntimeApplication::IsPlaying; }));
   EXPECT_TRUE(panel.error.empty());
   EXPECT_FALSE(panel.ExamFailed());
   EXPECT_FALSE(panel.Owner().ActiveInHierarchy());

@@ -93,9 +93,8 @@ class LightScene : public startuptest::StartupScene {
 
 class LightExamSceneTest : public ::testing::Test {
  protected:
-  bool UntilHint(LightGroupPanel& panel, const std::string& text) {
-    return scene.StepUntilRealtime([&] { return panel.showLightHint->PlainText() == text; },
-                                   std::chrono::seconds(20));
+  ::testing::AssertionResult UntilHint(LightGroupPanel& panel, const std::string& text) {
+    return scene.StepUntilRealtime([&] { return panel.showLightHint->PlainText() == text; });
   }
   LightScene scene;
 };
@@ -112,7 +111,7 @@ TEST_F(LightExamSceneTest, PracticeShowsThePanelAloneAndItsStartButtonRunsTheQue
   EXPECT_FALSE(panel->isStartLightGroup) << "a practice waits for the start button";
 
   scene.Tap(engine::RectTransform::Ensure(start.Owner()));
-  ASSERT_TRUE(scene.StepUntilRealtime([&] { return panel->isStartLightGroup; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(scene.StepUntilRealtime([&] { return panel->isStartLightGroup; }));
   panel->OnNear();
   ASSERT_TRUE(UntilHint(*panel, LightGroupPanel::kEndText));
   EXPECT_TRUE(panel->error.empty());
@@ -126,7 +125,7 @@ TEST_F(LightExamSceneTest, AnExamEntryStartsAnExamRunAtOnceAndAWrongAnswerFailsI
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->isExamS3);
   EXPECT_FALSE(panel->lightControl[11]->Owner().ActiveSelf());
-  ASSERT_TRUE(scene.StepUntilRealtime([&] { return panel->isStartLightGroup; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(scene.StepUntilRealtime([&] { return panel->isStartLightGroup; }));
   panel->TurnLightState('L');
   ASSERT_TRUE(UntilHint(*panel, LightGroupPanel::kExamFailText));
   EXPECT_TRUE(panel->ExamFailed());

@@ -84,7 +84,7 @@ class LightGroupPicturesTest : public ::testing::Test {
 TEST_F(LightGroupPicturesTest, TheSchoolsPicturesTakeTheirSlotsByName) {
   Pictures();
   LightGroupPanel& panel = Panel();
-  ASSERT_TRUE(scene.StepUntilRealtime([&] { return Names(panel).back() != "-"; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(scene.StepUntilRealtime([&] { return Names(panel).back() != "-"; }));
   scene.GetWorld().Step();
   EXPECT_EQ(Names(panel), (std::vector<std::string>{"LG00", "LG01", "LG02", "LG03", "LG04", "LG05", "LG06"}));
   EXPECT_EQ(panel.lightTexture2D[3]->Width(), 1);
@@ -105,13 +105,11 @@ TEST_F(LightGroupPicturesTest, WithoutTheSchoolsFolderTheBuiltInPicturesAreTaken
 TEST_F(LightGroupPicturesTest, ADamagedPictureIsSkippedAndTheRestStayInArrivalOrder) {
   Pictures("LG03");
   LightGroupPanel& panel = Panel();
-  ASSERT_TRUE(scene.StepUntilRealtime(
-      [&] {
-        const std::vector<std::string> names = Names(panel);
-        return std::count(names.begin(), names.end(), "-") == 1;
-      },
-      std::chrono::seconds(10)));
-  scene.StepUntilRealtime([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_TRUE(scene.StepUntilRealtime([&] {
+    const std::vector<std::string> names = Names(panel);
+    return std::count(names.begin(), names.end(), "-") == 1;
+  }));
+  scene.StepForRealtime(std::chrono::milliseconds(300));
   const std::vector<std::string> names = Names(panel);
   EXPECT_EQ(names.back(), "-") << "six pictures arrived";
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end() - 1),

@@ -244,11 +244,10 @@ TEST_F(RouteSessionTest, ExamHandsOverFromTheLightExamThenFailsPastItsFailMarksW
 
   // While the light exam runs the road judging does nothing.
   Subject3RTLogic& logic = *RouteScene::Logic();
-  ASSERT_TRUE(scene.StepUntilRealtime([&] { return panel->isStartLightGroup; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(scene.StepUntilRealtime([&] { return panel->isStartLightGroup; }));
   EXPECT_EQ(logic.CurrentAction(), logic.m_ActionList.front().get());
   panel->OnNear();
-  ASSERT_TRUE(
-      scene.StepUntilRealtime([] { return RuntimeApplication::IsPlaying; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(scene.StepUntilRealtime([] { return RuntimeApplication::IsPlaying; }));
   EXPECT_TRUE(panel->error.empty());
   EXPECT_FALSE(panel->Owner().ActiveInHierarchy());
   EXPECT_TRUE(RouteScene::Panel().Owner().ActiveInHierarchy());

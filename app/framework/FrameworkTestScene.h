@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/framework/HomeScreens.h"
@@ -22,8 +21,11 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "tests/support/RealtimeWait.h"
 
 namespace apptest {
+
+using engine::WaitUntil;
 
 /// Home screens that write each call as one line ("ShowHomePanel", "ParsingSuccess 42").
 class RecordingScreens final : public HomeScreens {
@@ -129,16 +131,17 @@ class FrameworkScene {
     return done();
   }
 
-  /// Steps frames while web transfers need real time.
-  bool StepUntilRealtime(const std::function<bool()>& done,
-                         std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (done()) return true;
-      world_.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+  /// Steps frames until done() holds while web transfers or worker threads need real time;
+  /// used in ASSERT_TRUE, a wait that runs out prints its condition.
+  ::testing::AssertionResult StepUntilRealtime(const std::function<bool()>& done,
+                                               std::chrono::milliseconds limit = engine::kTestWaitLimit) {
+    return engine::WaitUntil(
+        done, [this] { world_.Step(); }, "the awaited condition", limit);
+  }
+
+  /// Steps frames for span of real time: the other threads' chance to do what must not happen.
+  void StepForRealtime(std::chrono::milliseconds span) {
+    static_cast<void>(engine::WaitUntil([] { return false; }, [this] { world_.Step(); }, "", span));
   }
 
  private:

@@ -64,7 +64,9 @@ class MediaScene {
   }
 
   /// Steps while web transfers (on the server's threads) need real time.
-  bool StepUntil(const std::function<bool()>& done) { return app_.StepUntilRealtime(done); }
+  ::testing::AssertionResult StepUntil(const std::function<bool()>& done) {
+    return app_.StepUntilRealtime(done);
+  }
 
   /// Centre of a UI element on the screen (overlay canvas: world = screen pixels).
   static engine::Vector2 CentreOf(const engine::SceneObject& object) {

@@ -22,12 +22,13 @@ constexpr const char* kFixturePassword = "fixture-pw1";
 /// Polls like the loading screen does, once per "frame", until the code is not 0.
 int PollUntilEnded(DecompressZIP& zip, std::vector<float>* percentages = nullptr) {
   int code = 0;
-  for (int frame = 0; frame < 5000; ++frame) {
+  const auto ended = [&] {
     const float percent = zip.GetProgressResult(code);
     if (percentages) percentages->push_back(percent);
-    if (code != 0) return code;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    return code != 0;
+  };
+  EXPECT_TRUE(apptest::WaitUntil(
+      ended, [] {}, "the unpacking to end"));
   return code;
 }
 

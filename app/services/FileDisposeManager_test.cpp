@@ -488,14 +488,18 @@ TEST_F(FileDisposeManagerTest, PlainDownloadsWriteTheWholeBodyOrLogAndStaySilent
     fs::remove(save);
     engine::LogCapture log;
     bool called = false;
+    const auto starting = [&] {
+      int count = 0;
+      for (const auto& line : log.Lines()) count += line.text.rfind(c.log, 0) == 0 ? 1 : 0;
+      return count;
+    };
     manager().BatchDownloads(BatchRequest(c.url, save.string()), [&] { called = true; });
-    scene_.StepUntilRealtime([&] { return called; }, std::chrono::milliseconds(300));
+    // Either outcome ends the download: the callback, or its error logged.
+    EXPECT_TRUE(scene_.StepUntilRealtime([&] { return called || (c.log != nullptr && starting() > 0); }));
     EXPECT_EQ(called, c.called);
     EXPECT_EQ(fs::exists(save), c.called);
     if (c.log != nullptr) {
-      int starting = 0;
-      for (const auto& line : log.Lines()) starting += line.text.rfind(c.log, 0) == 0 ? 1 : 0;
-      EXPECT_EQ(starting, 1);
+      EXPECT_EQ(starting(), 1);
     }
   }
 }
@@ -508,7 +512,7 @@ TEST_F(FileDisposeManagerTest, SizeQueryAnswersWithTheSizeTextOrNothing) {
                                [&](const std::string& text) { sizes.push_back(text); });
   manager().GetServerFileSizes(server_.Url("/five.bin"),
                                [&](const std::string& text) { sizes.push_back(text); });
-  scene_.StepUntilRealtime([&] { return server_.Requests().size() == 2 && !sizes.empty(); });
+  ASSERT_TRUE(scene_.StepUntilRealtime([&] { return server_.Requests().size() == 2 && !sizes.empty(); }));
   scene_.GetWorld().Step(5);
   EXPECT_EQ(sizes, std::vector<std::string>{"5.00 MB"});
 }

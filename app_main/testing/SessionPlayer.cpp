@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "app/framework/ChannelMain.h"
 #include "app/framework/FrameworkTestScene.h"
@@ -157,25 +156,25 @@ void SessionPlayer::Inject(const ScriptLine& line) {
   }
 }
 
-bool SessionPlayer::StepWait(const ScriptLine& line) {
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(static_cast<long long>(line.timeout_s * 1000.0));
-  while (!Shows(line.text)) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    StepFrame();
-    // Web replies and the unpacking thread need real time between frames.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  anchor_ = frame_;
-  return true;
+::testing::AssertionResult SessionPlayer::StepWait(const ScriptLine& line) {
+  // Web replies and the unpacking thread need real time between frames. The frames a wait
+  // steps vary with the machine; the script's next lines count from the frame it ended on.
+  // A script's own limit never shortens the tests' wait for a loaded machine.
+  const auto limit = std::max<std::chrono::milliseconds>(
+      std::chrono::milliseconds(std::llround(line.timeout_s * 1000.0)), engine::kTestWaitLimit);
+  ::testing::AssertionResult shown =
+      apptest::WaitUntil([&] { return Shows(line.text); }, [this] { StepFrame(); },
+                         "a visible text containing \"" + line.text + "\"", limit);
+  if (shown) anchor_ = frame_;
+  return shown;
 }
 
 bool SessionPlayer::Play(const InputScript& script, std::string& error) {
   anchor_ = frame_;
   for (const ScriptLine& line : script.lines) {
     if (line.kind == ScriptLine::Kind::Wait) {
-      if (!StepWait(line)) {
-        error = "timed out after " + std::to_string(line.timeout_s) + " s waiting for \"" + line.text + "\"";
+      if (::testing::AssertionResult shown = StepWait(line); !shown) {
+        error = shown.message();
         return false;
       }
       continue;
@@ -266,14 +265,14 @@ void SessionPlayer::Advance(double seconds) {
   for (long long i = 0; i < frames; ++i) StepFrame();
 }
 
-bool SessionPlayer::WaitFor(const std::string& part, double timeout_s) {
+::testing::AssertionResult SessionPlayer::WaitFor(const std::string& part, double timeout_s) {
   ScriptLine line;
   line.kind = ScriptLine::Kind::Wait;
   line.text = part;
   line.timeout_s = timeout_s;
-  if (!StepWait(line)) return false;
-  recorded_.lines.push_back(line);
-  return true;
+  ::testing::AssertionResult shown = StepWait(line);
+  if (shown) recorded_.lines.push_back(line);
+  return shown;
 }
 
 engine::Vector2 SessionPlayer::CentreOf(const engine::RectTransform& rect) {

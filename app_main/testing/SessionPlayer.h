@@ -5,6 +5,8 @@
 // frame; it reads what the screens show and what the application uploads. It can also record
 // a script from a drive programmed against the visible widgets.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -61,8 +63,9 @@ class SessionPlayer : public screenstest::ScreensScene {
   void SendHost(const std::string& message);
   /// Steps the frames of seconds (at least one frame).
   void Advance(double seconds);
-  /// Steps (in real time, for web replies) until a visible text contains part; false on timeout.
-  bool WaitFor(const std::string& part, double timeout_s = 10.0);
+  /// Steps (in real time, for web replies) until a visible text contains part; a failure
+  /// naming part when it never shows (within timeout_s, and never less than the tests' limit).
+  ::testing::AssertionResult WaitFor(const std::string& part, double timeout_s = 10.0);
   /// Taps the centre of the visible text containing label (down, 0.1 s, up); false when none.
   bool Tap(std::string_view label);
   /// Taps the centre of the visible text that reads exactly label; false when none.
@@ -80,7 +83,7 @@ class SessionPlayer : public screenstest::ScreensScene {
  private:
   void Inject(const ScriptLine& line);
   void StepFrame();
-  bool StepWait(const ScriptLine& line);
+  ::testing::AssertionResult StepWait(const ScriptLine& line);
   [[nodiscard]] double SinceAnchor() const { return static_cast<double>(frame_ - anchor_) * kFrameS; }
   void Record(ScriptLine line);
   bool TapWhere(const std::function<bool(const std::string&)>& matches);

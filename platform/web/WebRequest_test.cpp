@@ -17,6 +17,7 @@
 #include "platform/web/Reachability.h"
 #include "platform/web/ServerAddress.h"
 #include "platform/web/WebRequests.h"
+#include "tests/support/RealtimeWait.h"
 #include "tests/support/TestHttpServer.h"
 
 namespace engine {
@@ -56,12 +57,8 @@ class WebRequestTest : public ::testing::Test {
   }
 
   // Pumps until done; bounded so a broken transfer fails the test instead of hanging it.
-  bool Finish(WebRequest& request, int max_iterations = 5000) {
-    for (int i = 0; i < max_iterations && !request.IsDone(); ++i) {
-      pump_.Pump();
-      if (!request.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return request.IsDone();
+  ::testing::AssertionResult Finish(WebRequest& request) {
+    return WaitUntil([&] { return request.IsDone(); }, [this] { pump_.Pump(); }, "the request to finish");
   }
 
   TestHttpServer server_;
@@ -302,7 +299,8 @@ TEST_F(WebRequestTest, BudgetedPumpsDeliverEveryByteOnce) {
   memory.Send();
   local.Send();
   int pumps = 0;
-  for (; pumps < 20000 && pump_.ActiveCount() > 0; ++pumps) {
+  const auto deadline = std::chrono::steady_clock::now() + kTestWaitLimit;
+  for (; std::chrono::steady_clock::now() < deadline && pump_.ActiveCount() > 0; ++pumps) {
     pump_.Pump();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
@@ -461,11 +459,8 @@ TEST(WebRequestInWorld, TheFrameLoopPumpsRequestsForRoutines) {
   World world;
   Fetcher& fetcher = SceneObject::Create("Fetcher").AddComponent<Fetcher>();
   fetcher.url = server.Url("/ping");
-  for (int i = 0; i < 3000 && !fetcher.finished; ++i) {
-    world.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(fetcher.finished);
+  EXPECT_TRUE(
+      WaitUntil([&] { return fetcher.finished; }, [&] { world.Step(); }, "the routine's fetch to finish"));
   EXPECT_EQ(fetcher.body, "pong");
   EXPECT_EQ(WebRequests::Current(), world.FindService<WebRequests>());
 }

@@ -144,7 +144,9 @@ bool TestHttpServer::Start() {
   if (port_ <= 0) return false;
   stopping_ = false;
   thread_ = std::thread([this] { server_->listen_after_bind(); });
-  for (int i = 0; i < 500 && !server_->is_running(); ++i) {
+  // The listening thread may be slow to start on a loaded machine; a minute still ends a hang.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return server_->is_running();

@@ -39,7 +39,7 @@ TEST(SchoolStart, TheFirstStartUnpacksOurPackageAndHomeListsOurSubjects) {
   app.GetWorld().Scenes().LoadScene(ChannelMain::kSceneName);
   app.GetWorld().Step();
   ASSERT_TRUE(app.Shown<LoadingPanel>());
-  ASSERT_TRUE(app.StepRealtime([&] { return !app.Shown<LoadingPanel>(); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(app.StepRealtime([&] { return !app.Shown<LoadingPanel>(); }));
 
   const std::string pkg_l = app.Hub().PathIndicate.PkgL;
   EXPECT_TRUE(LoadingPanel::BuiltinPackagePresent(pkg_l));
