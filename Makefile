@@ -16,15 +16,18 @@ build: deps
 run: build
 	if [ -n "$${DISPLAY}$${WAYLAND_DISPLAY}" ]; then $(BUILD)/drivefield; else $(BUILD)/drivefield --headless --frames 1000; fi
 
+# The benchmarks are left to the Release trees (release-check, bench): timing them under the
+# sanitizers means nothing, and release-check builds them with both compilers.
 test-build: deps
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDF_SANITIZE=ON -DDF_BENCH=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDF_SANITIZE=ON -DDF_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
-# Layers, every test alone (ctest), then every test program shuffled and repeated.
+# Layers, every test alone (ctest, the long replays first), then every test program shuffled
+# and repeated (but for the long replays: see tools/run-tests-shuffled.sh).
 test: test-build
 	python3 tools/check-layers.py $(TEST_BUILD)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
-	bash tools/run-tests-shuffled.sh $(TEST_BUILD)
+	JOBS=$(JOBS) bash tools/run-tests-shuffled.sh $(TEST_BUILD)
 
 # Every target in Release with one compiler, warnings as errors (optimised builds warn
 # differently): make release-check CC=clang CXX=clang++

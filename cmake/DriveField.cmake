@@ -59,11 +59,34 @@ function(df_module name dir)
     # Every test may use the shared fixtures (local HTTP server, headless helpers).
     target_link_libraries(${name}_tests PRIVATE ${name} test_support GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name}_tests PRIVATE DF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    gtest_discover_tests(${name}_tests
-      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "DF_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    df_discover_tests(${name}_tests)
   endif()
+endfunction()
+
+# Each case of a test program as a ctest test of its own. LONG: a gtest filter of the cases
+# that take minutes under the sanitizers (whole-application replays). ctest starts them first,
+# so that they run beside the short ones instead of last on their own; the shuffled repeats
+# (tools/run-tests-shuffled.sh) leave them to this one run, as "long-tests.txt" in the build
+# tree lists them.
+set_property(GLOBAL PROPERTY DF_LONG_TESTS "")
+
+function(df_discover_tests target)
+  cmake_parse_arguments(ARG "" "LONG" "" ${ARGN})
+  set(common WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_MODE PRE_TEST)
+  set(environment ENVIRONMENT "DF_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(ARG_LONG)
+    gtest_discover_tests(${target} ${common} TEST_FILTER "${ARG_LONG}" PROPERTIES ${environment} COST 1000)
+    gtest_discover_tests(${target} ${common} TEST_FILTER "-${ARG_LONG}" PROPERTIES ${environment})
+    set_property(GLOBAL APPEND PROPERTY DF_LONG_TESTS "${target} ${ARG_LONG}")
+  else()
+    gtest_discover_tests(${target} ${common} PROPERTIES ${environment})
+  endif()
+endfunction()
+
+function(df_write_long_tests)
+  get_property(long GLOBAL PROPERTY DF_LONG_TESTS)
+  list(JOIN long "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/long-tests.txt "# test program, then the gtest filter of its long cases\n${text}\n")
 endfunction()
 
 # The layer map: every module's folder and declared dependencies, written to the build tree

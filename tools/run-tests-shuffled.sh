@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
 # Runs every test program of a build once more in one process each, shuffled and repeated,
-# so that no test can lean on what another test left behind. Usage: run-tests-shuffled.sh BUILD
+# so that no test can lean on what another test left behind, JOBS (default: every core) at a
+# time. Usage: run-tests-shuffled.sh BUILD
+#
+# The long cases the build lists in long-tests.txt (whole-application replays, minutes each
+# under the sanitizers) are left to their one ctest run: each replays a recorded script in a
+# fresh application of its own, deterministically, so a repeat would play the same frames
+# again for a quarter of an hour. Their programs' short cases are repeated here as all others.
 set -euo pipefail
 build=${1:?usage: run-tests-shuffled.sh BUILD_DIR}
 cd "$(dirname "$0")/.."
 export DF_SOURCE_DIR=$PWD
-mapfile -t programs < <(find "$build" -type f -name '*_tests' -perm -u+x | sort)
+start=$SECONDS
+# The biggest programs first: they tend to run longest, and the last to start sets the end.
+mapfile -t programs < <(find "$build" -type f -name '*_tests' -perm -u+x -printf '%s %p\n' | sort -rn | cut -d' ' -f2-)
 [ ${#programs[@]} -gt 0 ] || { echo "run-tests-shuffled: no test programs under $build" >&2; exit 1; }
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 run_one() {
-  local program=$1 log=$2/$(basename "$1").log
-  if "$program" --gtest_shuffle --gtest_repeat=2 --gtest_brief=1 >"$log" 2>&1; then
-    echo "shuffled: $(basename "$program") passed"
+  local program=$1 logs=$2 long=$3 name filter
+  name=$(basename "$program")
+  filter=$(awk -v name="$name" '$1 == name { printf "%s%s", sep, $2; sep = ":" }' "$long" 2>/dev/null || true)
+  local args=(--gtest_shuffle --gtest_repeat=2 --gtest_brief=1)
+  [ -z "$filter" ] || args+=("--gtest_filter=-$filter")
+  local began=$SECONDS
+  if "$program" "${args[@]}" >"$logs/$name.log" 2>&1; then
+    echo "shuffled: $name passed ($((SECONDS - began)) s)"
   else
-    echo "shuffled: $(basename "$program") FAILED"; tail -n 60 "$log"; return 1
+    echo "shuffled: $name FAILED ($((SECONDS - began)) s)"; tail -n 60 "$logs/$name.log"; return 1
   fi
 }
 export -f run_one
-printf '%s\n' "${programs[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$1" "$2"' _ {} "$logs"
+status=0
+printf '%s\n' "${programs[@]}" | xargs -P "${JOBS:-$(nproc)}" -I{} bash -c 'run_one "$1" "$2" "$3"' _ {} "$logs" \
+  "$build/long-tests.txt" || status=$?
+echo "shuffled: ${#programs[@]} programs in $((SECONDS - start)) s"
+exit "$status"
