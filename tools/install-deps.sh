@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang clang-format python3
+  build-essential cmake ninja-build pkg-config ccache clang clang-format python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libsndfile1-dev
   libglm-dev libcpp-httplib-dev libfreetype-dev fonts-noto-cjk
