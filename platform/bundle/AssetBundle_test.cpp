@@ -370,6 +370,10 @@ TEST_F(AssetBundleTest, DamagedBundlesFailCleanlyWithALogLine) {
        "needs a \"name\", a \"type\""},
       {"too many assets", Archive({{"manifest.json", Bytes(Manifest(many_assets))}, {"n.txt", Bytes("t")}}),
        "over the limit"},
+      // Read no further than the first asset over the cap: the broken rest is never seen.
+      {"too many assets, then anything",
+       Archive({{"manifest.json", Bytes(Manifest(many_assets + R"(, {"name": )"))}, {"n.txt", Bytes("t")}}),
+       "\"assets\" is over the limit of 8192"},
       {"asset named twice",
        Archive({{"manifest.json", Bytes(Manifest(R"({"name": "n", "type": "text", "file": "n.txt"},
                                                     {"name": "n", "type": "text", "file": "n.txt"})"))},

@@ -40,38 +40,68 @@ std::optional<Json> ParseJsonText(std::span<const std::uint8_t> bytes, std::stri
   return value;
 }
 
-// The manifest, parsed in one pass that keeps no more than the asset cap of "assets" (and
-// notes when there were more), so a flood of entries is refused without being held.
-std::optional<Json> ParseManifest(std::span<const std::uint8_t> bytes, std::string* reason) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!JsonNestingWithin(text, BundleLimits::kMaxJsonDepth)) {
-    Fail(reason, "the JSON nests too deep");
-    return std::nullopt;
-  }
-  bool in_assets = false;
-  std::size_t assets = 0;
-  bool over = false;
-  const Json::parser_callback_t keep = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    if (depth == 1 && event == Json::parse_event_t::key) in_assets = parsed == "assets";
-    // An element of "assets" ends (or starts, for a plain value) at depth 2.
-    const bool element_end = event == Json::parse_event_t::object_end ||
-                             event == Json::parse_event_t::array_end || event == Json::parse_event_t::value;
-    if (in_assets && depth == 2 && element_end && ++assets > BundleLimits::kMaxAssets) {
-      over = true;
-      return false;
-    }
+// Counts the elements of the top-level "assets" without building anything, and stops the
+// reading at the first one over the cap: a flood of entries costs no more than the cap.
+class AssetCounter final : public nlohmann::json_sax<Json> {
+ public:
+  [[nodiscard]] bool Over() const { return over_; }
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Open(); }
+  bool start_array(std::size_t) override { return Open(); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& name) override {
+    if (depth_ == 1) in_assets_ = name == "assets";
     return true;
-  };
-  Json value = Json::parse(text, keep, false);
-  if (value.is_discarded()) {
-    Fail(reason, "malformed JSON");
-    return std::nullopt;
   }
-  if (over) {
-    Fail(reason, "\"assets\" is over the limit of " + std::to_string(BundleLimits::kMaxAssets));
-    return std::nullopt;
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
   }
-  return value;
+
+ private:
+  // An element of "assets" starts at depth 2.
+  bool Value() {
+    if (in_assets_ && depth_ == 2 && ++assets_ > BundleLimits::kMaxAssets) over_ = true;
+    return !over_;
+  }
+  bool Open() {
+    const bool go_on = Value();
+    ++depth_;
+    return go_on;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+
+  std::size_t depth_ = 0;
+  std::size_t assets_ = 0;
+  bool in_assets_ = false;
+  bool over_ = false;
+};
+
+// The manifest: its assets are counted before a value is built, so that a flood of entries is
+// refused having read no further than the first one over the cap.
+std::optional<Json> ParseManifest(std::span<const std::uint8_t> bytes, std::string* reason) {
+  if (bytes.size() <= BundleLimits::kMaxJsonBytes &&
+      JsonNestingWithin(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                        BundleLimits::kMaxJsonDepth)) {
+    AssetCounter counter;
+    static_cast<void>(Json::sax_parse(bytes.begin(), bytes.end(), &counter));
+    if (counter.Over()) {
+      Fail(reason, "\"assets\" is over the limit of " + std::to_string(BundleLimits::kMaxAssets));
+      return std::nullopt;
+    }
+  }
+  // Size, nesting and syntax are reported by the reading itself.
+  return ParseJsonText(bytes, reason);
 }
 
 bool ValidName(const Json& value) {
