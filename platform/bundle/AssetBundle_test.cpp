@@ -549,7 +549,9 @@ TEST_F(AssetBundleTest, AFailedAssetIsLoggedOnce) {
       "once",
       Archive({{"manifest.json", Bytes(Manifest(R"({"name": "pic", "type": "texture", "file": "pic.png"},
                                                         {"name": "paint", "type": "material", "file": "paint.json"},
-                                                        {"name": "sign", "type": "mesh", "file": "sign.glb"})"))},
+                                                        {"name": "sign", "type": "mesh", "file": "sign.glb"},
+                                                        {"name": "noise", "type": "audio", "file": "noise.wav"})"))},
+               {"noise.wav", Bytes("RIFF and nothing more")},
                {"pic.png", Bytes("\x89PNG but not really")},
                {"paint.json", Bytes(R"({"textures": {"_MainTex": {"asset": "pic"}}})")},
                {"sign.glb", glb}}));
@@ -559,6 +561,7 @@ TEST_F(AssetBundleTest, AFailedAssetIsLoggedOnce) {
     EXPECT_EQ(bundle->LoadAsset<Texture2D>("pic"), nullptr);
     EXPECT_EQ(bundle->LoadAsset<Material>("pic"), nullptr);
     EXPECT_EQ(bundle->LoadAsset<Mesh>("sign"), nullptr);
+    EXPECT_EQ(bundle->LoadAsset<AudioClip>("noise"), nullptr);
   }
   EXPECT_EQ(bundle->LoadAsset<Material>("paint"), nullptr);
   EXPECT_EQ(log.Count("'pic'"), 2) << "its own line and the material's";
@@ -566,6 +569,9 @@ TEST_F(AssetBundleTest, AFailedAssetIsLoggedOnce) {
   EXPECT_EQ(log.Count("'sign'"), 1);
   EXPECT_EQ(log.Count("external glTF buffers are not supported: the file must embed its buffers"), 1);
   EXPECT_FALSE(log.Contains("callback"));
+  // The decoder's words come inside the asset's own line.
+  EXPECT_EQ(log.Count("'noise'"), 1);
+  EXPECT_EQ(log.Count("Cannot decode audio"), 1);
 }
 
 TEST_F(AssetBundleTest, BadTemplatesFailWithoutLeavingObjectsBehind) {

@@ -399,9 +399,11 @@ std::shared_ptr<void> BundleContent::DecodeMesh(const Entry& entry, std::string*
 std::shared_ptr<void> BundleContent::DecodeAudio(const Entry& entry, std::string* reason) {
   const auto bytes = ReadMember(entry, BundleLimits::kMaxMemberBytes, reason);
   if (!bytes) return nullptr;
-  auto clip = AudioClip::Decode(*bytes, entry.name);
+  std::string why;
+  auto clip = AudioClip::Decode(*bytes, entry.name, &why);
   if (!clip) {
-    Fail(reason, "not a readable sound file");
+    Fail(reason,
+         why.empty() ? std::string("not a readable sound file") : "not a readable sound file (" + why + ")");
     return nullptr;
   }
   const auto samples = static_cast<std::uint64_t>(std::max<std::int64_t>(clip->Samples(), 0)) *
