@@ -251,19 +251,11 @@ engine::Routine FileDisposeManager::ResumableDownload(DownloadInfo info, std::ui
     transferred = false;
   }
   if (!transferred) co_return;
-  if (info.isVerifyMD5 && checksum_worker_) {
+  if (info.isVerifyMD5) {
     co_await engine::Wait::Until(
         [this] { return checksum_worker_ == nullptr || checksum_worker_->Finished(); });
-    const std::optional<std::string> checksum = verifyMD5Info();
-    const std::optional<std::string> expected = checksum ? Md5Named(*checksum) : std::nullopt;
-    if (!expected) {
-      engine::Log::Warning("download of " + name + ": the server gave no usable checksum; saved unverified");
-    } else if (GetFileMD5(*temp) != expected) {
-      engine::Log::Error("download of " + name +
-                         ": the file does not match the server's checksum; discarded");
-      PartialDownloadRecord::Discard(*temp);
-      co_return;
-    }
+    // The file stays a ".temp" unless it matched, so a retry checks it again.
+    if (!MatchesServerChecksum(*temp, name)) co_return;
   }
   viewProgress = 100;
   isDownload = true;
@@ -275,6 +267,34 @@ engine::Routine FileDisposeManager::ResumableDownload(DownloadInfo info, std::ui
   if (serial != download_serial_) co_return;
   guard.ended = true;
   if (info.isDecompressions) Decompressions(info.targetZip);
+}
+
+bool FileDisposeManager::MatchesServerChecksum(const fs::path& temp, const std::string& name) const {
+  if (checksum_worker_ == nullptr) {
+    engine::Log::Error("download of " + name + ": no checksum was fetched; not saved");
+    return false;
+  }
+  if (!checksum_worker_->CacheKept() && checksum_worker_->Result()) {
+    engine::Log::Warning("download of " + name + ": the server checksum could not be cached in PKG_N");
+  }
+  const std::optional<std::string> checksum = checksum_worker_->Result();
+  if (!checksum) {
+    engine::Log::Error("download of " + name + ": the server checksum could not be fetched (" +
+                       checksum_worker_->FailureReason() + "); not saved, try again");
+    return false;
+  }
+  const std::optional<std::string> expected = Md5Named(*checksum);
+  if (!expected) {
+    engine::Log::Error("download of " + name +
+                       ": the server's checksum reply is not a checksum; not saved, try again");
+    return false;
+  }
+  if (GetFileMD5(temp) != expected) {
+    engine::Log::Error("download of " + name + ": the file does not match the server's checksum; discarded");
+    PartialDownloadRecord::Discard(temp);
+    return false;
+  }
+  return true;
 }
 
 bool FileDisposeManager::SaveFile(const std::string& suffix, const fs::path& temp_path) {

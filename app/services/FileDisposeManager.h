@@ -24,8 +24,8 @@
 ///   below every frame. Beside the ".temp" file a PartialDownloadRecord names the URL, size
 ///   and version (ETag, else Last-Modified) its bytes belong to: a resume sends If-Range and
 ///   happens only when all of them still hold, otherwise the download starts over. A file is
-///   saved only at exactly the announced length (and, when a checksum was fetched, only when
-///   it matches);
+///   saved only at exactly the announced length and, when a checksum is asked for, only when
+///   the server's checksum could be read and matches (anything else is a failed download);
 /// - a plain download whose whole body is written to a path (BatchDownloads);
 /// - a size query that hands back the Content-Length as a size text (GetServerFileSizes).
 /// The routines end with the scene; the shared state is process-wide and keeps its values
@@ -153,6 +153,9 @@ class FileDisposeManager : public ManagerTools::SingletonMono<FileDisposeManager
   static void Measure(const engine::WebRequest& transfer, std::uint64_t base, std::uint64_t total);
   static void MarkFailed();
   void StartChecksumWorker(const std::string& url);
+  /// Whether `temp` matches the checksum the worker fetched; logs why not. A mismatching file
+  /// is discarded; one that could not be checked stays for a retry.
+  [[nodiscard]] bool MatchesServerChecksum(const std::filesystem::path& temp, const std::string& name) const;
 
   /// The extraction in _decompressZip belongs to the current download.
   static inline bool extraction_started_ = false;

@@ -594,4 +594,48 @@ TEST_F(FileDisposeManagerTest, AFileThatMissesTheServerChecksumIsNotKept) {
   }
 }
 
+// Where a checksum is asked for, only a file that matches a checksum actually read is saved;
+// a reply that is no checksum fails the download, which a later try completes.
+TEST_F(FileDisposeManagerTest, AChecksumThatCannotBeReadFailsTheDownload) {
+  const std::string body = "package bytes";
+  fs::create_directories(Folder());
+  apptest::WriteFile(Folder() / "digest-source", body);
+  const std::string digest = Manager::GetFileMD5(Folder() / "digest-source").value_or("");
+  server_.ServeContent("/pkg.zip", body);
+  server_.ServeContent("/page.md5", "<!DOCTYPE html><html><body>Sign in</body></html>", "text/html");
+  server_.ServeContent("/wrong.md5", "0123456789abcdef0123456789abcdef pkg.zip\n");
+  server_.ServeContent("/good.md5", digest + "  pkg.zip\n");
+  struct Case {
+    const char* checksum_path;
+    bool cache_writable;
+    bool saved;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"/missing.md5", true, false, "HTTP status 404"},
+      {"/page.md5", true, false, "is not a checksum"},
+      {"/wrong.md5", false, false, "does not match"},
+      {"/good.md5", false, true, "could not be cached"},
+      {"/good.md5", true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.checksum_path) + (c.cache_writable ? "" : ", cache not writable"));
+    fs::remove_all(Folder() / "pkg.zip");
+    fs::remove_all(Folder() / "OutsideTransmitInformation");
+    if (!c.cache_writable) fs::create_directories(Folder() / "OutsideTransmitInformation");
+    DownloadInfo info = Info("/pkg.zip");
+    info.isVerifyMD5 = true;
+    info.getUrlMD5 = server_.Url(c.checksum_path);
+    engine::LogCapture log;
+    Download(info);
+    EXPECT_EQ(Saved(), c.saved);
+    EXPECT_EQ(Failed(), !c.saved);
+    EXPECT_EQ(fs::exists(Folder() / "pkg.zip"), c.saved);
+    if (*c.log != '\0') {
+      EXPECT_TRUE(log.Contains(c.log)) << c.log;
+    }
+    EXPECT_FALSE(log.Contains("unverified"));
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -50,27 +51,41 @@ std::optional<std::string> ServerChecksumFetch::Result() const {
   return result_;
 }
 
+std::string ServerChecksumFetch::FailureReason() const {
+  std::lock_guard lock(mutex_);
+  return failure_;
+}
+
 void ServerChecksumFetch::Run() {
   {
     std::unique_lock lock(mutex_);
     wake_.wait_for(lock, std::chrono::milliseconds(500), [this] { return cancel_.load(); });
   }
-  std::optional<std::string> text = cancel_ ? std::nullopt : Fetch();
+  std::string failure = "cancelled";
+  const std::optional<std::string> text = cancel_ ? std::nullopt : Fetch(failure);
   if (text) {
+    // The cache is a copy for later runs; a folder that cannot take it leaves the reply as good.
+    std::error_code ignored;
+    std::filesystem::create_directories(output_.parent_path(), ignored);
     std::ofstream out(output_, std::ios::binary | std::ios::trunc);
     out << *text;
-    if (!out) text.reset();
+    out.close();
+    cache_kept_ = static_cast<bool>(out);
   }
   {
     std::lock_guard lock(mutex_);
-    result_ = std::move(text);
+    result_ = text;
+    if (!text) failure_ = std::move(failure);
   }
   finished_ = true;
 }
 
-std::optional<std::string> ServerChecksumFetch::Fetch() {
+std::optional<std::string> ServerChecksumFetch::Fetch(std::string& failure) {
   CURL* curl = curl_easy_init();
-  if (curl == nullptr) return std::nullopt;
+  if (curl == nullptr) {
+    failure = "no HTTP client";
+    return std::nullopt;
+  }
   Transfer transfer{.cancel = &cancel_};
   curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -85,9 +100,19 @@ std::optional<std::string> ServerChecksumFetch::Fetch() {
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   const CURLcode code = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
   // A write refusal after the first 256 bytes is how a long reply ends here.
   const bool read_enough = code == CURLE_WRITE_ERROR && transfer.bytes.size() >= kMaxBytes;
-  if ((code != CURLE_OK && !read_enough) || cancel_) return std::nullopt;
+  if (cancel_) return std::nullopt;
+  if (code == CURLE_HTTP_RETURNED_ERROR) {
+    failure = "HTTP status " + std::to_string(status);
+    return std::nullopt;
+  }
+  if (code != CURLE_OK && !read_enough) {
+    failure = curl_easy_strerror(code);
+    return std::nullopt;
+  }
   return transfer.bytes;
 }

@@ -1,7 +1,6 @@
 #include "platform/archive/ZipExtractor.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -16,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/archive/FolderSwap.h"
 #include "platform/archive/ZipAesAuthenticator.h"
 #include "platform/archive/ZipCentralDirectory.h"
 #include "platform/base/Log.h"
@@ -326,39 +326,6 @@ std::optional<Failure> AuthenticateAes(zip_t* archive, const fs::path& archive_p
   return std::nullopt;
 }
 
-// ---- staging: entries are written beside the destination and moved in once all are whole ----
-
-constexpr std::string_view kStagingInfix = ".staging-";
-
-std::string StagingPrefix(const fs::path& root) {
-  // Appended piece by piece: "." + string inlines into a false -Wrestrict warning.
-  std::string prefix(1, '.');
-  prefix += root.filename().string();
-  prefix += kStagingInfix;
-  return prefix;
-}
-
-// Staging folders of extractions whose process has ended (killed mid-way) are removed.
-void RemoveStaleStaging(const fs::path& root) {
-  const std::string prefix = StagingPrefix(root);
-  std::error_code error;
-  for (fs::directory_iterator it(root.parent_path(), error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string rest = name.substr(prefix.size());
-    const std::size_t dash = rest.find('-');
-    pid_t pid = 0;
-    try {
-      pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
-    } catch (const std::exception&) {
-      continue;
-    }
-    if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-    std::error_code ignored;
-    fs::remove_all(it->path(), ignored);
-  }
-}
-
 // Removes the staging folder whatever the outcome.
 class StagingFolder {
  public:
@@ -376,63 +343,26 @@ class StagingFolder {
   fs::path path_;
 };
 
-std::optional<fs::path> MakeStaging(const fs::path& root, std::string* reason) {
-  std::string pattern =
-      (root.parent_path() / (StagingPrefix(root) + std::to_string(::getpid()) + "-XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    *reason = "cannot create a staging folder beside " + root.string() + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  return fs::path(pattern);
+// The archive as a whole against what came in: its file's size.
+std::optional<Failure> CheckTotalRatio(const fs::path& archive_path, std::uint64_t total,
+                                       const ZipLimits& limits) {
+  if (total <= limits.total_ratio_exempt_bytes) return std::nullopt;
+  std::error_code error;
+  const std::uint64_t stored = fs::file_size(archive_path, error);
+  if (!error && stored != 0 && total / stored < limits.max_total_ratio) return std::nullopt;
+  return Failure{ZipResult::kLimitExceeded,
+                 "the archive expands to " + std::to_string(total) + " bytes from " +
+                     std::to_string(error ? 0 : stored) + ", more than the ratio limit of " +
+                     std::to_string(limits.max_total_ratio) + " : 1 for a whole archive"};
 }
 
-// Whether the entry can take its place in the destination without removing a folder or
-// following a link out of it. Run for every entry before the first one is moved.
-std::optional<Failure> CheckPlace(const Entry& entry, const fs::path& root) {
-  const fs::path folder = entry.directory ? entry.relative : entry.relative.parent_path();
-  fs::path path = root;
-  for (const fs::path& part : folder) {
-    path /= part;
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (!fs::exists(status)) break;  // made when the entry moves in
-    if (fs::is_symlink(status)) {
-      const fs::path resolved = fs::canonical(path, error);
-      if (error || !IsInside(resolved, root)) {
-        return Failure{ZipResult::kUnsafeEntry, path.string() + " resolves outside the destination"};
-      }
-    }
-    if (!fs::is_directory(path, error)) {
-      return Failure{ZipResult::kWriteFailed, path.string() + " is a file where the archive has a folder"};
-    }
-  }
-  if (!entry.directory) {
-    std::error_code error;
-    if (fs::is_directory(fs::symlink_status(root / entry.relative, error))) {
-      return Failure{ZipResult::kWriteFailed,
-                     (root / entry.relative).string() + " is a folder where the archive has a file"};
-    }
-  }
-  return std::nullopt;
-}
-
-// Moves the whole files into the destination. Each rename replaces one old file at once, so
-// every file there is either the old or the new one, never a part.
-std::optional<Failure> MoveIn(const std::vector<Entry>& entries, const fs::path& staged,
-                              const fs::path& root) {
-  for (const Entry& entry : entries) {
-    if (auto failure = CheckPlace(entry, root)) return failure;
-  }
-  for (const Entry& entry : entries) {
-    const fs::path target = root / entry.relative;
-    if (auto failure = PrepareFolder(entry.directory ? target : target.parent_path(), root)) return failure;
-    if (entry.directory) continue;
-    if (::rename((staged / entry.relative).c_str(), target.c_str()) != 0) {
-      return Failure{ZipResult::kWriteFailed,
-                     "cannot move " + target.string() + " into place: " + std::strerror(errno)};
-    }
-  }
-  return std::nullopt;
+// The destination as it will be named once canonical, also while it does not exist yet.
+fs::path DestinationRoot(const fs::path& destination) {
+  std::error_code error;
+  fs::path root = fs::weakly_canonical(destination, error);
+  if (error) root = fs::absolute(destination, error).lexically_normal();
+  if (root.filename().empty()) root = root.parent_path();
+  return root;
 }
 
 }  // namespace
@@ -474,9 +404,14 @@ ZipResult ZipExtractor::ExtractAll(const fs::path& archive_path, const fs::path&
   if (auto failure = ReadDirectory(archive.get(), limits, !password.empty(), entries, total)) {
     return fail(failure->code, failure->reason);
   }
+  if (auto failure = CheckTotalRatio(archive_path, total, limits))
+    return fail(failure->code, failure->reason);
   progress.bytes_total = total;
   progress.entries_total = entries.size();
 
+  // A replacement that an earlier process did not live to finish is settled first, so that a
+  // destination it left missing gets its old contents back rather than an empty folder.
+  FolderSwap::Repair(DestinationRoot(destination));
   std::error_code error;
   fs::create_directories(destination, error);
   const fs::path root = fs::canonical(destination, error);
@@ -493,9 +428,8 @@ ZipResult ZipExtractor::ExtractAll(const fs::path& archive_path, const fs::path&
 
   // Until every entry is whole, the destination is not touched: a failure, a cancel or the
   // end of the process leaves the old contents as they were.
-  RemoveStaleStaging(root);
   std::string staging_reason;
-  const auto staging_path = MakeStaging(root, &staging_reason);
+  const auto staging_path = FolderSwap::MakeStaging(root, staging_reason);
   if (!staging_path) return fail(ZipResult::kWriteFailed, staging_reason);
   const StagingFolder staging(*staging_path);
   const fs::path staged = fs::canonical(staging.Path(), error);
@@ -524,7 +458,8 @@ ZipResult ZipExtractor::ExtractAll(const fs::path& archive_path, const fs::path&
     ++progress.entries_done;
   }
   if (progress.cancel) return fail(ZipResult::kCancelled, "cancelled");
-  if (auto failure = MoveIn(entries, staged, root)) return fail(failure->code, failure->reason);
+  // The whole folder changes at once: a kill at any moment leaves the old package or the new.
+  if (auto failure = FolderSwap::Replace(staged, root)) return fail(failure->code, failure->reason);
   return ZipResult::kSuccess;
 }
 

@@ -15,15 +15,15 @@ namespace engine {
 /// Extracts a ZIP archive (stored or deflated entries, optionally encrypted with the
 /// traditional PKWARE scheme or AES) into a folder on a worker thread. Every entry is written
 /// below the destination under its path inside the archive; an entry that would land elsewhere,
-/// two entries for one path, an entry expanding beyond the ratio limit or an archive larger
-/// than the free disk space fail the whole extraction before anything is written. AES entries
-/// are extracted only after their authentication code matched.
+/// two entries for one path, an entry or the whole archive expanding beyond its ratio limit or
+/// an archive larger than the free disk space fail the whole extraction before anything is written. AES
+/// entries are extracted only after their authentication code matched.
 ///
-/// The entries are written into a staging folder beside the destination and moved in, each
-/// replacing its old file at once, only when all of them are complete; until then a failure,
-/// a cancel or the end of the process leaves the destination as it was. Files of the
-/// destination that the archive does not name are kept. The main thread polls the atomic
-/// counters and the result. Destroying a running extractor cancels it and waits for the worker.
+/// The entries are written into a staging folder beside the destination, which takes the
+/// destination's place in one step once all of them are complete (FolderSwap): a failure, a
+/// cancel or the end of the process at any moment leaves the old contents or the new ones,
+/// never a mix. Files of the destination that the archive does not name are kept. The main thread polls the
+/// atomic counters and the result. Destroying a running extractor cancels it and waits for the worker.
 class ZipExtractor {
  public:
   /// Counters shared between the worker and the pollers.

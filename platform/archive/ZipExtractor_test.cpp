@@ -248,6 +248,42 @@ TEST_F(ZipExtractorTest, RatioFreeSpaceAndDuplicateNamesAreRefused) {
   EXPECT_EQ(Extract(archive), ZipResult::kSuccess);
 }
 
+TEST_F(ZipExtractorTest, ManySmallEntriesCannotAddUpToABomb) {
+  // Each entry is small enough to pass its own ratio; together they expand about 1000 : 1.
+  const fs::path bomb = folder_ / "many.zip";
+  std::vector<EntrySpec> zeros;
+  for (int i = 0; i < 40; ++i)
+    zeros.push_back({"z" + std::to_string(i) + ".bin", std::string(256 << 10, '\0')});
+  MakeZip(bomb, zeros);
+  const fs::path fair = folder_ / "fair.zip";
+  std::string noise(3 << 20, '\0');
+  std::uint32_t state = 11;
+  for (char& c : noise) c = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+  MakeZip(fair, {{"voice.ogg", noise}, {"readme.txt", std::string(200 << 10, 'r')}});
+
+  const ZipLimits strict{.total_ratio_exempt_bytes = 1 << 20};
+  struct Case {
+    fs::path archive;
+    ZipLimits limits;
+    ZipResult result;
+  };
+  const Case cases[] = {
+      {bomb, strict, ZipResult::kLimitExceeded},
+      {bomb, {}, ZipResult::kSuccess},  // 10 MiB in all: below the size that is checked
+      {fair, strict, ZipResult::kSuccess},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive.filename().string());
+    fs::remove_all(folder_ / "out");
+    std::string reason;
+    EXPECT_EQ(Extract(c.archive, "", c.limits, &reason), c.result) << reason;
+    if (c.result != ZipResult::kSuccess) {
+      EXPECT_NE(reason.find("whole archive"), std::string::npos) << reason;
+      EXPECT_FALSE(fs::exists(folder_ / "out"));
+    }
+  }
+}
+
 class ZipExtractorPackageTest : public ZipExtractorTest {
  protected:
   void SetUp() override {

@@ -30,6 +30,9 @@ ZipLimits ZipLimits::FromSettings() {
   limits.max_total_bytes = ReadLimit("archive.max_total_bytes", defaults.max_total_bytes);
   limits.max_entries = ReadLimit("archive.max_entries", defaults.max_entries);
   limits.max_ratio = ReadLimit("archive.max_ratio", defaults.max_ratio);
+  limits.max_total_ratio = ReadLimit("archive.max_total_ratio", defaults.max_total_ratio);
+  limits.total_ratio_exempt_bytes =
+      ReadLimit("archive.total_ratio_exempt_bytes", defaults.total_ratio_exempt_bytes);
   limits.min_free_bytes = ReadLimit("archive.min_free_bytes", defaults.min_free_bytes);
   return limits;
 }

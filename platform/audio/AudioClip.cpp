@@ -55,21 +55,30 @@ sf_count_t MemoryTell(void* user) {
 }
 
 // Reads every frame, trusting the stream rather than the frame count in its header.
+// Why a sound cannot be read: into *reason when the caller reports it, else a log line.
+void Refuse(std::string* reason, std::string text) {
+  if (reason != nullptr) {
+    *reason = std::move(text);
+  } else {
+    Log::Warning(text);
+  }
+}
+
 std::shared_ptr<AudioClip> ReadAll(SNDFILE* sound, const SF_INFO& info, std::string name,
-                                   const std::string& origin) {
+                                   const std::string& origin, std::string* reason) {
   struct Closer {
     SNDFILE* sound;
     ~Closer() { sf_close(sound); }
   } closer{sound};
   if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < 1 ||
       info.samplerate > kMaxFrequency) {
-    Log::Warning("Unsupported audio layout in " + origin + ": " + std::to_string(info.channels) +
-                 " channels at " + std::to_string(info.samplerate) + " Hz");
+    Refuse(reason, "Unsupported audio layout in " + origin + ": " + std::to_string(info.channels) +
+                       " channels at " + std::to_string(info.samplerate) + " Hz");
     return nullptr;
   }
   const auto max_frames = static_cast<sf_count_t>(AudioClip::MaxClipSeconds() * info.samplerate);
   if (info.frames > max_frames && info.frames != SF_COUNT_MAX) {
-    Log::Warning("Audio " + origin + " is longer than audio.max_clip_seconds");
+    Refuse(reason, "Audio " + origin + " is longer than audio.max_clip_seconds");
     return nullptr;
   }
   std::vector<float> samples;
@@ -82,13 +91,13 @@ std::shared_ptr<AudioClip> ReadAll(SNDFILE* sound, const SF_INFO& info, std::str
     if (frames <= 0) break;
     total += frames;
     if (total > max_frames) {
-      Log::Warning("Audio " + origin + " is longer than audio.max_clip_seconds");
+      Refuse(reason, "Audio " + origin + " is longer than audio.max_clip_seconds");
       return nullptr;
     }
     samples.insert(samples.end(), chunk.begin(), chunk.begin() + frames * info.channels);
   }
   if (sf_error(sound) != SF_ERR_NO_ERROR) {
-    Log::Warning("Cannot decode audio " + origin + ": " + sf_strerror(sound));
+    Refuse(reason, "Cannot decode audio " + origin + ": " + sf_strerror(sound));
     return nullptr;
   }
   return AudioClip::Create(std::move(name), info.channels, info.samplerate, std::move(samples));
@@ -127,20 +136,21 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path
     return nullptr;
   }
   if (name.empty()) name = path.stem().string();
-  return ReadAll(sound, info, std::move(name), path.string());
+  return ReadAll(sound, info, std::move(name), path.string(), nullptr);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name) {
+std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name,
+                                             std::string* reason) {
   SF_VIRTUAL_IO io{&MemoryLength, &MemorySeek, &MemoryRead, &MemoryWrite, &MemoryTell};
   MemoryFile file{bytes, 0};
   SF_INFO info{};
   SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
   const std::string origin = name.empty() ? std::string("from memory") : "\"" + name + "\"";
   if (!sound) {
-    Log::Warning("Cannot decode audio " + origin + ": " + sf_strerror(nullptr));
+    Refuse(reason, "Cannot decode audio " + origin + ": " + sf_strerror(nullptr));
     return nullptr;
   }
-  return ReadAll(sound, info, std::move(name), origin);
+  return ReadAll(sound, info, std::move(name), origin, reason);
 }
 
 }  // namespace engine

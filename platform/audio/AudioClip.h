@@ -18,10 +18,11 @@ class AudioClip {
   /// file name without extension.
   [[nodiscard]] static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& path,
                                                            std::string name = {});
-  /// Decodes a whole file held in memory (e.g. a downloaded body); null, with a log line,
-  /// when unreadable or over the limits.
+  /// Decodes a whole file held in memory (e.g. a downloaded body); null when unreadable or
+  /// over the limits, with the reason in *reason when given, else a log line.
   [[nodiscard]] static std::shared_ptr<AudioClip> Decode(std::span<const std::uint8_t> bytes,
-                                                         std::string name = {});
+                                                         std::string name = {},
+                                                         std::string* reason = nullptr);
   /// A clip from samples already decoded (interleaved, frames x channels). Null when the
   /// shape is invalid (no channels, zero frequency, a sample count not a multiple of channels).
   [[nodiscard]] static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,

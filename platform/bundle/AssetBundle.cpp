@@ -5,6 +5,7 @@
 #include "platform/bundle/BundleArchive.h"
 #include "platform/bundle/BundleAssetTypes.h"
 #include "platform/bundle/BundleContent.h"
+#include "platform/bundle/BundleMembers.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
@@ -17,22 +18,33 @@ AssetBundle::AssetBundle(std::string name, std::unique_ptr<BundleContent> conten
 
 AssetBundle::~AssetBundle() = default;
 
+namespace {
+
+std::unique_ptr<BundleContent> OpenContent(std::vector<std::uint8_t> bytes, std::string* reason) {
+  auto members = BundleMembers::Open(std::move(bytes), reason);
+  if (!members) return nullptr;
+  return BundleContent::Parse(std::move(members), reason);
+}
+
+}  // namespace
+
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path) {
   std::string reason;
-  const auto bytes = BundleArchive::ReadFile(path, &reason);
-  if (!bytes) {
+  auto bytes = BundleArchive::ReadFile(path, &reason);
+  std::unique_ptr<BundleContent> content;
+  if (bytes) content = OpenContent(std::move(*bytes), &reason);
+  if (!content) {
     Log::Error("AssetBundle: cannot load " + path.string() + ": " + reason);
     return nullptr;
   }
-  return LoadFromMemory(path.filename().string(), *bytes);
+  return std::shared_ptr<AssetBundle>(new AssetBundle(path.filename().string(), std::move(content)));
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string name,
                                                          std::span<const std::uint8_t> bytes) {
   std::string reason;
-  auto members = BundleArchive::Read(bytes, &reason);
-  std::unique_ptr<BundleContent> content;
-  if (members) content = BundleContent::Parse(std::move(*members), &reason);
+  std::unique_ptr<BundleContent> content =
+      OpenContent(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &reason);
   if (!content) {
     Log::Error("AssetBundle: cannot load '" + name + "': " + reason);
     return nullptr;

@@ -1,8 +1,10 @@
 #include "platform/bundle/AssetBundle.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -332,6 +334,12 @@ TEST_F(AssetBundleTest, DamagedBundlesFailCleanlyWithALogLine) {
     many_assets += R"(", "type": "text", "file": "n.txt"})";
   }
   const std::string deep = std::string(100, '[') + std::string(100, ']');
+  // Letters that deflate no better than about 2 : 1, so only the manifest's own cap stops it.
+  std::string huge = R"({"format": "df-asset-bundle", "version": 1, "assets": [], "pad": ")";
+  std::uint32_t state = 7;
+  while (huge.size() <= BundleLimits::kMaxJsonBytes)
+    huge += static_cast<char>('a' + ((state = state * 1664525u + 1013904223u) >> 24) % 26);
+  huge += "\"}";
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -347,6 +355,8 @@ TEST_F(AssetBundleTest, DamagedBundlesFailCleanlyWithALogLine) {
       {"no manifest", Archive({{"n.txt", Bytes("text")}}), "no manifest.json"},
       {"bad manifest JSON", Archive({{"manifest.json", Bytes("{\"format\": ")}}), "malformed JSON"},
       {"manifest too deep", Archive({{"manifest.json", Bytes(deep)}}), "nests too deep"},
+      {"manifest too large", Archive({{"manifest.json", Bytes(huge)}}),
+       "manifest.json: the JSON is over the size"},
       {"other format",
        Archive({{"manifest.json", Bytes(R"({"format": "zip", "version": 1, "assets": []})")}}),
        "not a bundle manifest"},
@@ -360,6 +370,10 @@ TEST_F(AssetBundleTest, DamagedBundlesFailCleanlyWithALogLine) {
        "needs a \"name\", a \"type\""},
       {"too many assets", Archive({{"manifest.json", Bytes(Manifest(many_assets))}, {"n.txt", Bytes("t")}}),
        "over the limit"},
+      // Read no further than the first asset over the cap: the broken rest is never seen.
+      {"too many assets, then anything",
+       Archive({{"manifest.json", Bytes(Manifest(many_assets + R"(, {"name": )"))}, {"n.txt", Bytes("t")}}),
+       "\"assets\" is over the limit of 8192"},
       {"asset named twice",
        Archive({{"manifest.json", Bytes(Manifest(R"({"name": "n", "type": "text", "file": "n.txt"},
                                                     {"name": "n", "type": "text", "file": "n.txt"})"))},
@@ -426,6 +440,138 @@ TEST_F(AssetBundleTest, DamagedAssetsFailAloneAndTheBundleStaysUsable) {
     EXPECT_TRUE(log.Contains(c.logged)) << (log.Lines().empty() ? "no log line" : log.Lines().back().text);
   }
   EXPECT_NE(bundle->LoadAsset<Mesh>("good"), nullptr);
+}
+
+// A side x side PNG of one colour: a few KiB that decode to side * side * 4 bytes.
+std::vector<std::uint8_t> FlatPng(int side) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(side);
+  image.height = static_cast<png_uint_32>(side);
+  image.format = PNG_FORMAT_RGBA;
+  const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 4, 0x7f);
+  png_alloc_size_t size = 0;
+  EXPECT_NE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr), 0);
+  std::vector<std::uint8_t> png(size);
+  EXPECT_NE(png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr), 0);
+  png.resize(size);
+  return png;
+}
+
+// Many assets naming one small picture: each decodes anew, and together they stop at the
+// bundle's budget instead of taking whatever memory they name. Once it is spent, every kind
+// of asset is refused by it.
+TEST_F(AssetBundleTest, DecodedAssetsStopAtTheBundlesBudget) {
+  constexpr int kSide = 2048;
+  constexpr std::uint64_t kPerPicture = std::uint64_t{kSide} * kSide * 4;
+  const std::size_t fit = BundleLimits::kMaxDecodedBytes / kPerPicture;
+  ASSERT_NE(BuildFixture(), nullptr);
+  std::string reason;
+  auto members = BundleArchive::Read(*BundleArchive::ReadFile(folder_ / "basic", &reason), &reason);
+  ASSERT_TRUE(members) << reason;
+  const std::vector<std::uint8_t>& fixture_manifest = members->at("manifest.json");
+  Json manifest = Json::parse(std::string(fixture_manifest.begin(), fixture_manifest.end()));
+  for (std::size_t i = 0; i < fit + 2; ++i)
+    manifest["assets"].push_back(
+        {{"name", "p" + std::to_string(i)}, {"type", "texture"}, {"file", "flat.png"}});
+  (*members)["manifest.json"] = Bytes(manifest.dump());
+  (*members)["flat.png"] = FlatPng(kSide);
+  ASSERT_LT(members->at("flat.png").size(), 200u * 1024u);
+  const auto bundle = AssetBundle::LoadFromMemory("flat", Archive(*members));
+  ASSERT_NE(bundle, nullptr);
+
+  std::size_t loaded = 0;
+  LogCapture log;
+  for (std::size_t i = 0; i < fit + 2; ++i)
+    loaded += bundle->LoadAsset<Texture2D>("p" + std::to_string(i)) != nullptr;
+  EXPECT_EQ(loaded, fit);
+  EXPECT_EQ(log.Count("budget"), 2);
+  // What was loaded stays loaded; a later asking of a refused one adds no line.
+  EXPECT_EQ(bundle->LoadAsset<Texture2D>("p0")->Width(), kSide);
+  EXPECT_EQ(bundle->LoadAsset<Texture2D>("p" + std::to_string(fit)), nullptr);
+  EXPECT_EQ(log.Count("budget"), 2);
+
+  EXPECT_FALSE(bundle->LoadAsset<SceneObject>("1001"));
+  EXPECT_EQ(bundle->LoadAsset<Mesh>("sign"), nullptr);
+  EXPECT_EQ(bundle->LoadAsset<Material>("red"), nullptr);
+  EXPECT_EQ(bundle->LoadAsset<TextAsset>("notes"), nullptr);
+  EXPECT_EQ(bundle->LoadAsset<AudioClip>("ding"), nullptr);
+  EXPECT_EQ(bundle->LoadAsset<TestAtlas>("marks"), nullptr);
+  for (const std::string name : {"1001", "sign", "red", "notes", "ding", "marks"}) {
+    SCOPED_TRACE(name);
+    const auto line =
+        std::find_if(log.Lines().begin(), log.Lines().end(), [&name](const LogCapture::Line& entry) {
+          return entry.text.find("'" + name + "'") != std::string::npos;
+        });
+    ASSERT_NE(line, log.Lines().end());
+    EXPECT_NE(line->text.find("budget"), std::string::npos) << line->text;
+  }
+}
+
+// Members are read when an asset asks for them: a damaged one fails its asset alone.
+TEST_F(AssetBundleTest, MembersAreReadWhenAskedFor) {
+  std::vector<std::uint8_t> bytes =
+      Archive({{"manifest.json", Bytes(Manifest(R"({"name": "good", "type": "text", "file": "good.txt"},
+                                                 {"name": "bad", "type": "text", "file": "bad.txt"})"))},
+               {"good.txt", Bytes("fine")},
+               {"bad.txt", Bytes("stored as it is, with a checksum of its own")}});
+  // Stored (too short to deflate): its text stands in the archive as written.
+  const std::string text = "with a checksum";
+  const auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+  ASSERT_NE(at, bytes.end());
+  *at ^= 0x20;
+  const auto bundle = AssetBundle::LoadFromMemory("lazy", bytes);
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->LoadAsset<TextAsset>("good")->Text(), "fine");
+  LogCapture log;
+  EXPECT_EQ(bundle->LoadAsset<TextAsset>("bad"), nullptr);
+  EXPECT_TRUE(log.Contains("damaged")) << (log.Lines().empty() ? "no log line" : log.Lines().back().text);
+}
+
+// One failed asset says so once, however often and as whatever type it is asked for; the
+// asset that needs it names it.
+TEST_F(AssetBundleTest, AFailedAssetIsLoggedOnce) {
+  const std::string external_gltf =
+      R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "sign.bin", "byteLength": 12}], "meshes": []})";
+  std::vector<std::uint8_t> glb(20, 0);
+  std::vector<std::uint8_t> json = Bytes(external_gltf);
+  while (json.size() % 4 != 0) json.push_back(' ');
+  const auto put32 = [&glb](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) glb[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  put32(0, 0x46546C67);
+  put32(4, 2);
+  put32(8, static_cast<std::uint32_t>(20 + json.size()));
+  put32(12, static_cast<std::uint32_t>(json.size()));
+  put32(16, 0x4E4F534A);
+  glb.insert(glb.end(), json.begin(), json.end());
+  const auto bundle = AssetBundle::LoadFromMemory(
+      "once",
+      Archive({{"manifest.json", Bytes(Manifest(R"({"name": "pic", "type": "texture", "file": "pic.png"},
+                                                        {"name": "paint", "type": "material", "file": "paint.json"},
+                                                        {"name": "sign", "type": "mesh", "file": "sign.glb"},
+                                                        {"name": "noise", "type": "audio", "file": "noise.wav"})"))},
+               {"noise.wav", Bytes("RIFF and nothing more")},
+               {"pic.png", Bytes("\x89PNG but not really")},
+               {"paint.json", Bytes(R"({"textures": {"_MainTex": {"asset": "pic"}}})")},
+               {"sign.glb", glb}}));
+  ASSERT_NE(bundle, nullptr);
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(bundle->LoadAsset<Texture2D>("pic"), nullptr);
+    EXPECT_EQ(bundle->LoadAsset<Material>("pic"), nullptr);
+    EXPECT_EQ(bundle->LoadAsset<Mesh>("sign"), nullptr);
+    EXPECT_EQ(bundle->LoadAsset<AudioClip>("noise"), nullptr);
+  }
+  EXPECT_EQ(bundle->LoadAsset<Material>("paint"), nullptr);
+  EXPECT_EQ(log.Count("'pic'"), 2) << "its own line and the material's";
+  EXPECT_EQ(log.Count("its texture 'pic' cannot be loaded"), 1);
+  EXPECT_EQ(log.Count("'sign'"), 1);
+  EXPECT_EQ(log.Count("external glTF buffers are not supported: the file must embed its buffers"), 1);
+  EXPECT_FALSE(log.Contains("callback"));
+  // The decoder's words come inside the asset's own line.
+  EXPECT_EQ(log.Count("'noise'"), 1);
+  EXPECT_EQ(log.Count("Cannot decode audio"), 1);
 }
 
 TEST_F(AssetBundleTest, BadTemplatesFailWithoutLeavingObjectsBehind) {

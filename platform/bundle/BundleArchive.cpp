@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/bundle/BundleLimits.h"
+#include "platform/bundle/BundleMembers.h"
 
 namespace engine {
 namespace {
@@ -15,11 +16,6 @@ struct ArchiveDiscarder {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 using ArchiveHandle = std::unique_ptr<zip_t, ArchiveDiscarder>;
-
-struct EntryCloser {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-using EntryHandle = std::unique_ptr<zip_file_t, EntryCloser>;
 
 std::string ErrorText(int code) {
   zip_error_t error;
@@ -81,95 +77,13 @@ std::optional<BundleArchive::Members> BundleArchive::Read(std::span<const std::u
     Fail(reason, "the archive is over the size limit");
     return std::nullopt;
   }
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (source == nullptr) {
-    Fail(reason, std::string("cannot read the archive: ") + zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return std::nullopt;
-  }
-  zip_error_fini(&error);
-  zip_error_init(&error);
-  // ZIP_CHECKCONS: the local headers must agree with the directory.
-  ArchiveHandle archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
-  if (!archive) {
-    zip_source_free(source);
-    Fail(reason, std::string("not a readable archive: ") + zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return std::nullopt;
-  }
-  zip_error_fini(&error);
-
-  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  if (count < 0 || static_cast<std::uint64_t>(count) > BundleLimits::kMaxMembers) {
-    Fail(reason, "the archive lists " + std::to_string(count) + " entries, over the limit of " +
-                     std::to_string(BundleLimits::kMaxMembers));
-    return std::nullopt;
-  }
+  const auto archive = BundleMembers::Open(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), reason);
+  if (!archive) return std::nullopt;
   Members members;
-  std::uint64_t total = 0;
-  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
-        !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) {
-      Fail(reason, "entry " + std::to_string(index) + " is unreadable: " + zip_strerror(archive.get()));
-      return std::nullopt;
-    }
-    const std::string name = stat.name;
-    if (!name.empty() && name.back() == '/') continue;  // a folder entry
-    if (!IsSafeMemberPath(name)) {
-      Fail(reason, "entry " + std::to_string(index) + " has an unsafe path");
-      return std::nullopt;
-    }
-    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-      Fail(reason, "entry '" + name + "' is encrypted");
-      return std::nullopt;
-    }
-    if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0)) {
-      Fail(reason, "entry '" + name + "' uses an unsupported compression method");
-      return std::nullopt;
-    }
-    if (stat.size > BundleLimits::kMaxMemberBytes || stat.size > BundleLimits::kMaxTotalBytes - total) {
-      Fail(reason, "entry '" + name + "' is over the size limits (" + std::to_string(stat.size) + " bytes)");
-      return std::nullopt;
-    }
-    if (stat.size > BundleLimits::kRatioExemptBytes &&
-        stat.size / std::max<std::uint64_t>(stat.comp_size, 1) > BundleLimits::kMaxRatio) {
-      Fail(reason, "entry '" + name + "' expands beyond the allowed ratio");
-      return std::nullopt;
-    }
-    if (members.contains(name)) {
-      Fail(reason, "the archive holds '" + name + "' twice");
-      return std::nullopt;
-    }
-    total += stat.size;
-
-    EntryHandle file(zip_fopen_index(archive.get(), index, 0));
-    if (!file) {
-      Fail(reason, "cannot open entry '" + name + "': " + zip_strerror(archive.get()));
-      return std::nullopt;
-    }
-    // One byte more than declared shows a member longer than its directory record.
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(stat.size) + 1);
-    std::size_t filled = 0;
-    while (filled < data.size()) {
-      const zip_int64_t read = zip_fread(file.get(), data.data() + filled, data.size() - filled);
-      if (read < 0) {
-        Fail(reason, "entry '" + name + "' is damaged: " + zip_file_strerror(file.get()));
-        return std::nullopt;
-      }
-      if (read == 0) break;
-      filled += static_cast<std::size_t>(read);
-    }
-    if (filled != stat.size) {
-      Fail(reason, "entry '" + name + "' holds " + (filled > stat.size ? "more" : "fewer") +
-                       " bytes than its directory record");
-      return std::nullopt;
-    }
-    data.resize(filled);
-    members.emplace(name, std::move(data));
+  for (const std::string& path : archive->Paths()) {
+    auto data = archive->Read(path, reason);
+    if (!data) return std::nullopt;
+    members.emplace(path, std::move(*data));
   }
   return members;
 }

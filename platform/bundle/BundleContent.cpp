@@ -5,11 +5,13 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Log.h"
 #include "platform/bundle/AssetBundle.h"
+#include "platform/bundle/BundleArchive.h"
 #include "platform/bundle/BundleAssetTypes.h"
 #include "platform/bundle/BundleJson.h"
 #include "platform/bundle/BundleLimits.h"
 #include "platform/bundle/GltfMeshReader.h"
 #include "platform/bundle/TemplateReader.h"
+#include "platform/render/ImageDecoder.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
@@ -36,6 +38,70 @@ std::optional<Json> ParseJsonText(std::span<const std::uint8_t> bytes, std::stri
     return std::nullopt;
   }
   return value;
+}
+
+// Counts the elements of the top-level "assets" without building anything, and stops the
+// reading at the first one over the cap: a flood of entries costs no more than the cap.
+class AssetCounter final : public nlohmann::json_sax<Json> {
+ public:
+  [[nodiscard]] bool Over() const { return over_; }
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Open(); }
+  bool start_array(std::size_t) override { return Open(); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& name) override {
+    if (depth_ == 1) in_assets_ = name == "assets";
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  // An element of "assets" starts at depth 2.
+  bool Value() {
+    if (in_assets_ && depth_ == 2 && ++assets_ > BundleLimits::kMaxAssets) over_ = true;
+    return !over_;
+  }
+  bool Open() {
+    const bool go_on = Value();
+    ++depth_;
+    return go_on;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+
+  std::size_t depth_ = 0;
+  std::size_t assets_ = 0;
+  bool in_assets_ = false;
+  bool over_ = false;
+};
+
+// The manifest: its assets are counted before a value is built, so that a flood of entries is
+// refused having read no further than the first one over the cap.
+std::optional<Json> ParseManifest(std::span<const std::uint8_t> bytes, std::string* reason) {
+  if (bytes.size() <= BundleLimits::kMaxJsonBytes &&
+      JsonNestingWithin(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                        BundleLimits::kMaxJsonDepth)) {
+    AssetCounter counter;
+    static_cast<void>(Json::sax_parse(bytes.begin(), bytes.end(), &counter));
+    if (counter.Over()) {
+      Fail(reason, "\"assets\" is over the limit of " + std::to_string(BundleLimits::kMaxAssets));
+      return std::nullopt;
+    }
+  }
+  // Size, nesting and syntax are reported by the reading itself.
+  return ParseJsonText(bytes, reason);
 }
 
 bool ValidName(const Json& value) {
@@ -78,14 +144,21 @@ struct BundleContent::Loading {
   ~Loading() { content.loading_.pop_back(); }
 };
 
-std::unique_ptr<BundleContent> BundleContent::Parse(BundleArchive::Members members, std::string* reason) {
-  const auto manifest_member = members.find(kManifestMember);
-  if (manifest_member == members.end()) {
+std::unique_ptr<BundleContent> BundleContent::Parse(std::unique_ptr<BundleMembers> members,
+                                                    std::string* reason) {
+  const std::optional<std::uint64_t> manifest_size = members->Size(kManifestMember);
+  if (!manifest_size) {
     Fail(reason, "the bundle has no manifest.json");
     return nullptr;
   }
+  if (*manifest_size > BundleLimits::kMaxJsonBytes) {
+    Fail(reason, "manifest.json: the JSON is over the size limit");
+    return nullptr;
+  }
   std::string json_reason;
-  const std::optional<Json> manifest = ParseJsonText(manifest_member->second, &json_reason);
+  const auto manifest_bytes = members->Read(kManifestMember, &json_reason);
+  const std::optional<Json> manifest =
+      manifest_bytes ? ParseManifest(*manifest_bytes, &json_reason) : std::nullopt;
   if (!manifest) {
     Fail(reason, "manifest.json: " + json_reason);
     return nullptr;
@@ -126,7 +199,7 @@ std::unique_ptr<BundleContent> BundleContent::Parse(BundleArchive::Members membe
       }
       entry.mesh = mesh->get<std::string>();
     }
-    if (!BundleArchive::IsSafeMemberPath(entry.file) || !members.contains(entry.file)) {
+    if (!BundleArchive::IsSafeMemberPath(entry.file) || !members->Contains(entry.file)) {
       Fail(reason, at + " ('" + entry.name + "') names the member '" + entry.file.substr(0, 300) +
                        "', which the bundle does not hold");
       return nullptr;
@@ -147,14 +220,42 @@ const BundleContent::Entry* BundleContent::Find(std::string_view name) const {
   return found == index_.end() ? nullptr : &entries_[found->second];
 }
 
-std::span<const std::uint8_t> BundleContent::Member(const Entry& entry) const {
-  const auto found = members_.find(entry.file);
-  return found == members_.end() ? std::span<const std::uint8_t>()
-                                 : std::span<const std::uint8_t>(found->second);
+std::optional<std::vector<std::uint8_t>> BundleContent::ReadMember(const Entry& entry,
+                                                                   std::uint64_t max_bytes,
+                                                                   std::string* reason) const {
+  const std::uint64_t size = members_->Size(entry.file).value_or(0);
+  if (size > max_bytes) {
+    Fail(reason, "the member is " + std::to_string(size) + " bytes, more than the " +
+                     std::to_string(max_bytes) + " it may have here");
+    return std::nullopt;
+  }
+  std::string read_reason;
+  auto bytes = members_->Read(entry.file, &read_reason);
+  if (!bytes) Fail(reason, read_reason);
+  return bytes;
 }
 
 std::optional<Json> BundleContent::ParseJsonMember(const Entry& entry, std::string* reason) const {
-  return ParseJsonText(Member(entry), reason);
+  const auto bytes = ReadMember(entry, BundleLimits::kMaxJsonBytes, reason);
+  if (!bytes) return std::nullopt;
+  return ParseJsonText(*bytes, reason);
+}
+
+std::uint64_t BundleContent::BudgetLeft() const {
+  return BundleLimits::kMaxDecodedBytes - std::min(decoded_bytes_, BundleLimits::kMaxDecodedBytes);
+}
+
+bool BundleContent::Fits(std::uint64_t bytes, std::string* reason) const {
+  if (bytes <= BudgetLeft()) return true;
+  return Fail(reason, "decoding it would take " + std::to_string(bytes) + " bytes, more than the " +
+                          std::to_string(BudgetLeft()) + " left of the bundle's budget of " +
+                          std::to_string(BundleLimits::kMaxDecodedBytes));
+}
+
+bool BundleContent::Charge(std::uint64_t bytes, std::string* reason) {
+  if (!Fits(bytes, reason)) return false;
+  decoded_bytes_ += bytes;
+  return true;
 }
 
 bool BundleContent::BeginLoad(const std::string& bundle_name, const std::string& name) {
@@ -178,6 +279,9 @@ std::shared_ptr<void> BundleContent::LoadShared(AssetBundle& bundle, const std::
     Log::Warning("AssetBundle '" + bundle_name + "': no asset '" + std::string(name) + "'");
     return nullptr;
   }
+  // A failed asset was logged at its first load; asking again, also as another type, adds
+  // nothing but the same lines.
+  if (failed_.contains(name)) return nullptr;
   const std::optional<std::type_index> kind_type = TypeOfKind(entry->type);
   if (!kind_type || *kind_type != type) {
     Log::Warning("AssetBundle '" + bundle_name + "': asset '" + entry->name + "' is a " + entry->type +
@@ -194,6 +298,7 @@ std::shared_ptr<void> BundleContent::LoadShared(AssetBundle& bundle, const std::
   if (!decoded) {
     Log::Error("AssetBundle '" + bundle_name + "': asset '" + copy.name + "' (" + copy.type + ", " +
                copy.file + ") cannot be read: " + (reason.empty() ? "the reader gave none" : reason));
+    failed_.insert(copy.name);
     return nullptr;
   }
   shared_[copy.name] = decoded;
@@ -207,6 +312,7 @@ Ref<SceneObject> BundleContent::LoadTemplate(AssetBundle& bundle, const std::str
     Log::Warning("AssetBundle '" + bundle_name + "': no asset '" + std::string(name) + "'");
     return {};
   }
+  if (failed_.contains(name)) return {};
   if (entry->type != "template") {
     Log::Warning("AssetBundle '" + bundle_name + "': asset '" + entry->name + "' is a " + entry->type +
                  ", not a template");
@@ -220,11 +326,22 @@ Ref<SceneObject> BundleContent::LoadTemplate(AssetBundle& bundle, const std::str
   std::string reason;
   Ref<SceneObject> built;
   if (const std::optional<Json> description = ParseJsonMember(copy, &reason)) {
-    built = TemplateReader::Build(bundle, copy.name, *description, &reason);
+    // The objects are counted against what is left of the budget as they are made.
+    const std::uint64_t room = BudgetLeft() / BundleLimits::kTemplateObjectBytes;
+    std::size_t objects = 0;
+    built = TemplateReader::Build(
+        bundle, copy.name, *description,
+        static_cast<std::size_t>(std::min<std::uint64_t>(room, BundleLimits::kMaxTemplateObjects)), objects,
+        &reason);
+    if (built && !Charge(objects * BundleLimits::kTemplateObjectBytes, &reason)) {
+      Object::DestroyImmediate(built.Get());
+      built = {};
+    }
   }
   if (!built) {
     Log::Error("AssetBundle '" + bundle_name + "': template '" + copy.name + "' (" + copy.file +
                ") cannot be read: " + reason);
+    failed_.insert(copy.name);
     return {};
   }
   templates_[copy.name] = built;
@@ -238,41 +355,100 @@ void BundleContent::DestroyTemplates() {
   templates_.clear();
 }
 
-std::shared_ptr<void> BundleContent::Decode(AssetBundle& bundle, const Entry& entry, std::string* reason) {
-  const std::span<const std::uint8_t> bytes = Member(entry);
-  if (entry.type == "mesh") return GltfMeshReader::Read(entry.name, bytes, entry.mesh, reason);
-  if (entry.type == "texture") {
-    auto texture = std::make_shared<Texture2D>();
-    if (!texture->LoadImage(bytes)) {
-      Fail(reason, "not a readable PNG or JPEG picture");
-      return nullptr;
-    }
-    texture->SetName(entry.name);
-    return texture;
+std::shared_ptr<void> BundleContent::DecodeTexture(const Entry& entry, std::string* reason) {
+  const auto bytes = ReadMember(entry, BundleLimits::kMaxMemberBytes, reason);
+  if (!bytes) return nullptr;
+  // The header is checked against what is left before any pixel memory is taken.
+  const std::uint64_t room = std::min<std::uint64_t>(Texture2D::kMaxDecodedBytes, BudgetLeft());
+  ImageDecoder::Result decoded = ImageDecoder::Decode(
+      *bytes, {.max_dimension = Texture2D::kMaxDimension, .max_rgba_bytes = static_cast<std::size_t>(room)});
+  if (decoded.failure == ImageDecoder::Failure::kTooLarge && room < Texture2D::kMaxDecodedBytes) {
+    Fail(reason, "the picture does not fit in what is left of the bundle's budget of " +
+                     std::to_string(BundleLimits::kMaxDecodedBytes) + " bytes (" + decoded.reason + ")");
+    return nullptr;
   }
-  if (entry.type == "text") {
-    return std::make_shared<TextAsset>(entry.name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  if (decoded.failure != ImageDecoder::Failure::kNone) {
+    Fail(reason, "not a readable PNG or JPEG picture (" + decoded.reason + ")");
+    return nullptr;
   }
-  if (entry.type == "audio") {
-    auto clip = AudioClip::Decode(bytes, entry.name);
-    if (!clip) Fail(reason, "not a readable sound file");
-    return clip;
+  if (!Charge(decoded.image.rgba.size(), reason)) return nullptr;
+  // The decoded pixels become the texture's own: no second copy.
+  auto texture =
+      std::make_shared<Texture2D>(decoded.image.width, decoded.image.height, std::move(decoded.image.rgba));
+  if (texture->Width() == 0) {
+    Fail(reason, "the decoded picture has the wrong size");
+    return nullptr;
   }
+  texture->SetName(entry.name);
+  return texture;
+}
+
+std::shared_ptr<void> BundleContent::DecodeMesh(const Entry& entry, std::string* reason) {
+  const auto bytes = ReadMember(entry, BundleLimits::kMaxMemberBytes, reason);
+  if (!bytes) return nullptr;
+  // The reader checks its counts against what is left before it reserves anything.
+  std::shared_ptr<Mesh> mesh = GltfMeshReader::Read(entry.name, *bytes, entry.mesh, BudgetLeft(), reason);
+  if (!mesh) return nullptr;
+  std::size_t indices = 0;
+  for (int i = 0; i < mesh->SubMeshCount(); ++i) indices += mesh->GetTriangles(i).size();
+  if (!Charge(GltfMeshReader::DecodedBytes(static_cast<std::size_t>(mesh->VertexCount()), indices), reason))
+    return nullptr;
+  return mesh;
+}
+
+std::shared_ptr<void> BundleContent::DecodeAudio(const Entry& entry, std::string* reason) {
+  const auto bytes = ReadMember(entry, BundleLimits::kMaxMemberBytes, reason);
+  if (!bytes) return nullptr;
+  std::string why;
+  auto clip = AudioClip::Decode(*bytes, entry.name, &why);
+  if (!clip) {
+    Fail(reason,
+         why.empty() ? std::string("not a readable sound file") : "not a readable sound file (" + why + ")");
+    return nullptr;
+  }
+  const auto samples = static_cast<std::uint64_t>(std::max<std::int64_t>(clip->Samples(), 0)) *
+                       static_cast<std::uint64_t>(std::max(clip->Channels(), 1));
+  if (!Charge(samples * sizeof(float), reason)) return nullptr;
+  return clip;
+}
+
+std::shared_ptr<void> BundleContent::DecodeFromJson(AssetBundle& bundle, const Entry& entry,
+                                                    std::string* reason) {
+  // What a material or a registered kind holds grows with its JSON: the member's size stands
+  // for it, checked before the JSON is read and charged once the asset stands.
+  const std::uint64_t size = members_->Size(entry.file).value_or(0);
+  if (!Fits(size, reason)) return nullptr;
   const std::optional<Json> data = ParseJsonMember(entry, reason);
   if (!data) return nullptr;
-  if (entry.type == "material") return ReadMaterial(bundle, entry.name, *data, reason);
-  const auto registration = BundleAssetTypes::Find(entry.type);
-  if (!registration) {
+  std::shared_ptr<void> decoded;
+  if (entry.type == "material") {
+    decoded = ReadMaterial(bundle, entry.name, *data, reason);
+  } else if (const auto registration = BundleAssetTypes::Find(entry.type); !registration) {
     Fail(reason, "no module registered the asset type '" + entry.type + "'");
-    return nullptr;
+  } else {
+    try {
+      decoded = registration->reader(BundleAssetTypes::ReadContext{bundle, entry.name, *data});
+    } catch (const std::exception& e) {
+      // A reader's use of the JSON API may throw on a value of an unexpected type.
+      Fail(reason, std::string("the reader failed: ") + e.what());
+    }
   }
-  try {
-    return registration->reader(BundleAssetTypes::ReadContext{bundle, entry.name, *data});
-  } catch (const std::exception& e) {
-    // A reader's use of the JSON API may throw on a value of an unexpected type.
-    Fail(reason, std::string("the reader failed: ") + e.what());
-    return nullptr;
+  if (decoded && !Charge(size, reason)) return nullptr;
+  return decoded;
+}
+
+std::shared_ptr<void> BundleContent::Decode(AssetBundle& bundle, const Entry& entry, std::string* reason) {
+  if (entry.type == "texture") return DecodeTexture(entry, reason);
+  if (entry.type == "mesh") return DecodeMesh(entry, reason);
+  if (entry.type == "audio") return DecodeAudio(entry, reason);
+  if (entry.type == "text") {
+    if (!Fits(members_->Size(entry.file).value_or(0), reason)) return nullptr;
+    auto bytes = ReadMember(entry, BundleLimits::kMaxMemberBytes, reason);
+    if (!bytes || !Charge(bytes->size(), reason)) return nullptr;
+    // The member's bytes become the asset's own: no second copy.
+    return std::make_shared<TextAsset>(entry.name, std::move(*bytes));
   }
+  return DecodeFromJson(bundle, entry, reason);
 }
 
 namespace {
@@ -327,7 +503,12 @@ std::shared_ptr<Material> ReadMaterial(AssetBundle& bundle, const std::string& n
                         if (asset == value.end() || !ValidName(*asset)) return false;
                         std::shared_ptr<Texture2D> texture =
                             bundle.LoadAsset<Texture2D>(asset->get<std::string>());
-                        if (!texture) return false;
+                        if (!texture) {
+                          // Its own failure is logged already; name it rather than the JSON.
+                          Fail(reason, "property '" + key + "': its texture '" + asset->get<std::string>() +
+                                           "' cannot be loaded");
+                          return false;
+                        }
                         material->SetTexture(key, std::move(texture));
                         Vector2 scale{1.0f, 1.0f};
                         Vector2 offset;

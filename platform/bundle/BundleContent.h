@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "platform/base/Json.h"
-#include "platform/bundle/BundleArchive.h"
+#include "platform/bundle/BundleMembers.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 
@@ -19,8 +20,11 @@ namespace engine {
 
 class AssetBundle;
 
-/// What a loaded bundle holds: its manifest, its member files and the assets decoded from
-/// them so far (each asset is decoded once, on its first load).
+/// What a loaded bundle holds: its manifest, its member files (read when an asset needs
+/// them) and the assets decoded from them so far (each asset is decoded once, on its first
+/// load). Everything decoded (pictures, sounds, meshes, text, template objects, and for
+/// materials and registered kinds their JSON's size) is charged to one budget of
+/// BundleLimits::kMaxDecodedBytes; an asset that would overdraw it fails alone.
 class BundleContent {
  public:
   /// The manifest's format marker and the one version this reader reads.
@@ -38,11 +42,12 @@ class BundleContent {
     std::string mesh;
   };
 
-  /// The content of an archive's members; null, with reason, when the manifest is missing,
-  /// malformed, of another format or version, over the limits, or names a member the
-  /// archive lacks.
-  [[nodiscard]] static std::unique_ptr<BundleContent> Parse(BundleArchive::Members members,
+  /// The content of an archive; null, with reason, when the manifest is missing, malformed,
+  /// of another format or version, over the limits, or names a member the archive lacks.
+  [[nodiscard]] static std::unique_ptr<BundleContent> Parse(std::unique_ptr<BundleMembers> members,
                                                             std::string* reason);
+  /// Bytes charged to the bundle's budget by the assets decoded so far.
+  [[nodiscard]] std::uint64_t DecodedBytes() const { return decoded_bytes_; }
 
   [[nodiscard]] const std::vector<Entry>& Entries() const { return entries_; }
   [[nodiscard]] const Entry* Find(std::string_view name) const;
@@ -64,15 +69,33 @@ class BundleContent {
 
   [[nodiscard]] std::shared_ptr<void> Decode(AssetBundle& bundle, const Entry& entry, std::string* reason);
   [[nodiscard]] std::optional<Json> ParseJsonMember(const Entry& entry, std::string* reason) const;
-  [[nodiscard]] std::span<const std::uint8_t> Member(const Entry& entry) const;
+  /// The entry's member, read now; none, with reason, when it is damaged or larger than
+  /// `max_bytes`.
+  [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadMember(const Entry& entry,
+                                                                    std::uint64_t max_bytes,
+                                                                    std::string* reason) const;
+  /// Whether `bytes` fit in what is left of the budget; false, with reason, otherwise.
+  [[nodiscard]] bool Fits(std::uint64_t bytes, std::string* reason) const;
+  /// Takes `bytes` from the budget; false, with reason, when they do not fit.
+  [[nodiscard]] bool Charge(std::uint64_t bytes, std::string* reason);
+  [[nodiscard]] std::uint64_t BudgetLeft() const;
+  [[nodiscard]] std::shared_ptr<void> DecodeTexture(const Entry& entry, std::string* reason);
+  [[nodiscard]] std::shared_ptr<void> DecodeMesh(const Entry& entry, std::string* reason);
+  [[nodiscard]] std::shared_ptr<void> DecodeAudio(const Entry& entry, std::string* reason);
+  /// Materials and registered kinds.
+  [[nodiscard]] std::shared_ptr<void> DecodeFromJson(AssetBundle& bundle, const Entry& entry,
+                                                     std::string* reason);
   /// False, logged, when loading name now would close a cycle or go too deep.
   [[nodiscard]] bool BeginLoad(const std::string& bundle_name, const std::string& name);
 
   std::vector<Entry> entries_;
   std::map<std::string, std::size_t, std::less<>> index_;
-  BundleArchive::Members members_;
+  std::unique_ptr<BundleMembers> members_;
+  std::uint64_t decoded_bytes_ = 0;
   std::map<std::string, std::shared_ptr<void>, std::less<>> shared_;
   std::map<std::string, Ref<SceneObject>, std::less<>> templates_;
+  /// Assets whose decoding failed (logged once); later loads give none at once.
+  std::set<std::string, std::less<>> failed_;
   /// Names of the assets being decoded, outermost first.
   std::vector<std::string> loading_;
 };

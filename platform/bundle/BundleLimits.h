@@ -17,6 +17,12 @@ struct BundleLimits {
   /// Uncompressed size of one member, and of all members together.
   static constexpr std::uint64_t kMaxMemberBytes = std::uint64_t{256} << 20;
   static constexpr std::uint64_t kMaxTotalBytes = std::uint64_t{1} << 30;
+  /// What one bundle's decoded assets may hold in memory together: pictures (RGBA), sounds
+  /// (samples), meshes and text. Many assets may name one member, each decoded anew.
+  static constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{512} << 20;
+  /// What one object of a template is charged to that budget: the object, its transform and
+  /// a few components, near enough.
+  static constexpr std::uint64_t kTemplateObjectBytes = 1024;
   /// Uncompressed : stored size of one member above kRatioExemptBytes (zip bombs).
   static constexpr std::uint64_t kMaxRatio = 200;
   static constexpr std::uint64_t kRatioExemptBytes = std::uint64_t{1} << 20;

@@ -240,9 +240,45 @@ bool GltfMeshReader::CheckContainer(std::span<const std::uint8_t> glb, std::stri
   return true;
 }
 
+namespace {
+
+// The library would look for a buffer's file itself and fail with its own words; a bundle's
+// glTF carries its buffers (the binary chunk or data: URIs), never a file beside it.
+bool BuffersEmbedded(std::span<const std::uint8_t> glb, std::string* reason) {
+  const std::uint32_t json_length = ReadU32(glb, 12);
+  const Json gltf =
+      ParseJsonBounded(std::string_view(reinterpret_cast<const char*>(glb.data() + 20), json_length),
+                       BundleLimits::kMaxJsonDepth);
+  if (!gltf.is_object()) return true;  // the library reports malformed JSON
+  const auto buffers = gltf.find("buffers");
+  if (buffers == gltf.end() || !buffers->is_array()) return true;
+  for (const Json& buffer : *buffers) {
+    if (!buffer.is_object()) continue;
+    const auto uri = buffer.find("uri");
+    if (uri == buffer.end() || !uri->is_string()) continue;
+    if (!uri->get_ref<const std::string&>().starts_with("data:")) {
+      return Fail(reason,
+                  "external glTF buffers are not supported: the file must embed its buffers (the binary "
+                  "chunk or data: URIs), not refer to '" +
+                      uri->get_ref<const std::string&>().substr(0, 100) + "'");
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t GltfMeshReader::DecodedBytes(std::size_t vertices, std::size_t indices) {
+  // Position, normal, tangent, two texture coordinates and a colour.
+  constexpr std::uint64_t kBytesPerVertex = sizeof(float) * (3 + 3 + 4 + 2 + 2 + 4);
+  return std::uint64_t{vertices} * kBytesPerVertex + std::uint64_t{indices} * sizeof(std::int32_t);
+}
+
 std::shared_ptr<Mesh> GltfMeshReader::Read(std::string name, std::span<const std::uint8_t> glb,
-                                           std::string_view mesh_name, std::string* reason) {
+                                           std::string_view mesh_name, std::uint64_t max_bytes,
+                                           std::string* reason) {
   if (!CheckContainer(glb, reason)) return nullptr;
+  if (!BuffersEmbedded(glb, reason)) return nullptr;
   tinygltf::Model model;
   try {
     tinygltf::TinyGLTF loader;
@@ -315,6 +351,11 @@ std::shared_ptr<Mesh> GltfMeshReader::Read(std::string name, std::span<const std
     }
     total_vertices += vertices;
     total_indices += indices;
+    if (DecodedBytes(total_vertices, total_indices) > max_bytes) {
+      Fail(reason, "the mesh would take more than the " + std::to_string(max_bytes) +
+                       " bytes left of the bundle's budget");
+      return nullptr;
+    }
     all_normals = all_normals && AttributeOf(primitive, "NORMAL") >= 0;
     all_tangents = all_tangents && AttributeOf(primitive, "TANGENT") >= 0;
     all_uv = all_uv && AttributeOf(primitive, "TEXCOORD_0") >= 0;

@@ -19,10 +19,15 @@ namespace engine {
 class GltfMeshReader {
  public:
   /// The mesh named mesh_name (empty: the first) of the .glb bytes, named name; null, with
-  /// reason, for a damaged file, an external buffer, a non-triangle primitive or a mesh over
-  /// BundleLimits.
+  /// reason, for a damaged file, an external buffer, a non-triangle primitive, a mesh over
+  /// BundleLimits or one whose DecodedBytes exceed max_bytes (checked before anything is
+  /// reserved).
   [[nodiscard]] static std::shared_ptr<Mesh> Read(std::string name, std::span<const std::uint8_t> glb,
-                                                  std::string_view mesh_name, std::string* reason);
+                                                  std::string_view mesh_name, std::uint64_t max_bytes,
+                                                  std::string* reason);
+  /// What a mesh of that many vertices and indices holds in memory, near enough: every
+  /// vertex with all the attributes a mesh may carry.
+  [[nodiscard]] static std::uint64_t DecodedBytes(std::size_t vertices, std::size_t indices);
 
   /// Checks the binary container (header, chunk lengths, JSON nesting) before the glTF
   /// library sees it; false with reason otherwise.

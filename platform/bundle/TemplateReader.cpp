@@ -26,7 +26,10 @@ struct PendingFields {
 
 class Builder {
  public:
-  Builder(const std::string& asset_name, std::string* reason) : asset_name_(asset_name), reason_(reason) {}
+  Builder(const std::string& asset_name, std::size_t max_objects, std::string* reason)
+      : asset_name_(asset_name), max_objects_(max_objects), reason_(reason) {}
+
+  [[nodiscard]] std::size_t Objects() const { return objects_; }
 
   bool Fail(std::string text) {
     if (reason_ != nullptr && reason_->empty()) *reason_ = std::move(text);
@@ -39,6 +42,10 @@ class Builder {
     if (depth > BundleLimits::kMaxTemplateDepth) return Fail("the object tree is deeper than the limit");
     if (++objects_ > BundleLimits::kMaxTemplateObjects)
       return Fail("the template has more objects than the limit");
+    if (objects_ > max_objects_) {
+      return Fail("the template's objects do not fit in what is left of the bundle's budget of " +
+                  std::to_string(BundleLimits::kMaxDecodedBytes) + " bytes");
+    }
     if (const auto tag = description.find("tag"); tag != description.end()) {
       std::string text;
       if (!BundleJson::Read(*tag, text) || text.size() > BundleLimits::kMaxNameLength) {
@@ -135,6 +142,7 @@ class Builder {
 
  private:
   const std::string& asset_name_;
+  const std::size_t max_objects_;
   std::string* reason_;
   std::size_t objects_ = 0;
   std::vector<PendingFields> pending_;
@@ -143,12 +151,14 @@ class Builder {
 }  // namespace
 
 Ref<SceneObject> TemplateReader::Build(AssetBundle& bundle, const std::string& asset_name,
-                                       const Json& description, std::string* reason) {
+                                       const Json& description, std::size_t max_objects, std::size_t& objects,
+                                       std::string* reason) {
+  objects = 0;
   if (World::CurrentOrNull() == nullptr) {
     if (reason != nullptr) *reason = "there is no World to keep the template in";
     return {};
   }
-  Builder builder(asset_name, reason);
+  Builder builder(asset_name, max_objects, reason);
   std::string name;
   if (!description.is_object() || !Builder::ReadName(description, name)) {
     builder.Fail("the template's root is not an object with a valid name");
@@ -169,6 +179,7 @@ Ref<SceneObject> TemplateReader::Build(AssetBundle& bundle, const std::string& a
     builder.Fail("the template was destroyed while it was read");
     return {};
   }
+  objects = builder.Objects();
   return handle;
 }
 

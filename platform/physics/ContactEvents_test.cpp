@@ -236,6 +236,33 @@ TEST_F(ContactEventsTest, StaticPairsAndKinematicSolidsReportNothing) {
   EXPECT_THAT(Matching(log_, "Enter"), ElementsAre("r TriggerEnter mover @1"));
 }
 
+// Overlapping kinematic triggers that leave in one frame: each pair with the one that stays
+// ends once, and what stays keeps finding its new pairs.
+TEST_F(ContactEventsTest, OverlappingTriggersLeavingTogetherEndEachPairOnce) {
+  const auto make = [this](const std::string& name) -> SceneObject& {
+    BoxCollider& box = MakeBox(name, {0, 0, 0}, {2, 2, 2}, true);
+    box.Owner().AddComponent<Rigidbody>().SetIsKinematic(true);
+    box.Owner().AddComponent<HookRecorder>(log_, name);
+    return box.Owner();
+  };
+  make("keeper");
+  std::vector<SceneObject*> leaving;
+  for (const char* name : {"t1", "t2", "t3"}) leaving.push_back(&make(name));
+  world_.Step();
+  EXPECT_EQ(physics_.TouchingPairCount(), 6u);
+  for (SceneObject* object : leaving) Object::Destroy(*object);
+  world_.Step();
+  EXPECT_THAT(
+      Matching(log_, "keeper TriggerExit"),
+      ElementsAre("keeper TriggerExit t1 @2", "keeper TriggerExit t2 @2", "keeper TriggerExit t3 @2"));
+  EXPECT_THAT(Matching(log_, "TriggerExit"), ::testing::SizeIs(3));  // the leaving ones hear nothing
+  EXPECT_EQ(physics_.TouchingPairCount(), 0u);
+  make("late");
+  world_.Step(2);
+  EXPECT_THAT(Matching(log_, "keeper TriggerEnter late"), ::testing::SizeIs(1));
+  EXPECT_EQ(physics_.TouchingPairCount(), 1u);
+}
+
 TEST_F(ContactEventsTest, ClonesJoinTheWorldAndDestroyedOnesLeave) {
   SceneObject& original = SceneObject::CreateTemplate("crate");
   original.AddComponent<BoxCollider>().SetSize({2, 2, 2});

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Vector3.h"
@@ -38,7 +39,9 @@ struct ContactEvent {
 /// Turns the set of touching collider pairs seen after each step into enter, stay and exit
 /// events. Buffers are reused, so a steady state allocates nothing. Events come sorted:
 /// exits first (so a contact moving from one region to the next ends inside the new one),
-/// then enters, then stays, each group in pair order (deterministic).
+/// then enters, then stays, each group in pair order (deterministic). Removing colliders
+/// costs the pairs and events naming them, found through an index by collider that is built
+/// at the first removal after a step.
 class ContactPairTracker {
  public:
   /// Starts gathering the pairs touching after the current step.
@@ -52,8 +55,8 @@ class ContactPairTracker {
 
   [[nodiscard]] std::span<ContactEvent> Events() { return events_; }
   [[nodiscard]] std::span<const ContactPoint> Contacts() const { return contacts_; }
-  /// Pairs touching after the last step.
-  [[nodiscard]] std::span<const ContactPair> Touching() const { return previous_; }
+  /// Pairs touching after the last step, without those of removed colliders.
+  [[nodiscard]] std::span<const ContactPair> Touching();
 
   /// The collider leaves the world: its touching pairs become exits delivered after the
   /// next step, and undelivered events naming it are dropped.
@@ -64,11 +67,29 @@ class ContactPairTracker {
   void Clear();
 
  private:
+  /// Positions of the items naming each collider in one of the buffers.
+  using Positions = std::unordered_map<const Collider*, std::vector<std::uint32_t>>;
+
+  void BuildIndex();
+  void DropIndex();
+  void CompactTouching();
+  void QueueExit(const ContactPair& pair);
+
   std::vector<ContactPair> current_;
   std::vector<ContactPair> previous_;
   std::vector<ContactPair> pending_exits_;
   std::vector<ContactPoint> contacts_;
   std::vector<ContactEvent> events_;
+
+  // Removals mark instead of erasing, so that each costs only its own pairs; the marked
+  // items are dropped once, at the next step or read.
+  std::vector<bool> previous_gone_;
+  std::vector<bool> exit_taken_;
+  std::size_t gone_count_ = 0;
+  bool indexed_ = false;
+  Positions previous_of_;
+  Positions events_of_;
+  Positions exits_of_;
 };
 
 }  // namespace engine

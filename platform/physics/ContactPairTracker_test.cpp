@@ -65,6 +65,42 @@ TEST(ContactPairTrackerTest, RemovedColliderExitsAfterTheNextStepOrOnRelease) {
   EXPECT_TRUE(Describe(tracker).empty());
 }
 
+std::vector<std::string> Keys(const std::vector<ContactPair>& pairs) {
+  std::vector<std::string> out;
+  for (const ContactPair& pair : pairs)
+    out.push_back(std::to_string(pair.key >> 32) + "-" + std::to_string(pair.key & 0xffffffffu));
+  return out;
+}
+
+// Five colliders all touching each other, taken out one after another with reads of the
+// touching set between: each pair ends exactly once, in pair order, and only the pairs of
+// colliders still there go on.
+TEST(ContactPairTrackerTest, OverlappingCollidersLeaveWithEachPairEndingOnce) {
+  ContactPairTracker tracker;
+  std::vector<std::pair<int, int>> all;
+  for (int a = 1; a <= 5; ++a)
+    for (int b = a + 1; b <= 5; ++b) all.push_back({b, a});
+  Step(tracker, all);
+  tracker.Remove(Fake(2));
+  EXPECT_EQ(Describe(tracker), std::vector<std::string>({"enter 1-3", "enter 1-4", "enter 1-5", "enter 3-4",
+                                                         "enter 3-5", "enter 4-5"}));
+  EXPECT_EQ(tracker.Touching().size(), 6u);
+  tracker.Remove(Fake(4));
+  tracker.Remove(Fake(4));  // twice: nothing more
+  EXPECT_EQ(tracker.Touching().size(), 3u);
+  std::vector<ContactPair> released;
+  tracker.TakeExitsOf(Fake(2), released);
+  EXPECT_EQ(Keys(released), std::vector<std::string>({"1-2", "2-3", "2-4", "2-5"}));
+  tracker.TakeExitsOf(Fake(2), released);
+  EXPECT_EQ(released.size(), 4u);
+  Step(tracker, {{1, 3}, {3, 5}, {1, 5}});
+  EXPECT_EQ(Describe(tracker), std::vector<std::string>(
+                                   {"exit 1-4", "exit 3-4", "exit 4-5", "stay 1-3", "stay 1-5", "stay 3-5"}));
+  tracker.Remove(Fake(3));
+  Step(tracker, {{1, 5}});
+  EXPECT_EQ(Describe(tracker), std::vector<std::string>({"exit 1-3", "exit 3-5", "stay 1-5"}));
+}
+
 TEST(ContactPairTrackerTest, ContactsAreFlippedWhenThePairIsStoredReversed) {
   ContactPairTracker tracker;
   ContactPoint seen_from_5;

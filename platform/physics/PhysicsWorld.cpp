@@ -736,8 +736,40 @@ void PhysicsWorld::Impl::PullOutDeadColliders() {
     if (!IsLive(*pair.a)) dead_scratch.push_back(pair.a);
     if (!IsLive(*pair.b)) dead_scratch.push_back(pair.b);
   }
+  DropPairsOfLeaving();
   for (Collider* collider : dead_scratch) {
     if (collider->proxy_ != nullptr) RemoveCollider(*collider->proxy_);
+  }
+}
+
+void PhysicsWorld::Impl::DropPairsOfLeaving() {
+  // One collider leaving costs one scan whichever way; from two on, one pass is cheaper.
+  std::size_t marked = 0;
+  for (Collider* collider : dead_scratch) {
+    ColliderProxy* proxy = collider->proxy_;
+    if (proxy == nullptr || proxy->leaving) continue;
+    proxy->leaving = true;
+    ++marked;
+  }
+  if (marked >= 2) {
+    btOverlappingPairCache& cache = *queries.getPairCache();
+    btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+    leaving_pairs.clear();
+    for (int i = 0; i < pairs.size(); ++i) {
+      const ColliderProxy* a =
+          ColliderOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
+      const ColliderProxy* b =
+          ColliderOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+      if ((a != nullptr && a->leaving) || (b != nullptr && b->leaving))
+        leaving_pairs.emplace_back(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
+    }
+    // Each removal from the hashed cache finds its pair directly.
+    for (const auto& [first, second] : leaving_pairs)
+      cache.removeOverlappingPair(first, second, &query_dispatcher);
+    leaving_pairs.clear();
+  }
+  for (Collider* collider : dead_scratch) {
+    if (collider->proxy_ != nullptr) collider->proxy_->leaving = false;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/ColliderShape.h"
@@ -42,6 +43,8 @@ struct ColliderProxy {
   std::ptrdiff_t queue_slot = -1;
   /// Joined the worlds at the pose of now by the Sync under way.
   bool joined_at_current_pose = false;
+  /// Marked while a batch of colliders leaves (Impl::DropPairsOfLeaving).
+  bool leaving = false;
 };
 
 /// A rigid body in the world: a Bullet body whose frame is the principal frame (centre of
@@ -129,6 +132,10 @@ struct PhysicsWorld::Impl {
   void SyncBody(BodyProxy& proxy);
   void SyncCollider(ColliderProxy& proxy);
   void PullOutDeadColliders();
+  /// Takes the broadphase pairs of the colliders in dead_scratch out of the query world in
+  /// one pass: Bullet scans every pair for each object removed, which for many colliders
+  /// leaving together costs colliders times pairs.
+  void DropPairsOfLeaving();
   void AfterStep();
   void WriteBack(BodyProxy& proxy);
   void GatherPairs();
@@ -174,6 +181,7 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPoint> flipped_scratch;
   std::vector<ContactPair> exit_scratch;
   std::vector<Collider*> dead_scratch;
+  std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> leaving_pairs;
   std::vector<btScalar> masses;
   btManifoldArray manifolds;
 };

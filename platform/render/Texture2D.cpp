@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "platform/base/Log.h"
 #include "platform/render/ImageDecoder.h"
@@ -33,6 +34,18 @@ Texture2D::Texture2D(int width, int height) {
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel, 0);
+}
+
+Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba) {
+  if (!SizeAcceptable(width, height) ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel) {
+    Log::Error("Texture2D: " + std::to_string(rgba.size()) + " bytes do not make a picture of " +
+               SizeText(width, height) + "; texture left empty");
+    return;
+  }
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> encoded) {

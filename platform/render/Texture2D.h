@@ -24,6 +24,9 @@ class Texture2D : public Texture {
   /// A width x height texture of transparent black; negative or oversized values read as
   /// 0 (a programmer error, logged).
   Texture2D(int width, int height);
+  /// A width x height texture that takes rgba (bottom row first) as its pixels without a
+  /// copy; empty (logged) unless rgba holds exactly width * height * 4 bytes of a valid size.
+  Texture2D(int width, int height, std::vector<std::uint8_t> rgba);
 
   [[nodiscard]] int Width() const override { return width_; }
   [[nodiscard]] int Height() const override { return height_; }
