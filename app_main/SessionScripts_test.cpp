@@ -181,8 +181,7 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
     return;
   }
   ASSERT_EQ(uploads.size(), 1u);
-  EXPECT_EQ(uploads.front().FormValue("score").value_or("(none)"), std::to_string(expected.score))
-      << uploads.front().body;
+  EXPECT_EQ(uploads.front().score, expected.score) << uploads.front().desc;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -250,6 +250,20 @@ std::vector<ExamResult> SchoolDatabase::Results(std::int64_t learner_id, std::in
   return results;
 }
 
+std::vector<ExamResult> SchoolDatabase::AllResults(std::int64_t learner_id) {
+  const std::lock_guard lock(mutex_);
+  Statement query(db_,
+                  "SELECT room_id, start_time, end_time, score, description, received_at FROM results "
+                  "WHERE learner_id = ?1 ORDER BY id");
+  query.Bind(1, learner_id);
+  std::vector<ExamResult> results;
+  while (query.Row()) {
+    results.push_back(ExamResult{Clamped(query.Int(0)), Clamped(query.Int(1)), Clamped(query.Int(2)),
+                                 Clamped(query.Int(3)), query.Text(4), query.Int(5)});
+  }
+  return results;
+}
+
 ExamSummary SchoolDatabase::Summarize(std::int64_t learner_id, std::int32_t room_id) {
   const std::lock_guard lock(mutex_);
   Statement query(db_,

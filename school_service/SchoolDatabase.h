@@ -61,6 +61,8 @@ class SchoolDatabase {
   [[nodiscard]] bool AddResult(std::int64_t learner_id, const ExamResult& result);
   /// The learner's results of room_id, newest first.
   [[nodiscard]] std::vector<ExamResult> Results(std::int64_t learner_id, std::int32_t room_id);
+  /// Every result of the learner, oldest first.
+  [[nodiscard]] std::vector<ExamResult> AllResults(std::int64_t learner_id);
   [[nodiscard]] ExamSummary Summarize(std::int64_t learner_id, std::int32_t room_id);
   /// Every stored result of every learner and room.
   [[nodiscard]] std::int64_t CountResults();
