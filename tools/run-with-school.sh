@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# `make run`: our school's service on loopback beside the application, the application
+# pointed at it (server.base_url), the service stopped when the application ends.
+#   tools/run-with-school.sh BUILD_DIR [drivefield arguments...]
+# First run: a learner (DRIVEFIELD_DEMO_USER, default "demo") is added, with the password in
+# DRIVEFIELD_DEMO_PASSWORD or a generated one printed once here (the service keeps only its
+# hash). With a password known in this run the application signs the learner in at start.
+set -euo pipefail
+build=${1:?usage: run-with-school.sh BUILD_DIR [drivefield arguments...]}
+shift
+data_home=${XDG_DATA_HOME:-${HOME:-.}/.local/share}
+school=("$build/drivefield-school" --set "school.database=${DRIVEFIELD_SCHOOL_DATABASE:-$data_home/drivefield-school/school.db}")
+user=${DRIVEFIELD_DEMO_USER:-demo}
+
+password=${DRIVEFIELD_DEMO_PASSWORD:-}
+status=0
+if [ -n "$password" ]; then
+  printf '%s\n' "$password" | "${school[@]}" add-learner "$user" 2>/dev/null || status=$?
+else
+  added=$("${school[@]}" add-learner "$user" --generate-password 2>/dev/null) || status=$?
+  if [ "$status" -eq 0 ]; then
+    echo "run: learner \"$user\" added to the school service; ${added} (shown only now)"
+    password=${added##*: }
+  fi
+fi
+if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
+  echo "run: cannot add the learner \"$user\" to the school service" >&2
+  exit 1
+fi
+
+address_file=$(mktemp)
+"${school[@]}" --set school.port=0 serve >"$address_file" &
+service=$!
+trap 'kill "$service" 2>/dev/null; wait "$service" 2>/dev/null; rm -f "$address_file"' EXIT
+url=""
+for _ in $(seq 300); do
+  url=$(sed -n 's/^drivefield-school: listening on //p' "$address_file")
+  [ -n "$url" ] && break
+  kill -0 "$service" 2>/dev/null || { echo "run: the school service did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -n "$url" ] || { echo "run: the school service gave no address" >&2; exit 1; }
+echo "run: school service at $url (learner \"$user\")"
+
+sign_in=()
+if [ -n "$password" ]; then
+  sign_in=(--user "$user")
+  export DRIVEFIELD_USER_PASSWORD="$password"
+fi
+"$build/drivefield" --set "server.base_url=$url" "${sign_in[@]}" "$@"
