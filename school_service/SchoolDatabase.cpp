@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <string>
 
-#include "platform/base/Log.h"
 #include "school_service/Secrets.h"
+#include "school_service/ServiceLog.h"
 
 namespace school {
 namespace {
@@ -32,7 +34,7 @@ class Statement {
  public:
   Statement(sqlite3* db, const char* sql) : db_(db) {
     if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) {
-      engine::Log::Error(std::string("school database: ") + sqlite3_errmsg(db));
+      ServiceLog::Error(std::string("school database: ") + sqlite3_errmsg(db));
       statement_ = nullptr;
     }
   }
@@ -56,7 +58,7 @@ class Statement {
   [[nodiscard]] bool Done() {
     if (!statement_) return false;
     const int code = sqlite3_step(statement_);
-    if (code != SQLITE_DONE) engine::Log::Error(std::string("school database: ") + sqlite3_errmsg(db_));
+    if (code != SQLITE_DONE) ServiceLog::Error(std::string("school database: ") + sqlite3_errmsg(db_));
     return code == SQLITE_DONE;
   }
   [[nodiscard]] std::int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
@@ -110,7 +112,7 @@ bool SchoolDatabase::Execute(const char* sql) {
   char* message = nullptr;
   const int code = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
   if (code != SQLITE_OK) {
-    engine::Log::Error(std::string("school database: ") + (message ? message : sqlite3_errstr(code)));
+    ServiceLog::Error(std::string("school database: ") + (message ? message : sqlite3_errstr(code)));
   }
   sqlite3_free(message);
   return code == SQLITE_OK;

@@ -14,9 +14,9 @@
 #include <ctime>
 
 #include "platform/base/Json.h"
-#include "platform/base/Log.h"
 #include "school_service/PackageFile.h"
 #include "school_service/Secrets.h"
+#include "school_service/ServiceLog.h"
 
 namespace school {
 namespace {
@@ -54,7 +54,6 @@ std::string LocalDate(std::int64_t unix_s) {
   return text;
 }
 
-/// Whether a Host header can stand in an address we hand out (no path, query or user part).
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -95,6 +94,7 @@ std::vector<std::pair<std::string, std::string>> ParseForm(std::string_view body
   return fields;
 }
 
+/// Whether a Host header can stand in an address we hand out (no path, query or user part).
 bool PlainHost(std::string_view host) {
   if (host.empty() || host.size() > 255) return false;
   for (const char c : host) {
@@ -234,12 +234,12 @@ void SchoolService::Login(const httplib::Request& request, httplib::Response& re
   const std::string name = request.get_param_value("user_id");
   const std::optional<std::string> token = SignIn(name, request.get_param_value("password"));
   if (!token) {
-    engine::Log::Info("school service: sign-in refused for \"" +
-                      (SchoolDatabase::ValidName(name) ? name : std::string("(invalid name)")) + "\"");
+    ServiceLog::Info("school service: sign-in refused for \"" +
+                     (SchoolDatabase::ValidName(name) ? name : std::string("(invalid name)")) + "\"");
     Reply(response, kCodeWrongPassword, "用户名或密码错误");
     return;
   }
-  engine::Log::Info("school service: " + name + " signed in");
+  ServiceLog::Info("school service: " + name + " signed in");
   ReplyData(response, engine::Json{{"user_id", name}, {"token", *token}});
 }
 
@@ -275,7 +275,7 @@ void SchoolService::BindSchool(const httplib::Request& request, httplib::Respons
     Reply(response, kCodeBadRequest, "绑定失败", &no_pictures);
     return;
   }
-  engine::Log::Info("school service: " + learner->name + " bound to school " + std::to_string(*school_id));
+  ServiceLog::Info("school service: " + learner->name + " bound to school " + std::to_string(*school_id));
   ReplyData(response, no_pictures);
 }
 
@@ -348,8 +348,8 @@ void SchoolService::ExamUpload(const httplib::Request& request, httplib::Respons
     Reply(response, kCodeBadRequest, "成绩保存失败");
     return;
   }
-  engine::Log::Info("school service: result of " + learner->name + " in room " + std::to_string(*room) +
-                    ": score " + std::to_string(*score));
+  ServiceLog::Info("school service: result of " + learner->name + " in room " + std::to_string(*room) +
+                   ": score " + std::to_string(*score));
   Reply(response, kCodeOk, "ok");
 }
 
