@@ -51,6 +51,46 @@ TEST(DesktopSignInTest, SignsInWithTheServicesTokenOnlyForTheRightPassword) {
   }
 }
 
+// Signed in through the service and bound to its school 1 by the scanned code, the home
+// menu's Subject 2 and Subject 3 cards pass the server check and open their subjects.
+TEST(DesktopSignInTest, SignedInOnABoundSchoolTheSubjectCardsOpen) {
+  ASSERT_TRUE(SessionPlayer::SchoolBuilt(kSchool)) << "our school is not built in " << kSchool;
+  SessionPlayer player(kSchool);
+  engine::Settings::Set(DesktopSignIn::kPasswordSetting, SessionPlayer::kLearnerPassword);
+  const auto sign_in = DesktopSignIn::Start(player.GetWorld(), SessionPlayer::kLearner);
+  engine::Settings::Unset(DesktopSignIn::kPasswordSetting);
+  ASSERT_NE(sign_in, nullptr);
+  ASSERT_TRUE(player.WaitFor("欢迎使用", 60));
+  player.Advance(2.5);
+  ASSERT_TRUE(sign_in->Delivered()) << "the service's sign-in was not delivered";
+  ASSERT_TRUE(player.Tap("跳过引导"));
+  player.Advance(0.5);
+  player.SendHost(std::string("3,") + SessionPlayer::kBoundSchoolCode);
+  for (const char* confirm : {"点击重新下载", "点击确认下载"}) {
+    ASSERT_TRUE(player.WaitFor(confirm, 20)) << ::testing::PrintToString(player.VisibleTexts());
+    player.Advance(1.0);
+    ASSERT_TRUE(player.TapExactly("确认"));
+  }
+  ASSERT_TRUE(player.WaitFor(SessionPlayer::BoundSchoolName(), 120))
+      << ::testing::PrintToString(player.VisibleTexts());
+  player.Advance(2.0);
+  struct Card {
+    const char* label;
+    const char* opened;
+  };
+  // Reverse parking is a bound school's own card.
+  for (const Card& card : {Card{"科目二", "倒车入库"}, Card{"科目三", "全程练习"}}) {
+    SCOPED_TRACE(card.label);
+    ASSERT_TRUE(player.Tap(card.label));
+    EXPECT_TRUE(player.WaitFor(card.opened, 30)) << ::testing::PrintToString(player.VisibleTexts());
+    EXPECT_FALSE(player.Shows("连接服务器失败"));
+    player.Advance(1.0);
+    ASSERT_TRUE(player.TapExactly("返回"));
+    ASSERT_TRUE(player.WaitFor("科目三", 10));
+    player.Advance(1.0);
+  }
+}
+
 TEST(DesktopSignInTest, NeedsAServerAndAPassword) {
   engine::World world;
   engine::Settings::Unset("server.base_url");
