@@ -23,7 +23,9 @@ else
     password=${added##*: }
   fi
 fi
-if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
+if [ "$status" -eq 3 ] && [ -z "$password" ]; then
+  echo "run: learner \"$user\" is in the school service; DRIVEFIELD_DEMO_PASSWORD=<its password> signs it in at start"
+elif [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
   echo "run: cannot add the learner \"$user\" to the school service" >&2
   exit 1
 fi
