@@ -8,6 +8,7 @@
 // (127.0.0.1), school.port (8090; 0 takes a free one), school.public_url,
 // school.token_lifetime_s, school.bound_package, school.builtin_package.
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -163,6 +164,8 @@ int Serve() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The database holds password hashes and learners' results: readable by its owner only.
+  umask(077);
   std::vector<std::string> args = engine::Settings::LoadCommandLine(argc, argv);
   if (args.size() >= 2 && args[0] == "--config") {
     if (!engine::Settings::LoadFile(args[1])) {
