@@ -33,7 +33,18 @@ fi
 address_file=$(mktemp)
 "${school[@]}" --set school.port=0 serve >"$address_file" &
 service=$!
-trap 'kill "$service" 2>/dev/null; wait "$service" 2>/dev/null; rm -f "$address_file"' EXIT
+app=""
+stop() {
+  set +e # a stopped process's status must not cut the clean-up short
+  [ -z "$app" ] || { kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; }
+  kill "$service" 2>/dev/null
+  wait "$service" 2>/dev/null
+  rm -f "$address_file"
+}
+trap stop EXIT
+# A signal to this script alone (not its whole group) still ends both.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 url=""
 for _ in $(seq 300); do
   url=$(sed -n 's/^drivefield-school: listening on //p' "$address_file")
@@ -49,4 +60,10 @@ if [ -n "$password" ]; then
   sign_in=(--user "$user")
   export DRIVEFIELD_USER_PASSWORD="$password"
 fi
-"$build/drivefield" --set "server.base_url=$url" "${sign_in[@]}" "$@"
+# In the background so a signal ends the wait; standard input stays the host bridge's.
+"$build/drivefield" --set "server.base_url=$url" "${sign_in[@]}" "$@" <&0 &
+app=$!
+status=0
+wait "$app" || status=$?
+app=""
+exit "$status"
