@@ -10,11 +10,14 @@ deps:
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDF_BENCH=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target drivefield driving school
+	cmake --build $(BUILD) -j $(JOBS) --target drivefield drivefield-school driving school
 
-# In a window until it is closed when a display is present; else headless for 1000 frames (a first start unpacks the built-in package first).
+# Our school's service on loopback beside the application, which is pointed at it; in a window
+# until it is closed when a display is present, else headless for 1000 frames (a first start
+# unpacks the built-in package first).
 run: build
-	if [ -n "$${DISPLAY}$${WAYLAND_DISPLAY}" ]; then $(BUILD)/drivefield; else $(BUILD)/drivefield --headless --frames 1000; fi
+	if [ -n "$${DISPLAY}$${WAYLAND_DISPLAY}" ]; then bash tools/run-with-school.sh $(BUILD); \
+	else bash tools/run-with-school.sh $(BUILD) --headless --frames 1000; fi
 
 # The benchmarks are left to the Release trees (release-check, bench): timing them under the
 # sanitizers means nothing, and release-check builds them with both compilers.

@@ -181,8 +181,7 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
     return;
   }
   ASSERT_EQ(uploads.size(), 1u);
-  EXPECT_EQ(uploads.front().FormValue("score").value_or("(none)"), std::to_string(expected.score))
-      << uploads.front().body;
+  EXPECT_EQ(uploads.front().score, expected.score) << uploads.front().desc;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -570,7 +569,7 @@ TEST_F(ScriptMaker, LessonBWhole) {
 namespace {
 
 /// From home, the learner's school bound by its scanned code and its package downloaded
-/// (the stand-in server's school 1, ours under another name); back home on it.
+/// (the school service's school 1, ours under another name); back home on it.
 void BindTheSchool(SessionPlayer& player) {
   player.SendHost(std::string("3,") + SessionPlayer::kBoundSchoolCode);
   ASSERT_TRUE(player.WaitFor("点击重新下载", 20));

@@ -11,6 +11,7 @@
 
 #include "app/framework/ChannelMain.h"
 #include "app/startup/ApplicationScenes.h"
+#include "app/startup/DesktopSignIn.h"
 #include "hud/HudTemplates.h"
 #include "platform/audiodevice/AudioDevice.h"
 #include "platform/base/Log.h"
@@ -36,10 +37,13 @@ struct Options {
   std::optional<long> frames;
   std::optional<double> seconds;
   std::optional<std::string> config;
+  /// Signs this learner in at start (password: setting user.password).
+  std::optional<std::string> user;
 };
 
 constexpr std::string_view kUsage =
-    "usage: drivefield [--headless] [--frames N | --seconds S] [--config FILE] [--set key=value ...]\n";
+    "usage: drivefield [--headless] [--frames N | --seconds S] [--config FILE] [--user NAME] [--set "
+    "key=value ...]\n";
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -64,6 +68,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
       options.seconds = seconds;
     } else if (arg == "--config" && has_value) {
       options.config = args[++i];
+    } else if (arg == "--user" && has_value) {
+      options.user = args[++i];
     } else {
       return std::nullopt;
     }
@@ -130,6 +136,9 @@ int main(int argc, char** argv) {
   SubjectBasicsScene::Register(world);
   RoadsModule::Register();
   world.Scenes().LoadScene(ChannelMain::kSceneName);
+  // The desktop host's sign-in for scripted use, answered as a phone host's "2,..." message.
+  const std::unique_ptr<DesktopSignIn> sign_in =
+      options->user ? DesktopSignIn::Start(world, *options->user) : nullptr;
   const auto stop = world.AddHook(engine::Stage::EndOfFrame, [&world, &options] {
     const auto& time = world.Times();
     const bool frames_done = options->frames && time.FrameCount() >= *options->frames;

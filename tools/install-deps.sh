@@ -10,7 +10,7 @@ packages=(
   libglm-dev libcpp-httplib-dev libfreetype-dev fonts-noto-cjk
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   zip p7zip-full libclang-rt-14-dev
-  libpng-dev libjpeg62-turbo-dev libssl-dev
+  libpng-dev libjpeg62-turbo-dev libssl-dev libsqlite3-dev
   libtinygltf-dev
   libsdl2-dev
   libepoxy-dev xvfb xauth libgl1-mesa-dri

@@ -26,9 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kResultPath = "/index/question/examresult2";
-constexpr const char* kBoundPackagePath = "/pkg/school1.zip";
-
 constexpr const char* kBoundSchoolName = DF_BOUND_SCHOOL_NAME;
 
 /// Script coordinates (top-left origin) to screen pixels (bottom-left origin).
@@ -66,51 +63,42 @@ SessionPlayer::SessionPlayer(const fs::path& school_out) {
   SubjectBasicsScene::Register(GetWorld());
   RoadsModule::Register();
 
-  engine::TestHttpServer& server = Server();
-  server.Route("POST", "/index/user/user", [](const engine::RecordedRequest&) {
-    return engine::TestHttpResponse{
-        200, R"({"msg":{"code":0},"data":{"user":{"school_id":1,"mobile":"1","avatar":""}}})"};
-  });
-  server.Route("POST", "/index/user/getlimit", [](const engine::RecordedRequest&) {
-    return engine::TestHttpResponse{200, R"({"msg":{"code":0,"info":"ok"}})", "application/json"};
-  });
-  server.Route("POST", kResultPath, [](const engine::RecordedRequest&) {
-    return engine::TestHttpResponse{200, R"({"msg":{"code":0,"info":"ok"}})", "application/json"};
-  });
-  // Binding a school by its code: the school's name, the binding with its advert, the
-  // package (our school under the bound school's name) and the cover.
-  server.Route("GET", "/index/school/schoolname", [](const engine::RecordedRequest& request) {
-    const std::string id = request.QueryValue("school_id").value_or("");
-    return engine::TestHttpResponse::Json(R"({"msg":{"code":0},"data":")" +
-                                          (id == "1" ? std::string(kBoundSchoolName) : "驾校" + id) + "\"}");
-  });
-  server.Route("POST", "/index/user/bindschool", [&server](const engine::RecordedRequest&) {
-    return engine::TestHttpResponse::Json(R"({"msg":{"code":0},"data":[{"imgurl":")" +
-                                          server.Url("/ad/school1.png") + "\"}]}");
-  });
-  server.Route("GET", "/index/school/data", [&server](const engine::RecordedRequest&) {
-    return engine::TestHttpResponse::Json(R"({"msg":{"code":0,"info":"ok"},"data":{"data":")" +
-                                          server.Url(kBoundPackagePath) + "\"}}");
-  });
-  server.Route("GET", "/index/school/get_start", [&server](const engine::RecordedRequest&) {
-    return engine::TestHttpResponse::Json(R"({"msg":{"code":0},"data":")" + server.Url("/cover/school1.png") +
-                                          "\"}");
-  });
-  // The school's teaching pictures and videos of a subject: none.
-  server.Route("POST", "/index/school/getimgs", [](const engine::RecordedRequest&) {
-    return engine::TestHttpResponse::Json(R"({"msg":{"code":0},"data":{"text":null,"list":[]}})");
-  });
-  server.Route("POST", "/index/school/getvideos", [](const engine::RecordedRequest&) {
-    return engine::TestHttpResponse::Json(R"({"msg":{"code":0},"data":[]})");
-  });
-  server.ServeContent("/ad/school1.png", apptest::TinyPng(), "image/png");
-  server.ServeContent("/cover/school1.png", apptest::TinyPng(), "image/png");
-  server.ServeContent(kBoundPackagePath, apptest::ReadFile(BoundPackage(school_out)), "application/zip");
+  StartSchoolService(school_out);
   (void)engine::InputInjector(GetWorld());
   GetWorld().Scenes().LoadScene(ChannelMain::kSceneName);
 }
 
+void SessionPlayer::StartSchoolService(const fs::path& school_out) {
+  // Cheap hashes: the tests sign in often, and the strength of the hash is not their subject.
+  constexpr int kTestHashIterations = 1000;
+  std::string error;
+  school_db_ =
+      school::SchoolDatabase::Open(Persistent().parent_path() / "school.db", error, kTestHashIterations);
+  if (school_db_ == nullptr) {
+    ADD_FAILURE() << error;
+    return;
+  }
+  if (school_db_->AddLearner(kLearner, kLearnerPassword) != school::SchoolDatabase::AddStatus::kAdded)
+    ADD_FAILURE() << "the school service's learner was not added";
+  const std::optional<school::Learner> learner = school_db_->FindLearner(kLearner);
+  learner_id_ = learner ? learner->id : 0;
+  // The token the shipped scripts sign in with, valid for as long as any of them runs.
+  constexpr std::int64_t kNever = std::int64_t{1} << 62;
+  if (!school_db_->StoreToken(learner_id_, "token", kNever, 0)) ADD_FAILURE() << "no token for the learner";
+  // School 1 is the learner's own (bound at the school's desk): scanning its code asks to
+  // download its package again.
+  if (!school_db_->Bind(learner_id_, 1, 0)) ADD_FAILURE() << "the learner was not bound to school 1";
+  school::SchoolServiceConfig config;
+  config.schools = {{1, kBoundSchoolName, BoundPackage(school_out)},
+                    {2, FlowDataManager::BuiltinSchoolName(), school_out / "StreamingAssets" / "VKNQ.zip"}};
+  school_ = std::make_unique<school::SchoolService>(std::move(config), *school_db_);
+  if (!school_->Start(error)) ADD_FAILURE() << error;
+  UseServer(school_->BaseUrl());
+}
+
 SessionPlayer::~SessionPlayer() {
+  // The service stops before the application that may still be asking it.
+  school_.reset();
   RoadsModule::ResetForTests();
   startuptest::ResetSceneStatics();
 }
@@ -211,8 +199,8 @@ std::vector<std::string> SessionPlayer::ResultTexts() {
   return texts;
 }
 
-std::vector<engine::RecordedRequest> SessionPlayer::Uploads() {
-  return Server().RequestsTo(kResultPath);
+std::vector<school::ExamResult> SessionPlayer::Uploads() {
+  return school_db_ ? school_db_->AllResults(learner_id_) : std::vector<school::ExamResult>{};
 }
 
 // ---- recording ----------------------------------------------------------------------------

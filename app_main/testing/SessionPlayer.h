@@ -16,6 +16,8 @@
 
 #include "app_main/testing/InputScript.h"
 #include "platform/math/Vector2.h"
+#include "school_service/SchoolDatabase.h"
+#include "school_service/SchoolService.h"
 #include "screens/ScreensTestScene.h"
 
 namespace engine {
@@ -30,18 +32,24 @@ class SessionPlayer : public screenstest::ScreensScene {
   static constexpr double kFrameS = 0.02;
 
   /// school_out: the folder the build writes our school into (StreamingAssets/ and
-  /// Resources/). The persistent data starts empty in a temporary folder; a local server
-  /// stands in for the school's server (reachable, every user has the right, results kept).
+  /// Resources/). The persistent data starts empty in a temporary folder; our school's
+  /// service runs on a loopback port with a database of its own there: school 1 is the
+  /// bound package under BoundSchoolName(), school 2 our built-in one, and the learner
+  /// kLearner (password kLearnerPassword), bound to school 1, holds the token "token" that
+  /// the scripts' host message "2,learner,token,0" signs in with.
   explicit SessionPlayer(const std::filesystem::path& school_out);
   ~SessionPlayer();
 
-  /// The scanned code of the stand-in server's school 1, the learner's own ("3,<code>" from
+  static constexpr const char* kLearner = "learner";
+  static constexpr const char* kLearnerPassword = "learner-password";
+
+  /// The scanned code of the service's school 1, the learner's own ("3,<code>" from
   /// the host binds it); its package is ours under another school's name.
   static constexpr const char* kBoundSchoolCode = "https://school.example/bind?id=1";
 
   /// Whether the school's package and resources are there to run on.
   [[nodiscard]] static bool SchoolBuilt(const std::filesystem::path& school_out);
-  /// The package the stand-in server hands out for school 1.
+  /// The package the service hands out for school 1.
   [[nodiscard]] static std::filesystem::path BoundPackage(const std::filesystem::path& school_out);
 
   /// Plays script from the current frame; false with error set when a wait timed out.
@@ -53,8 +61,10 @@ class SessionPlayer : public screenstest::ScreensScene {
   [[nodiscard]] bool Shows(std::string_view part);
   /// The texts of the result screen while it is shown, else empty.
   [[nodiscard]] std::vector<std::string> ResultTexts();
-  /// The result uploads the application posted ("question/examresult2"), oldest first.
-  [[nodiscard]] std::vector<engine::RecordedRequest> Uploads();
+  /// The results the service stored for kLearner ("question/examresult2"), oldest first.
+  [[nodiscard]] std::vector<school::ExamResult> Uploads();
+  /// The school service the application talks to.
+  [[nodiscard]] school::SchoolService& SchoolServer() { return *school_; }
 
   // ---- recording: each call acts like the script line it appends to Recorded() ----
   void Down(const engine::Vector2& at, int pointer = 0);
@@ -70,7 +80,7 @@ class SessionPlayer : public screenstest::ScreensScene {
   bool Tap(std::string_view label);
   /// Taps the centre of the visible text that reads exactly label; false when none.
   bool TapExactly(std::string_view label);
-  /// The name the stand-in server's school 1 goes by (the bound package's school).
+  /// The name the service's school 1 goes by (the bound package's school).
   [[nodiscard]] static std::string BoundSchoolName();
   /// Script coordinates of the centre of rect on screen.
   [[nodiscard]] static engine::Vector2 CentreOf(const engine::RectTransform& rect);
@@ -88,6 +98,11 @@ class SessionPlayer : public screenstest::ScreensScene {
   void Record(ScriptLine line);
   bool TapWhere(const std::function<bool(const std::string&)>& matches);
 
+  void StartSchoolService(const std::filesystem::path& school_out);
+
+  std::unique_ptr<school::SchoolDatabase> school_db_;
+  std::unique_ptr<school::SchoolService> school_;
+  std::int64_t learner_id_ = 0;
   long long frame_ = 0;
   long long anchor_ = 0;
   engine::Vector2 last_position_[InputScript::kMaxPointers];
