@@ -87,6 +87,9 @@ class LoadingPanel : public UIPanelBaseView {
   /// True when PKG_L holds an unpacked built-in package: a file of its own (the archive
   /// and the extraction marker do not count) and no extraction left unfinished.
   [[nodiscard]] static bool BuiltinPackagePresent(const std::string& pkg_l);
+  /// What is wrong with the unpacked built-in package in pkg_l: its subject list does not
+  /// read. Nothing when it reads or there is none.
+  [[nodiscard]] static std::optional<std::string> BuiltinPackageDamage(const std::string& pkg_l);
 
   [[nodiscard]] float Progress() const { return _loadProgress; }
   /// The text of the status line as it will be shown next.
@@ -128,6 +131,8 @@ class LoadingPanel : public UIPanelBaseView {
   void Fail(std::string reason);
   void TakeWayOut();
   engine::Routine ColdBoot();
+  /// Empties pkg_l, so that the cold boot unpacks the built-in package afresh.
+  static void ClearUnpackedPackage(const std::string& pkg_l);
   engine::Routine LoadScene();
   engine::Routine HideLoadScene(std::string nameScene, LoadCallBack callBack);
   engine::Routine StartCarouselWhenLoaded(int generation);
