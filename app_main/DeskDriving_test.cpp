@@ -125,6 +125,7 @@ class DeskDriving : public ::testing::Test {
     if (automatic) {
       ASSERT_TRUE(player_->TapExactly("设置"));
       ASSERT_TRUE(player_->WaitFor("自动挡"));
+      EXPECT_TRUE(player_->Shows("K  点火 / 熄火（按住1秒）")) << "the keys are listed";
       player_->Advance(1.0);
       ASSERT_TRUE(player_->TapExactly("自动挡"));
       player_->Advance(0.5);
