@@ -388,7 +388,7 @@ engine::Routine LoadingPanel::ColdBoot() {
     if (!fs::is_regular_file(source, error)) {
       engine::Log::Error("loading panel: the built-in package " + source.string() +
                          " is missing; reinstall the application");
-      Fail(kLocalFailedText);
+      Fail(std::string(kLocalFailedText) + kMissingArchiveHint);
       co_return;
     }
     // Shared: a retry may stop this routine while the copy still runs.
@@ -404,7 +404,7 @@ engine::Routine LoadingPanel::ColdBoot() {
           copy_limit) {
         engine::Log::Error("loading panel: copying the built-in package did not finish within " +
                            std::to_string(copy_limit) + " s");
-        Fail(kLocalFailedText);
+        Fail(std::string(kLocalFailedText) + kUnpackFailedHint);
         co_return;
       }
     }
@@ -423,7 +423,7 @@ engine::Routine LoadingPanel::ColdBoot() {
       // The extraction marker stays, so the next start unpacks again.
       engine::Log::Error("loading panel: unpacking the built-in package failed (code " +
                          std::to_string(result) + ")");
-      Fail(kLocalFailedText);
+      Fail(std::string(kLocalFailedText) + kUnpackFailedHint);
       co_return;
     }
     co_await engine::Wait::Seconds(0.1f);

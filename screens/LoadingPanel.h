@@ -46,6 +46,9 @@ class LoadingPanel : public UIPanelBaseView {
   static constexpr const char* kDownloadTimeoutText = "下载超时，请检查网络";
   static constexpr const char* kExtractFailedText = "资源解压失败";
   static constexpr const char* kLocalFailedText = "本地资源更新失败";
+  /// What follows it: why, and the way to repair.
+  static constexpr const char* kUnpackFailedHint = "：内置资源包无法解压，请点击重试；仍然失败请重新安装程序";
+  static constexpr const char* kMissingArchiveHint = "：内置资源包缺失，请重新安装程序";
   static constexpr const char* kRetryLabel = "重试";
   static constexpr const char* kBackLabel = "返回";
   /// Seconds a download may go without any sign of progress (setting).

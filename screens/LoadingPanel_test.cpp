@@ -183,8 +183,10 @@ TEST(LoadingPanelCases, AFailedFirstRunShowsItsFailureAndItsRetryDoesItAgain) {
   struct Case {
     const char* what;
     bool ship_bad_archive;
+    const char* hint;
   };
-  for (const Case& c : {Case{"archive missing", false}, Case{"archive unreadable", true}}) {
+  for (const Case& c : {Case{"archive missing", false, LoadingPanel::kMissingArchiveHint},
+                        Case{"archive unreadable", true, LoadingPanel::kUnpackFailedHint}}) {
     screenstest::ScreensScene local;
     if (c.ship_bad_archive) {
       fs::create_directories(local.Streaming());
@@ -198,7 +200,8 @@ TEST(LoadingPanelCases, AFailedFirstRunShowsItsFailureAndItsRetryDoesItAgain) {
     local.GetWorld().Step(200);
     EXPECT_EQ(handed_over, 0) << c.what;
     EXPECT_TRUE(panel->Owner().ActiveSelf()) << c.what;
-    EXPECT_EQ(panel->articleText->GetText(), LoadingPanel::kLocalFailedText) << c.what;
+    // What failed, why and how to repair it.
+    EXPECT_EQ(panel->articleText->GetText(), std::string(LoadingPanel::kLocalFailedText) + c.hint) << c.what;
     EXPECT_LT(panel->Progress(), 70.0f) << c.what;
     ASSERT_TRUE(panel->wayOutBit && panel->wayOutBit->Owner().ActiveSelf()) << c.what;
 
