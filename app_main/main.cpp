@@ -1,6 +1,5 @@
 // DriveField entry point: boots the engine and runs the frame loop on the wall clock, in a
 // window when a display is present, else (or with --headless) headless.
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -12,6 +11,8 @@
 #include "app/framework/ChannelMain.h"
 #include "app/startup/ApplicationScenes.h"
 #include "app/startup/DesktopSignIn.h"
+#include "app_main/CommandLine.h"
+#include "app_main/RunSummary.h"
 #include "hud/HudTemplates.h"
 #include "platform/audiodevice/AudioDevice.h"
 #include "platform/base/Log.h"
@@ -32,51 +33,6 @@
 
 namespace {
 
-struct Options {
-  bool headless = false;
-  std::optional<long> frames;
-  std::optional<double> seconds;
-  std::optional<std::string> config;
-  /// Signs this learner in at start (password: setting user.password).
-  std::optional<std::string> user;
-};
-
-constexpr std::string_view kUsage =
-    "usage: drivefield [--headless] [--frames N | --seconds S] [--config FILE] [--user NAME] [--set "
-    "key=value ...]\n";
-
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size() && out > 0;
-}
-
-std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
-  Options options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool has_value = i + 1 < args.size();
-    if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--frames" && has_value) {
-      long frames = 0;
-      if (!ParseNumber(args[++i], frames)) return std::nullopt;
-      options.frames = frames;
-    } else if (arg == "--seconds" && has_value) {
-      double seconds = 0;
-      if (!ParseNumber(args[++i], seconds)) return std::nullopt;
-      options.seconds = seconds;
-    } else if (arg == "--config" && has_value) {
-      options.config = args[++i];
-    } else if (arg == "--user" && has_value) {
-      options.user = args[++i];
-    } else {
-      return std::nullopt;
-    }
-  }
-  return options;
-}
-
 /// Our built-in school as the build made it: the folders the executable starts on unless a
 /// setting names others.
 void UseBuiltSchoolFolders() {
@@ -93,13 +49,20 @@ void UseBuiltSchoolFolders() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = ParseOptions(engine::Settings::LoadCommandLine(argc, argv));
+  std::string error;
+  const auto options = CommandLine::Parse(engine::Settings::LoadCommandLine(argc, argv), error);
   if (!options) {
-    std::fputs(kUsage.data(), stderr);
+    std::fprintf(stderr, "drivefield: %s\n%s", error.c_str(), CommandLine::kUsage.data());
     return 2;
   }
+  if (options->help) {
+    // Before the host bridge starts: standard output is still ours.
+    std::fputs(CommandLine::kUsage.data(), stdout);
+    std::fputs(CommandLine::kHelp.data(), stdout);
+    return 0;
+  }
   if (options->config && !engine::Settings::LoadFile(*options->config)) {
-    engine::Log::Error("cannot read the config file " + *options->config);
+    engine::Log::Error("--config " + *options->config + ": not a readable settings file");
     return 1;
   }
   UseBuiltSchoolFolders();
@@ -150,13 +113,7 @@ int main(int argc, char** argv) {
   world.Run();
   if (renderer != nullptr) world.RemoveHook(draw);
 
-  const auto& time = world.Times();
-  const std::string& scene = world.Scenes().ActiveSceneName();
-  char summary[160];
-  std::snprintf(summary, sizeof summary, "DriveField ran %lld frames in %.2f s %s; active scene: %s",
-                static_cast<long long>(time.FrameCount()), time.RealtimeSinceStartup(),
-                window != nullptr ? "in a window" : "headless", scene.empty() ? "none" : scene.c_str());
   // Standard output belongs to the host bridge; the summary goes to the log.
-  engine::Log::Info(summary);
+  engine::Log::Info(RunSummary::Lines(world, window != nullptr));
   return 0;
 }

@@ -41,6 +41,9 @@ class ActualCombatPanel : public UIPanelBaseView, public DrivingPanelLink {
   static constexpr const char* kScorePrefix = "计分：";
   /// Seconds of the score group's slide.
   static constexpr float kScoreSlideSeconds = 0.2f;
+  /// The tutorial's text at the engine key: the key starts a stopped engine after 0.8 s and
+  /// stops a running one after 1 s held, so a longer hold would stop what it just started.
+  static constexpr const char* kEngineKeyHint = "按住1秒后松开";
 
   ActualCombatPanel() = default;
   ActualCombatPanel(const ActualCombatPanel& other);

@@ -42,7 +42,7 @@ void ActualCombatPanel::Study1() {
 }
 
 void ActualCombatPanel::Study2() {
-  Spotlight(engineTran0.Get(), engineTran0 ? &engineTran0->Owner() : nullptr, s2.Get(), "按住3秒");
+  Spotlight(engineTran0.Get(), engineTran0 ? &engineTran0->Owner() : nullptr, s2.Get(), kEngineKeyHint);
 }
 
 void ActualCombatPanel::Study3(int gt, const std::string& gtV) {

@@ -20,6 +20,7 @@
 #include "vehicle/InputMapping.h"
 #include "vehicle/controls/GearsControl.h"
 #include "vehicle/controls/InputControl.h"
+#include "vehicle/controls/KeyboardControls.h"
 #include "vehicle/controls/LightHandle.h"
 #include "vehicle/controls/PedalControl.h"
 #include "vehicle/controls/SliderControl.h"
@@ -258,4 +259,5 @@ void HudTemplates::BuildDrivingPanel(engine::SceneObject& root) {
   panel.S7 = &HudWidgets::Rect(rect, "Frame7", {-620.0f, -230.0f}, {380.0f, 380.0f});
 
   root.AddComponent<InputMapping>();
+  root.AddComponent<KeyboardControls>();
 }

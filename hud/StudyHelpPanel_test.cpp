@@ -59,7 +59,7 @@ TEST(StudyHelpPanel, HooksSpotlightTheirControlsOnlyDuringTheTutorial) {
   };
   const Case cases[] = {
       {"belt", 1, [&] { panel.Study1(); }, [&] { return panel.safetyButton.Get(); }, "系安全带"},
-      {"engine key", 1, [&] { panel.Study2(); }, [&] { return panel.engineTran0.Get(); }, "按住3秒"},
+      {"engine key", 1, [&] { panel.Study2(); }, [&] { return panel.engineTran0.Get(); }, "按住1秒后松开"},
       {"first gear x", 1, [&] { panel.Study3(1, "一"); },
        [&] { return panel.MTx->GetButton()[GearsControl::kManualFirst].Get(); }, "挂一档"},
       {"reverse w", 2, [&] { panel.Study3(-1, "倒"); },

@@ -1,20 +1,25 @@
 #include "scene/GameManager.h"
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "app/framework/GameContext.h"
 #include "app/framework/UIPanelManager.h"
+#include "app/services/DecompressZIP.h"
 #include "app/services/FlowDataManager.h"
 #include "hud/ActualCombatPanel.h"
+#include "hud/SettlementViews.h"
 #include "persistence/context/RuntimeApplication.h"
 #include "persistence/context/RuntimeContext.h"
 #include "persistence/entities/RuntimeEntity.h"
 #include "persistence/entities/RuntimeUtility.h"
 #include "persistence/scene/RuntimeSaveLoad.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/base/Folders.h"
 #include "platform/base/Log.h"
 #include "platform/bundle/AssetBundle.h"
 #include "platform/core/LayerMask.h"
@@ -81,8 +86,29 @@ void GameManager::Start() {
       });
   // The whole load runs inside this call: requests are answered at once and the scene-loaded
   // step (registry, content loader, host, subject runtime) has run when it returns.
-  RuntimeSaveLoad::LoadSceneFromFile(GameContext::SceneFile, false);
+  const std::string& file = GameContext::SceneFile;
+  std::error_code error;
+  const bool present = !file.empty() && std::filesystem::is_regular_file(file, error);
+  if (!RuntimeSaveLoad::LoadSceneFromFile(file, false) && present) SceneFileDamaged(file);
   ReadSolidificationClip();
+}
+
+void GameManager::SceneFileDamaged(const std::string& file) {
+  const std::string& pkg_l = FlowDataManager::Instance().PathIndicate.PkgL;
+  const bool builtin = !pkg_l.empty() && engine::Folders::IsInside(file, pkg_l);
+  if (builtin) {
+    // The cold boot takes an unfinished extraction for no package and unpacks it again.
+    std::ofstream(std::filesystem::path(pkg_l) / DecompressZIP::kPendingMarker);
+  }
+  engine::Log::Error("the scene file " + file + " is damaged; the session cannot start" +
+                     (builtin ? "; the built-in package is unpacked again at the next start" : ""));
+  const std::string message =
+      std::string(kDamagedSceneText) + (builtin ? kRepairBuiltinText : kRepairDownloadText);
+  if (!RuntimeContext::ShowDialog) return;
+  const engine::Ref<GameManager> self(this);
+  RuntimeContext::ShowDialog(message, nullptr, false, [self](void*, bool) {
+    if (const GameManager* manager = self.Get()) SettlementViews::LeaveSession(*manager);
+  });
 }
 
 void GameManager::Update() {

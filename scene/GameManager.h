@@ -31,6 +31,10 @@ class GameManager : public engine::Behaviour {
   static constexpr std::string_view kErrorVoiceMap = "ErrorVoice/Error";
   /// Bound on the dependency chain of one bundle (the resource map comes with the package).
   static constexpr std::size_t kMaxDependDepth = 32;
+  /// What the learner is told of a scene file that does not load, and how it is repaired.
+  static constexpr const char* kDamagedSceneText = "练习场景文件已损坏，无法开始练习。";
+  static constexpr const char* kRepairBuiltinText = "请返回菜单并重新启动程序，内置驾校数据将重新解压。";
+  static constexpr const char* kRepairDownloadText = "请返回菜单，重新下载驾校数据后再试。";
 
   /// The scene's start-up component; none before creation and after destruction.
   static inline engine::Ref<GameManager> Instance;
@@ -76,6 +80,9 @@ class GameManager : public engine::Behaviour {
   void InitializeCar();
   void ShowDrivingPanel(std::uint8_t gears_type);
   void ReadSolidificationClip();
+  /// A scene file that is there but does not load: the learner is told, the built-in package
+  /// is marked to be unpacked again when the file is its own, and the way out leads home.
+  void SceneFileDamaged(const std::string& file);
   void LoadDependsOf(const std::string& name, std::size_t depth);
 
   SubscriptionId request_subscription_;

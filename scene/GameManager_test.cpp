@@ -7,6 +7,7 @@
 
 #include "app/framework/TypeFullName.h"
 #include "app/framework/UIPanelManager.h"
+#include "app/services/DecompressZIP.h"
 #include "app/services/FlowDataManager.h"
 #include "hud/ActualCombatPanel.h"
 #include "hud/ScrollMessage.h"
@@ -227,6 +228,28 @@ TEST_F(Startup, MissingSceneFileStillReachesTheSceneLoadedStep) {
   EXPECT_TRUE(RuntimeEditor::Instance->Subject3);
   EXPECT_TRUE(RuntimeEditor::roads_data.IsNull());
   EXPECT_EQ(TeachingData::Instance(), teaching) << "a Subject 3 scene reads no teaching file";
+}
+
+// A scene file cut short would open an empty world that looks like a session: the learner
+// is told and shown the way home, and the built-in package is marked to be unpacked again.
+TEST_F(Startup, ADamagedSceneFileIsSaidAndTheBuiltInPackageIsUnpackedAgain) {
+  PathIndicates& paths = FlowDataManager::Instance().PathIndicate;
+  if (paths.PkgL.empty()) paths.CheckEstablish();
+  const std::string pkg_l = paths.PkgL;  // the hub is replaced by the scene load
+  ASSERT_FALSE(pkg_l.empty());
+  const std::filesystem::path file =
+      WriteScene(std::filesystem::path(pkg_l) / "subject2/scene.txt", DesignedData());
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+  GameContext::SceneFile = file.string();
+  std::string shown;
+  RuntimeContext::ShowDialog = [&shown](const std::string& text, void*, bool, RuntimeContext::DialogDone) {
+    shown = text;
+  };
+  scene.Load("LocalSubject2");
+  scene.GetWorld().Step();
+  EXPECT_EQ(shown, std::string(GameManager::kDamagedSceneText) + GameManager::kRepairBuiltinText);
+  EXPECT_TRUE(DecompressZIP::IsExtractionPending(pkg_l));
+  EXPECT_TRUE(log.Contains("subject2/scene.txt is damaged"));
 }
 
 TEST_F(Startup, SecondSceneReusesTheLiveBundles) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "app/services/BatchRequest.h"
 #include "app/services/FileDisposeManager.h"
 #include "app/services/FlowDataManager.h"
+#include "app/services/ResourceTools.h"
 #include "app/services/StateController.h"
+#include "app/services/SubjectConfigData.h"
 #include "hud/HudWidgets.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Log.h"
@@ -110,6 +113,24 @@ void LoadingPanel::OnDisable() {
   // A teaching session begins only once the loading panel has gone.
   if (GameManager* manager = GameManager::Instance.Get()) manager->ImmediatelyPlay();
   if (StateController* state = StateController::Instance()) state->SetInTheLoadedState(false);
+}
+
+std::optional<std::string> LoadingPanel::BuiltinPackageDamage(const std::string& pkg_l) {
+  const std::optional<std::string> subjects = ResourceTools::IsDirectoryBsFile(pkg_l);
+  if (!subjects) return std::nullopt;  // nothing to judge by: the package's own business
+  DataResult<std::shared_ptr<SubjectConfigData>> read =
+      ResourceTools::ReadSerializeData<SubjectConfigData>(*subjects);
+  if (read.HasValue() && read.Get()) return std::nullopt;
+  return "its subject list " + *subjects + " cannot be read" +
+         (read.IsError() ? " (" + read.ErrorMessage() + ")" : std::string());
+}
+
+void LoadingPanel::ClearUnpackedPackage(const std::string& pkg_l) {
+  std::error_code error;
+  for (fs::directory_iterator it(pkg_l, error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    fs::remove_all(it->path(), ignored);
+  }
 }
 
 bool LoadingPanel::BuiltinPackagePresent(const std::string& pkg_l) {
@@ -350,6 +371,14 @@ engine::Routine LoadingPanel::ColdBoot() {
   FlowDataManager& hub = FlowDataManager::Instance();
   const std::string pkg_l = hub.PathIndicate.PkgL;
   const std::string resource_map = engine::Folders::PersistentData().string() + "/" + kResourceMapFile;
+  if (BuiltinPackagePresent(pkg_l)) {
+    // A damaged unpacked copy would open empty sessions or none: it is unpacked again.
+    if (const std::optional<std::string> damage = BuiltinPackageDamage(pkg_l)) {
+      engine::Log::Warning("loading panel: the unpacked built-in package in " + pkg_l +
+                           " is damaged: " + *damage + "; it is unpacked again from the built-in copy");
+      ClearUnpackedPackage(pkg_l);
+    }
+  }
   if (!BuiltinPackagePresent(pkg_l)) {
     // First run, or a first run that was cut off or failed: done again from the copy on.
     _temporaryMessage = kUpdatingLocalText;
@@ -359,7 +388,7 @@ engine::Routine LoadingPanel::ColdBoot() {
     if (!fs::is_regular_file(source, error)) {
       engine::Log::Error("loading panel: the built-in package " + source.string() +
                          " is missing; reinstall the application");
-      Fail(kLocalFailedText);
+      Fail(std::string(kLocalFailedText) + kMissingArchiveHint);
       co_return;
     }
     // Shared: a retry may stop this routine while the copy still runs.
@@ -375,7 +404,7 @@ engine::Routine LoadingPanel::ColdBoot() {
           copy_limit) {
         engine::Log::Error("loading panel: copying the built-in package did not finish within " +
                            std::to_string(copy_limit) + " s");
-        Fail(kLocalFailedText);
+        Fail(std::string(kLocalFailedText) + kUnpackFailedHint);
         co_return;
       }
     }
@@ -394,7 +423,7 @@ engine::Routine LoadingPanel::ColdBoot() {
       // The extraction marker stays, so the next start unpacks again.
       engine::Log::Error("loading panel: unpacking the built-in package failed (code " +
                          std::to_string(result) + ")");
-      Fail(kLocalFailedText);
+      Fail(std::string(kLocalFailedText) + kUnpackFailedHint);
       co_return;
     }
     co_await engine::Wait::Seconds(0.1f);

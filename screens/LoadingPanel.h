@@ -46,6 +46,9 @@ class LoadingPanel : public UIPanelBaseView {
   static constexpr const char* kDownloadTimeoutText = "下载超时，请检查网络";
   static constexpr const char* kExtractFailedText = "资源解压失败";
   static constexpr const char* kLocalFailedText = "本地资源更新失败";
+  /// What follows it: why, and the way to repair.
+  static constexpr const char* kUnpackFailedHint = "：内置资源包无法解压，请点击重试；仍然失败请重新安装程序";
+  static constexpr const char* kMissingArchiveHint = "：内置资源包缺失，请重新安装程序";
   static constexpr const char* kRetryLabel = "重试";
   static constexpr const char* kBackLabel = "返回";
   /// Seconds a download may go without any sign of progress (setting).
@@ -87,6 +90,9 @@ class LoadingPanel : public UIPanelBaseView {
   /// True when PKG_L holds an unpacked built-in package: a file of its own (the archive
   /// and the extraction marker do not count) and no extraction left unfinished.
   [[nodiscard]] static bool BuiltinPackagePresent(const std::string& pkg_l);
+  /// What is wrong with the unpacked built-in package in pkg_l: its subject list does not
+  /// read. Nothing when it reads or there is none.
+  [[nodiscard]] static std::optional<std::string> BuiltinPackageDamage(const std::string& pkg_l);
 
   [[nodiscard]] float Progress() const { return _loadProgress; }
   /// The text of the status line as it will be shown next.
@@ -128,6 +134,8 @@ class LoadingPanel : public UIPanelBaseView {
   void Fail(std::string reason);
   void TakeWayOut();
   engine::Routine ColdBoot();
+  /// Empties pkg_l, so that the cold boot unpacks the built-in package afresh.
+  static void ClearUnpackedPackage(const std::string& pkg_l);
   engine::Routine LoadScene();
   engine::Routine HideLoadScene(std::string nameScene, LoadCallBack callBack);
   engine::Routine StartCarouselWhenLoaded(int generation);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,12 +156,37 @@ TEST_F(LoadingPanelTest, AnInterruptedFirstRunIsDoneAgain) {
   EXPECT_FALSE(DecompressZIP::IsExtractionPending(pkg_l));
 }
 
+// A subject list cut short (a full disk, a start killed while writing) would leave home
+// without subjects: the copy is unpacked again from the built-in archive.
+TEST_F(LoadingPanelTest, ADamagedUnpackedPackageIsUnpackedAgain) {
+  scene.InstallBuiltinPackage();
+  const std::string pkg_l = scene.Hub().PathIndicate.PkgL;
+  const fs::path subjects = fs::path(pkg_l) / "subjects.bs";
+  ASSERT_FALSE(LoadingPanel::BuiltinPackageDamage(pkg_l));
+  fs::resize_file(subjects, fs::file_size(subjects) / 2);
+  const std::optional<std::string> damage = LoadingPanel::BuiltinPackageDamage(pkg_l);
+  ASSERT_TRUE(damage);
+  EXPECT_NE(damage->find("subjects.bs cannot be read"), std::string::npos) << *damage;
+  apptest::WriteFile(fs::path(pkg_l) / "stale.txt", "left from the damaged copy");
+  scene.ShipArchive();
+  LoadingPanel& panel = Boot();
+  scene.GetWorld().Step();
+  EXPECT_EQ(Status(panel), LoadingPanel::kUpdatingLocalText);
+  ASSERT_TRUE(scene.StepRealtime([&] { return !handed_over_at.empty(); }));
+  // The fixture archive's files, none of the damaged copy's.
+  EXPECT_TRUE(fs::exists(fs::path(pkg_l) / "a.txt"));
+  EXPECT_FALSE(fs::exists(subjects));
+  EXPECT_FALSE(fs::exists(fs::path(pkg_l) / "stale.txt"));
+}
+
 TEST(LoadingPanelCases, AFailedFirstRunShowsItsFailureAndItsRetryDoesItAgain) {
   struct Case {
     const char* what;
     bool ship_bad_archive;
+    const char* hint;
   };
-  for (const Case& c : {Case{"archive missing", false}, Case{"archive unreadable", true}}) {
+  for (const Case& c : {Case{"archive missing", false, LoadingPanel::kMissingArchiveHint},
+                        Case{"archive unreadable", true, LoadingPanel::kUnpackFailedHint}}) {
     screenstest::ScreensScene local;
     if (c.ship_bad_archive) {
       fs::create_directories(local.Streaming());
@@ -174,7 +200,8 @@ TEST(LoadingPanelCases, AFailedFirstRunShowsItsFailureAndItsRetryDoesItAgain) {
     local.GetWorld().Step(200);
     EXPECT_EQ(handed_over, 0) << c.what;
     EXPECT_TRUE(panel->Owner().ActiveSelf()) << c.what;
-    EXPECT_EQ(panel->articleText->GetText(), LoadingPanel::kLocalFailedText) << c.what;
+    // What failed, why and how to repair it.
+    EXPECT_EQ(panel->articleText->GetText(), std::string(LoadingPanel::kLocalFailedText) + c.hint) << c.what;
     EXPECT_LT(panel->Progress(), 70.0f) << c.what;
     ASSERT_TRUE(panel->wayOutBit && panel->wayOutBit->Owner().ActiveSelf()) << c.what;
 

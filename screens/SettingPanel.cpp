@@ -20,6 +20,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "screens/ScreenWidgets.h"
+#include "vehicle/controls/KeyboardControls.h"
 
 namespace {
 
@@ -217,6 +218,7 @@ void SettingPanel::BuildTemplate(engine::SceneObject& root) {
                                                 "自动转向灯", nullptr, false);
   panel.defaultAllButton =
       &HudWidgets::PushButton(controls, "DefaultAllButton", {0.0f, -300.0f}, {300.0f, 80.0f}, "恢复默认");
+  HudWidgets::Label(controls, "KeyList", KeyboardControls::KeyList(), {0.0f, -90.0f}, {1200.0f, 320.0f}, 20);
 
   // The explanation slides between two markers; its parent shades the screen behind it.
   engine::RectTransform& shade =

@@ -121,13 +121,35 @@ void BasicsBase::RunStep() {
   if (CurrenIndex < 0 || CurrenIndex >= MaxIndex || CurrenIndex >= static_cast<int>(StepList.size())) return;
   // A step may install another list; run a copy so the running one stays alive.
   const StepRoutine step = StepList[static_cast<std::size_t>(CurrenIndex)];
+  if (RestartEngineFirst()) return;
   if (step) step();
+}
+
+bool BasicsBase::RestartEngineFirst() {
+  if (EngineRunning()) {
+    engine_has_run_ = true;
+    if (restarting_engine_) {
+      restarting_engine_ = false;
+      _isMessage = true;  // the interrupted step shows its prompt again
+    }
+    return false;
+  }
+  // Only the tutorial's overlay keeps the key out of reach; the parking steps ask for the
+  // engine off on purpose.
+  if (!engine_has_run_ || engine_off_asked_ || !TutorialOn()) return false;
+  if (!restarting_engine_) {
+    restarting_engine_ = true;
+    Popup("启动发动机", true);
+    if (ActualCombatPanel* panel = Panel()) panel->Study2();
+  }
+  return true;
 }
 
 void BasicsBase::InstallSteps(std::vector<StepRoutine> steps) {
   StepList = std::move(steps);
   MaxIndex = static_cast<int>(StepList.size());
   CurrenIndex = 0;
+  engine_has_run_ = engine_off_asked_ = restarting_engine_ = false;
 }
 
 void BasicsBase::Advance() {
@@ -340,6 +362,7 @@ void BasicsBase::Stop_03() {
 }
 
 void BasicsBase::Stop_04() {
+  engine_off_asked_ = true;
   if (!EngineRunning()) {
     Advance();
   } else if (_isMessage) {

@@ -88,6 +88,10 @@ class BasicsBase : public engine::Behaviour {
   void InstallSteps(std::vector<StepRoutine> steps);
   /// Moves to the next step; its prompt is due.
   void Advance();
+  /// With the tutorial on, an engine that stopped (stalled, or the key held too long) while
+  /// the steps still need it is asked for again before the step goes on: the overlay would
+  /// keep the key out of reach. True while it waits.
+  bool RestartEngineFirst();
   /// The watch routine: runs the inspection each frame until a mistake asks for a restart,
   /// then holds the car and restarts.
   engine::Routine CheckForErrors();
@@ -124,4 +128,9 @@ class BasicsBase : public engine::Behaviour {
 
   /// Our handler on the car-state facade's collision event; 0 while none.
   int collision_handler_ = 0;
+  /// Whether the engine ran since the steps were installed; whether a step asked for it off;
+  /// whether the engine key is being asked for again.
+  bool engine_has_run_ = false;
+  bool engine_off_asked_ = false;
+  bool restarting_engine_ = false;
 };

@@ -160,6 +160,27 @@ TEST(LessonA, ManualGearboxWithTheTutorialLetsTheClutchThroughAndEndsWithThePark
   EXPECT_EQ(scene.Lesson().MaxIndex, 6);
 }
 
+// Under the tutorial's overlay only the spotlit control takes a touch: an engine that stops
+// after the engine step (the key held on past its start) is asked for again, then the step
+// it interrupted goes on.
+TEST(LessonA, TheTutorialAsksForTheEngineAgainWhenItStopped) {
+  LessonScene scene;
+  scene.Start('A', 1, true);
+  scene.FastenBelt();
+  EXPECT_PROMPT(scene, "P 启动发动机 *", 0.2f);
+  scene.HoldEngineKey(3.0f);  // started at 0.8 s, stopped again after another second held
+  EXPECT_PROMPT(scene, "P 挂一档 *", 0.2f);
+  ASSERT_FALSE(scene.Car().StateEngine());
+  EXPECT_PROMPT(scene, "P 启动发动机 *", 0.5f);
+  scene.Gear(2);  // the stick is not spotlit meanwhile: the tap does not reach it
+  EXPECT_NE(scene.Car().StateGearInput(), 2);
+  scene.StartEngine();
+  EXPECT_TRUE(scene.Car().StateEngine());
+  EXPECT_PROMPT(scene, "P 挂一档 *", 0.5f);
+  scene.Gear(2);
+  EXPECT_PROMPT(scene, "P 松手刹 *", 0.2f);
+}
+
 TEST(LessonA, DrivingOffWithoutTheBeltSkipsTheBeltAndBrakeSteps) {
   LessonScene scene;
   scene.Start('A', 1);

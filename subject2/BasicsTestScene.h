@@ -162,10 +162,11 @@ class LessonScene : public startuptest::StartupScene {
   static const engine::RectTransform& RectOf(const engine::Component& part) {
     return *dynamic_cast<const engine::RectTransform*>(&part.GetTransform());
   }
-  void StartEngine() {
+  void StartEngine() { HoldEngineKey(1.2f); }
+  void HoldEngineKey(float seconds) {
     const engine::Vector2 key = Centre(*Panel().engineTran0);
     input.PointerDown(1, key);
-    Seconds(1.2f);
+    Seconds(seconds);
     input.PointerUp(1, key);
     Seconds(0.2f);
   }

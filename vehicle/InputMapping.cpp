@@ -74,6 +74,11 @@ const InputValueSource* InputMapping::Find(std::string_view key) const {
   return found->second.control;
 }
 
+engine::Component* InputMapping::GetControl(std::string_view key) const {
+  const auto found = key_mappings.find(std::string(key));
+  return found != key_mappings.end() ? found->second.component.Get() : nullptr;
+}
+
 bool InputMapping::GetButton(std::string_view key) const {
   const InputValueSource* control = Find(key);
   return control != nullptr && control->Pressing();

@@ -56,6 +56,8 @@ class InputMapping : public engine::Behaviour {
   [[nodiscard]] bool GetTrigger(std::string_view key) const;
   /// The control's value when key is registered and its control alive; 0 otherwise.
   [[nodiscard]] float GetAxis(std::string_view key) const;
+  /// The control registered under key (the component a finger works); null when none.
+  [[nodiscard]] engine::Component* GetControl(std::string_view key) const;
   /// The control on the descendant of node named name (direct children first); null, with
   /// an error log, when there is none.
   [[nodiscard]] static InputValueSource* GetComponentInputControl(const engine::Transform* node,

@@ -54,15 +54,29 @@ std::shared_ptr<PreferenceSetting> FlowDataManager::GetCurrentPreference() {
 std::shared_ptr<PreferenceSetting> FlowDataManager::ReadOrCreatePreference() {
   const std::string path = PreferencePath();
   std::error_code error;
-  if (fs::exists(path, error)) {
-    DataResult<std::shared_ptr<PreferenceSetting>> read =
-        ResourceTools::ReadSerializeData<PreferenceSetting>(path);
-    if (read.HasValue() && read.Get()) return std::move(read).Take();
-    // Every caller expects a record; a damaged file would otherwise fail every start.
-    engine::Log::Warning("the preference file " + path + " cannot be read" +
-                         (read.IsError() ? " (" + read.ErrorMessage() + ")" : std::string()) +
-                         "; it is replaced by the defaults");
+  if (!fs::exists(path, error)) return WriteDefaultPreference(path);
+  DataResult<std::shared_ptr<PreferenceSetting>> read =
+      ResourceTools::ReadSerializeData<PreferenceSetting>(path);
+  if (read.HasValue() && read.Get()) return std::move(read).Take();
+  // Every caller expects a record; a damaged file would otherwise fail every start. The copy
+  // of the last save keeps the learner's choices.
+  const std::string why = read.IsError() ? " (" + read.ErrorMessage() + ")" : std::string();
+  DataResult<std::shared_ptr<PreferenceSetting>> copy =
+      ResourceTools::ReadSerializeData<PreferenceSetting>(path + kPreferenceCopySuffix);
+  if (copy.HasValue() && copy.Get()) {
+    std::shared_ptr<PreferenceSetting> kept = std::move(copy).Take();
+    engine::Log::Warning("the preference file " + path + " cannot be read" + why +
+                         "; the copy of the last save is kept (gearbox " + std::to_string(kept->gearsType) +
+                         ", tutorial step " + std::to_string(kept->study) + ")");
+    ResourceTools::WriteSerializeData<PreferenceSetting>(path, kept);
+    return kept;
   }
+  engine::Log::Warning("the preference file " + path + " cannot be read" + why +
+                       " and there is no readable copy of it; it is replaced by the defaults");
+  return WriteDefaultPreference(path);
+}
+
+std::shared_ptr<PreferenceSetting> FlowDataManager::WriteDefaultPreference(const std::string& path) {
   auto fresh = std::make_shared<PreferenceSetting>();
   ResourceTools::WriteSerializeData<PreferenceSetting>(path, fresh);
   return fresh;
@@ -72,6 +86,7 @@ void FlowDataManager::SaveCurrentPreference(std::shared_ptr<PreferenceSetting> r
   if (!record) return;
   _preference = std::move(record);
   ResourceTools::WriteSerializeData<PreferenceSetting>(PreferencePath(), _preference);
+  ResourceTools::WriteSerializeData<PreferenceSetting>(PreferencePath() + kPreferenceCopySuffix, _preference);
 }
 
 void FlowDataManager::LoginEntryAnalysis(std::string user_id, std::string token, std::string clean_up_flag,

@@ -33,6 +33,8 @@ class FlowDataManager : public ManagerTools::SingletonMono<FlowDataManager> {
   /// Name of the light practice entries of the road-test list.
   static constexpr const char* kLightPracticeName = "灯光练习";
   static constexpr const char* kPreferenceFile = "preferenceSetting.bs";
+  /// A second copy of every save, beside the file: read when the file itself does not read.
+  static constexpr const char* kPreferenceCopySuffix = ".copy";
 
   /// The folder paths, built in Awaken.
   PathIndicates PathIndicate;
@@ -102,6 +104,7 @@ class FlowDataManager : public ManagerTools::SingletonMono<FlowDataManager> {
  private:
   [[nodiscard]] std::string PreferencePath() const;
   [[nodiscard]] std::shared_ptr<PreferenceSetting> ReadOrCreatePreference();
+  static std::shared_ptr<PreferenceSetting> WriteDefaultPreference(const std::string& path);
   /// folder + relative when that stays inside folder; none (logged) otherwise.
   [[nodiscard]] static std::optional<std::string> PackageFile(const std::string& folder,
                                                               std::string_view relative,

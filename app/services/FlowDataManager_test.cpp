@@ -137,6 +137,28 @@ TEST(FlowDataManagerPreferenceTest, AnUnreadablePreferenceFileFallsBackToTheDefa
   }
 }
 
+// A preference file cut short (written by hand, a damaged disk) loses nothing the last save
+// kept: its copy is read, and the warning says which.
+TEST_F(FlowDataManagerTest, ATruncatedPreferenceFileKeepsTheLastSavedChoices) {
+  auto preference = hub.GetCurrentPreference();
+  preference->gearsType = 0;
+  preference->study = 4;
+  hub.SaveCurrentPreference(preference);
+  const PreferenceSetting saved = *preference;
+  const std::string file = paths.Pref + "/preferenceSetting.bs";
+  fs::resize_file(file, fs::file_size(file) / 2);
+
+  scene.GetWorld().Scenes().RegisterScene("Next", [] {});
+  scene.GetWorld().Scenes().LoadScene("Next");
+  engine::LogCapture capture;
+  const auto read = FlowDataManager::Instance().GetCurrentPreference();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(*read, saved);
+  EXPECT_TRUE(capture.Contains("cannot be read")) << "said";
+  EXPECT_TRUE(capture.Contains("the copy of the last save is kept (gearbox 0, tutorial step 4)"));
+  EXPECT_EQ(*ResourceTools::ReadSerializeData<PreferenceSetting>(file).Get(), saved) << "repaired";
+}
+
 TEST_F(FlowDataManagerTest, ErasingEmptiesTheListedFoldersOnly) {
   const auto fill = [](const std::string& folder) { apptest::WriteFile(folder + "/sub/file.bin", "x"); };
   for (const std::string* folder : {&paths.PkgN, &paths.PkgL, &paths.PkgO, &paths.Ass, &paths.Img, &paths.Vid,

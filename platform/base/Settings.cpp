@@ -1,8 +1,13 @@
 #include "platform/base/Settings.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <set>
+#include <system_error>
 
 #include "platform/base/Log.h"
 
@@ -36,6 +41,25 @@ std::map<std::string, std::string, std::less<>>& Settings::FromFile() {
   return values;
 }
 
+std::set<std::string, std::less<>>& Settings::Warned() {
+  static std::set<std::string, std::less<>> entries;
+  return entries;
+}
+
+bool Settings::FirstWarning(std::string_view key, std::string_view value) {
+  // Settings are read every frame by some callers: a bad value is reported once, not per read.
+  std::string entry(key);
+  entry += '=';
+  entry += value;
+  return Warned().insert(std::move(entry)).second;
+}
+
+void Settings::WarnDefault(std::string_view key, std::string_view value, std::string_view why) {
+  if (!FirstWarning(key, value)) return;
+  Log::Warning("setting " + std::string(key) + " " + std::string(why) + ": \"" + std::string(value) +
+               "\"; using the default");
+}
+
 std::optional<std::string> Settings::Find(std::string_view key) {
   if (auto it = Explicit().find(key); it != Explicit().end()) return it->second;
   if (const char* env = std::getenv(EnvironmentName(key).c_str())) return std::string(env);
@@ -48,27 +72,45 @@ std::string Settings::GetString(std::string_view key, std::string_view fallback)
 }
 
 int Settings::GetInt(std::string_view key, int fallback) {
+  return GetInt(key, fallback, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+int Settings::GetInt(std::string_view key, int fallback, int min, int max) {
   const auto text = Find(key);
   if (!text) return fallback;
   int value = 0;
   const std::string_view trimmed = Trim(*text);
   const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
   if (error != std::errc() || end != trimmed.data() + trimmed.size()) {
-    Log::Warning("setting " + std::string(key) + " is not a whole number: \"" + *text +
-                 "\"; using the default");
+    WarnDefault(key, *text, "is not a whole number");
+    return fallback;
+  }
+  if (value < min || value > max) {
+    WarnDefault(key, *text, "is out of range " + std::to_string(min) + ".." + std::to_string(max));
     return fallback;
   }
   return value;
 }
 
 float Settings::GetFloat(std::string_view key, float fallback) {
+  return GetFloat(key, fallback, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+}
+
+float Settings::GetFloat(std::string_view key, float fallback, float min, float max) {
   const auto text = Find(key);
   if (!text) return fallback;
   float value = 0;
   const std::string_view trimmed = Trim(*text);
   const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-  if (error != std::errc() || end != trimmed.data() + trimmed.size()) {
-    Log::Warning("setting " + std::string(key) + " is not a number: \"" + *text + "\"; using the default");
+  if (error != std::errc() || end != trimmed.data() + trimmed.size() || !std::isfinite(value)) {
+    WarnDefault(key, *text, "is not a number");
+    return fallback;
+  }
+  if (value < min || value > max) {
+    char range[64];
+    std::snprintf(range, sizeof range, "is out of range %g..%g", static_cast<double>(min),
+                  static_cast<double>(max));
+    WarnDefault(key, *text, range);
     return fallback;
   }
   return value;
@@ -80,8 +122,7 @@ bool Settings::GetBool(std::string_view key, bool fallback) {
   const std::string_view value = Trim(*text);
   if (value == "1" || value == "true" || value == "yes" || value == "on") return true;
   if (value == "0" || value == "false" || value == "no" || value == "off") return false;
-  Log::Warning("setting " + std::string(key) + " is not a yes/no value: \"" + *text +
-               "\"; using the default");
+  WarnDefault(key, *text, "is not a yes/no value");
   return fallback;
 }
 
@@ -94,6 +135,9 @@ void Settings::Unset(std::string_view key) {
 }
 
 bool Settings::LoadFile(const std::filesystem::path& path) {
+  // A folder opens as a stream on some systems and reads as empty.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream in(path);
   if (!in) return false;
   std::string line;
@@ -135,6 +179,7 @@ std::vector<std::string> Settings::LoadCommandLine(int argc, const char* const* 
 void Settings::Reset() {
   Explicit().clear();
   FromFile().clear();
+  Warned().clear();
 }
 
 }  // namespace engine

@@ -53,6 +53,41 @@ TEST_F(SettingsTest, MalformedNumbersFallBackWithAWarning) {
   EXPECT_FLOAT_EQ(Settings::GetFloat("f", 0), 2.5f);
 }
 
+// Some settings are read every frame: a bad value is reported once, by name, and a value
+// outside the caller's range is refused as an unreadable one is.
+TEST_F(SettingsTest, BadOrOutOfRangeValuesWarnOnceByName) {
+  LogCapture capture;
+  Settings::Set("ui.h", "abc");
+  for (int read = 0; read < 50; ++read) EXPECT_EQ(Settings::GetInt("ui.h", 1080, 1, 100), 1080);
+  EXPECT_EQ(capture.Count("ui.h is not a whole number: \"abc\""), 1);
+
+  struct Case {
+    const char* value;
+    int expected;
+  };
+  for (const Case& c : {Case{"-5", 7}, Case{"0", 7}, Case{"101", 7}, Case{"1", 1}, Case{"100", 100}}) {
+    Settings::Set("ui.w", c.value);
+    EXPECT_EQ(Settings::GetInt("ui.w", 7, 1, 100), c.expected) << c.value;
+    EXPECT_EQ(Settings::GetInt("ui.w", 7, 1, 100), c.expected) << c.value;
+  }
+  EXPECT_EQ(capture.Count("ui.w is out of range 1..100"), 3);
+  // A new bad value is news again.
+  Settings::Set("ui.h", "xyz");
+  (void)Settings::GetInt("ui.h", 1080, 1, 100);
+  EXPECT_EQ(capture.Count("setting ui.h"), 2);
+
+  Settings::Set("f", "nan");
+  EXPECT_FLOAT_EQ(Settings::GetFloat("f", 1.5f), 1.5f);
+  Settings::Set("f", "-3");
+  EXPECT_FLOAT_EQ(Settings::GetFloat("f", 1.5f, 0.0f, 10.0f), 1.5f);
+  EXPECT_TRUE(capture.Contains("f is out of range 0..10"));
+}
+
+TEST_F(SettingsTest, AFolderIsNoConfigFile) {
+  EXPECT_FALSE(Settings::LoadFile(std::filesystem::temp_directory_path()));
+  EXPECT_FALSE(Settings::LoadFile(std::filesystem::temp_directory_path() / "drivefield-no-such.conf"));
+}
+
 TEST_F(SettingsTest, InsideRejectsEscapes) {
   const auto root =
       std::filesystem::temp_directory_path() / ("drivefield-root-" + std::to_string(::getpid()));

@@ -57,8 +57,9 @@ void Camera::SetFieldOfView(float degrees) {
 
 std::pair<int, int> Camera::TargetSize() const {
   if (target_.texture != nullptr) return {target_.texture->Width(), target_.texture->Height()};
-  return {std::max(1, Settings::GetInt(kScreenWidthSetting, kDefaultScreenWidth)),
-          std::max(1, Settings::GetInt(kScreenHeightSetting, kDefaultScreenHeight))};
+  constexpr int kMaxSide = 16384;
+  return {Settings::GetInt(kScreenWidthSetting, kDefaultScreenWidth, 1, kMaxSide),
+          Settings::GetInt(kScreenHeightSetting, kDefaultScreenHeight, 1, kMaxSide)};
 }
 
 Rect Camera::PixelRect() const {

@@ -1,6 +1,5 @@
 #include "platform/ui/Screen.h"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/base/Settings.h"
@@ -8,11 +7,11 @@
 namespace engine {
 
 int Screen::Width() {
-  return std::max(1, Settings::GetInt(kWidthSetting, kDefaultWidth));
+  return Settings::GetInt(kWidthSetting, kDefaultWidth, 1, kMaxSide);
 }
 
 int Screen::Height() {
-  return std::max(1, Settings::GetInt(kHeightSetting, kDefaultHeight));
+  return Settings::GetInt(kHeightSetting, kDefaultHeight, 1, kMaxSide);
 }
 
 Vector2 Screen::Size() {
