@@ -222,20 +222,33 @@ const BundleContent::Entry* BundleContent::Find(std::string_view name) const {
 
 std::optional<std::vector<std::uint8_t>> BundleContent::ReadMember(const Entry& entry,
                                                                    std::uint64_t max_bytes,
-                                                                   std::string* reason) const {
+                                                                   std::string* reason) {
   const std::uint64_t size = members_->Size(entry.file).value_or(0);
   if (size > max_bytes) {
     Fail(reason, "the member is " + std::to_string(size) + " bytes, more than the " +
                      std::to_string(max_bytes) + " it may have here");
     return std::nullopt;
   }
+  // Every asset costs something, so once the budget is spent nothing is decompressed.
+  if (BudgetLeft() == 0) {
+    Fail(reason,
+         "the bundle's budget of " + std::to_string(BundleLimits::kMaxDecodedBytes) + " bytes is spent");
+    return std::nullopt;
+  }
+  // Assets that share a member read it anew each: what all reads decompress is bounded too.
+  if (size > BundleLimits::kMaxMemberReadBytes - read_bytes_) {
+    Fail(reason, "reading the member would take the bundle's reads over " +
+                     std::to_string(BundleLimits::kMaxMemberReadBytes) + " bytes");
+    return std::nullopt;
+  }
+  read_bytes_ += size;
   std::string read_reason;
   auto bytes = members_->Read(entry.file, &read_reason);
   if (!bytes) Fail(reason, read_reason);
   return bytes;
 }
 
-std::optional<Json> BundleContent::ParseJsonMember(const Entry& entry, std::string* reason) const {
+std::optional<Json> BundleContent::ParseJsonMember(const Entry& entry, std::string* reason) {
   const auto bytes = ReadMember(entry, BundleLimits::kMaxJsonBytes, reason);
   if (!bytes) return std::nullopt;
   return ParseJsonText(*bytes, reason);

@@ -68,12 +68,12 @@ class BundleContent {
   struct Loading;
 
   [[nodiscard]] std::shared_ptr<void> Decode(AssetBundle& bundle, const Entry& entry, std::string* reason);
-  [[nodiscard]] std::optional<Json> ParseJsonMember(const Entry& entry, std::string* reason) const;
-  /// The entry's member, read now; none, with reason, when it is damaged or larger than
-  /// `max_bytes`.
+  [[nodiscard]] std::optional<Json> ParseJsonMember(const Entry& entry, std::string* reason);
+  /// The entry's member, read now; none, with reason, when it is damaged, larger than
+  /// `max_bytes`, or the budget or the reads' allowance is spent.
   [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadMember(const Entry& entry,
                                                                     std::uint64_t max_bytes,
-                                                                    std::string* reason) const;
+                                                                    std::string* reason);
   /// Whether `bytes` fit in what is left of the budget; false, with reason, otherwise.
   [[nodiscard]] bool Fits(std::uint64_t bytes, std::string* reason) const;
   /// Takes `bytes` from the budget; false, with reason, when they do not fit.
@@ -92,6 +92,8 @@ class BundleContent {
   std::map<std::string, std::size_t, std::less<>> index_;
   std::unique_ptr<BundleMembers> members_;
   std::uint64_t decoded_bytes_ = 0;
+  /// Member bytes decompressed so far, at most BundleLimits::kMaxMemberReadBytes.
+  std::uint64_t read_bytes_ = 0;
   std::map<std::string, std::shared_ptr<void>, std::less<>> shared_;
   std::map<std::string, Ref<SceneObject>, std::less<>> templates_;
   /// Assets whose decoding failed (logged once); later loads give none at once.

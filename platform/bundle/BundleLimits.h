@@ -20,6 +20,9 @@ struct BundleLimits {
   /// What one bundle's decoded assets may hold in memory together: pictures (RGBA), sounds
   /// (samples), meshes and text. Many assets may name one member, each decoded anew.
   static constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{512} << 20;
+  /// What all reads of members together may decompress: assets that share a member (meshes
+  /// of one glTF file, many assets naming one picture) read it anew each.
+  static constexpr std::uint64_t kMaxMemberReadBytes = std::uint64_t{4} << 30;
   /// What one object of a template is charged to that budget: the object, its transform and
   /// a few components, near enough.
   static constexpr std::uint64_t kTemplateObjectBytes = 1024;

@@ -719,7 +719,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& proxy) {
     }
   }
   proxy.query->setWorldTransform(pose);
-  const bool joined = proxy.queue_slot < 0;
+  // Joined at this very pose by the Sync under way: its broadphase entry is right already,
+  // and a refresh would find each of its pairs again.
+  const bool joined = proxy.queue_slot < 0 && !joined_here;
   if (joined) queries.updateSingleAabb(proxy.query.get());
   if (proxy.fixed) {
     proxy.fixed->setWorldTransform(pose);
