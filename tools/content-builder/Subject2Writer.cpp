@@ -131,7 +131,7 @@ bool Subject2Writer::Write(const fs::path& sources, const fs::path& package, Pac
     data->position_mark = file.Int("position_mark");
     data->total_score = total_score;
     data->pass_score = pass_score;
-    data->total_time = file.Float("total_time");
+    data->total_time = file.Float("total_time", data->total_time);
     data->text_speeches = texts;
     RecordList<std::shared_ptr<SubjectData>> list;
     for (const std::string& name : file.Strings("subjects")) {
