@@ -89,6 +89,34 @@ TEST(SchoolReverseParking, AStraightReverseIntoOurBayParksAndDrivingOutEndsClean
   EXPECT_EQ(runtime.user_score, 100);
 }
 
+// Side parking: a bay of 1.5 car lengths + 1 m by car width + 0.8 m on the right of a 3.5 m
+// road. A car stopped on the road beside the bay is not judged yet (its rear wheels are not in
+// the bay); stopped in the bay it has parked.
+TEST(SchoolSideParking, TheBayLiesRightOfTheRoadAndACarStoppedInItHasParked) {
+  s2test::SessionScene scene;
+  OurField field(scene, "side.txt", false);
+  scene.DriveTrainingCar();
+  Subject2Runtime& runtime = *scene.Runtime();
+  scene.Seconds(2.0f);
+  ASSERT_EQ(runtime.step_index, 0);
+  const auto errors = [] { return Common::SummaryPanel::Instance().errorScores.size(); };
+  scene.ReadyToDrive(GearsControl::kManualFirst);
+  scene.ClutchUp(2.0f);
+  scene.ClutchDown();
+  scene.Brake(true);
+
+  scene.PlaceCar(40.0f, 0.0f);  // on the road, level with the bay
+  scene.Seconds(4.0f);
+  EXPECT_EQ(runtime.step_index, 0) << "no verdict on the road";
+  EXPECT_EQ(errors(), 0u);
+
+  scene.PlaceCar(43.0f, 0.0f);  // in the bay, on the road's right
+  scene.Seconds(4.0f);
+  EXPECT_EQ(runtime.step_index, 1) << "parked: on to the way out";
+  EXPECT_EQ(errors(), 0u);
+  EXPECT_EQ(runtime.user_score, 100);
+}
+
 /// Our exam: the five manoeuvres one after another, each field entered over its entry line
 /// and each judged step's verdict handed to the session's own success path; the exam ends at
 /// the curve's end line.
@@ -165,7 +193,7 @@ class OurExam : public ::testing::Test {
     Succeed();
     EXPECT_TRUE(Runtime().waiting_field) << "on to the next field, not the exam's end";
     EXPECT_FALSE(Runtime().teaching_completed);
-    ASSERT_NO_FATAL_FAILURE(Enter("侧方停车", 40.0f, 9.65f));
+    ASSERT_NO_FATAL_FAILURE(Enter("侧方停车", 40.0f, -10.0f));
     Succeed();
     ASSERT_NO_FATAL_FAILURE(Enter("坡道起步", 80.0f, -6.0f));
     hill();
