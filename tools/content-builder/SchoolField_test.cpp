@@ -16,12 +16,14 @@
 #include "hud/SummaryPanel.h"
 #include "persistence/testing/RecordTestSupport.h"
 #include "platform/base/Settings.h"
+#include "platform/render/Camera.h"
 #include "scene/TeachingScenes.h"
 #include "subject2/Subject2Scene.h"
 #include "subject2/Subject2TestScene.h"
 #include "tests/support/TestHttpServer.h"
 #include "tools/content-builder/ArchiveTestSupport.h"
 #include "vehicle/CarStateInfo.h"
+#include "vehicle/Setup.h"
 #include "vehicle/controls/GearsControl.h"
 
 namespace {
@@ -57,6 +59,15 @@ class OurField {
 TEST(SchoolReverseParking, AStraightReverseIntoOurBayParksAndDrivingOutEndsCleanly) {
   s2test::SessionScene scene;
   OurField field(scene, "reverse.txt", false);
+  {
+    // Our car brings the session's top view and the driver's eye camera of the assist view.
+    const Subject2Runtime* bundled = scene.Runtime();
+    ASSERT_NE(bundled, nullptr);
+    EXPECT_NE(bundled->top_show_camera.Get(), nullptr);
+    const ::Setup* setup = CarStateInfo::Instance->car_setup.Get();
+    ASSERT_TRUE(setup != nullptr && setup->drive_look_point.Get() != nullptr);
+    EXPECT_NE(setup->drive_look_point->Owner().GetComponent<engine::Camera>(), nullptr);
+  }
   scene.DriveTrainingCar();
   Subject2Runtime& runtime = *scene.Runtime();
   scene.Seconds(2.0f);  // the scene's start delay (1 s) has run
