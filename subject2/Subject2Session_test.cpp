@@ -15,6 +15,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "scene/ModManager.h"
 #include "scene/RemindManager.h"
 #include "scene/ResetMsakS2.h"
 #include "subject2/Subject2TestScene.h"
@@ -238,6 +241,20 @@ TEST_F(Session, ARollBackBeyondTheLimitStartsOverAndTheResultAndUploadKeepWhatIt
   EXPECT_EQ(form.at("score"), "95");
   EXPECT_NE(form.at("desc").find("半坡上溜车大于30厘米"), std::string::npos) << form.at("desc");
   EXPECT_EQ(std::stoll(form.at("start_time")), began) << "one session, begun before the restart";
+}
+
+TEST_F(Session, EveryTextTheSessionShowsHasACanvasAndDecalsGetTheirMaterial) {
+  Subject2Runtime& runtime = Begin(false);
+  ASSERT_NE(runtime.reminder.Get(), nullptr);
+  ASSERT_NE(runtime.reset_warning_text.Get(), nullptr);
+  for (const engine::Text* text : scene.GetWorld().FindObjectsOfType<engine::Text>(true)) {
+    EXPECT_NE(text->GetComponentInParent<engine::Canvas>(true), nullptr) << text->Owner().Name();
+  }
+  EXPECT_NE(runtime.reset_warning_text->GetComponentInParent<engine::Canvas>(true), nullptr);
+  EXPECT_NE(runtime.reminder->GetComponentInParent<engine::Canvas>(true), nullptr);
+  const ModManager* loader = scene.GetWorld().FindObjectOfType<ModManager>(true);
+  ASSERT_NE(loader, nullptr);
+  EXPECT_NE(loader->decal_material, nullptr);
 }
 
 struct TimerCase {
