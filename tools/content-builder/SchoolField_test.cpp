@@ -198,8 +198,9 @@ class OurExam : public ::testing::Test {
     return form;
   }
 
-  /// Every manoeuvre but the hill start succeeds at once; the hill start runs hill().
-  void DriveTheExam(const std::function<void()>& hill) {
+  /// Every manoeuvre but the hill start succeeds at once; the hill start runs hill(). Without
+  /// the right-angle turn when skip_angle.
+  void DriveTheExam(const std::function<void()>& hill, bool skip_angle = false) {
     ASSERT_NO_FATAL_FAILURE(Enter("倒车入库", 0.0f, 2.0f));
     Succeed();
     EXPECT_TRUE(Runtime().waiting_field) << "on to the next field, not the exam's end";
@@ -209,8 +210,10 @@ class OurExam : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(Enter("坡道起步", 80.0f, -6.0f));
     hill();
     Succeed();
-    ASSERT_NO_FATAL_FAILURE(Enter("直角转弯", 120.0f, -6.0f));
-    Succeed();
+    if (!skip_angle) {
+      ASSERT_NO_FATAL_FAILURE(Enter("直角转弯", 120.0f, -6.0f));
+      Succeed();
+    }
     ASSERT_NO_FATAL_FAILURE(Enter("曲线行驶", 160.0f, -6.0f));
     Succeed();
     ASSERT_NO_FATAL_FAILURE(ReachTheEnd());
@@ -243,6 +246,14 @@ TEST_F(OurExam, AMistakeInOneManoeuvreShowsInItsRowAndTheExamGoesOn) {
   std::map<std::string, std::string> form = Uploaded();
   EXPECT_EQ(form["score"], "95");
   EXPECT_NE(form["desc"].find("半坡上溜车20厘米"), std::string::npos) << form["desc"];
+}
+
+TEST_F(OurExam, AManoeuvreLeftOutFailsTheExamInARowOfItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(DriveTheExam([] {}, true));
+  EXPECT_EQ(Runtime().user_score, 0);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"直角转弯 未完成"}) << "the curve just driven is not missing";
+  std::map<std::string, std::string> form = Uploaded();
+  EXPECT_EQ(form["score"], "0");
 }
 
 }  // namespace
