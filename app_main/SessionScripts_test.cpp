@@ -182,6 +182,17 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
   }
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_EQ(uploads.front().score, expected.score) << uploads.front().desc;
+  // The result screen, the score and the upload tell one story: every listed deduction is
+  // uploaded, and the full score less the deductions is the score.
+  const std::string& desc = uploads.front().desc;
+  int deducted = 0;
+  for (std::size_t i = 0; i + 1 < result.size(); ++i) {
+    int points = 0;
+    if (std::sscanf(result[i + 1].c_str(), "扣 %d分", &points) != 1) continue;
+    deducted += points;
+    EXPECT_NE(desc.find(result[i]), std::string::npos) << result[i] << " not uploaded in " << desc;
+  }
+  EXPECT_EQ(std::max(0, 100 - deducted), expected.score) << ::testing::PrintToString(result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,15 +205,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The right-angle turn driven clean to the result screen.
         {"subject2_right_angle_clean.txt", {}, {"直角转弯", "再来一次", "返回菜单"}, 100},
         // A first attempt on the inner edge line costs the whole score; the car is put back
-        // and the second attempt is driven to the end.
-        {"subject2_right_angle_failed.txt", {"计分：0"}, {"直角转弯", "再来一次"}, 0},
+        // and the second attempt is driven to the end. The mistake keeps its row.
+        {"subject2_right_angle_failed.txt", {"计分：0"}, {"直角转弯", "碰触边线", "扣 100分", "再来一次"}, 0},
         // The route practice from the vehicle start into its straight-line item.
         {"subject3_route_start.txt", {"前方直线行驶，请保持直线行驶", "保持方向稳定"}, {}, -1},
         // The learner's school bound by its code and its package downloaded, then reverse
         // parking stopped with the car's front still out of the bay ("倒库不入", the whole
-        // score); the car put back, the second attempt clean. The restart empties the error
-        // list, so only the score tells of the mistake.
-        {"subject2_reverse_parking_failed.txt", {"计分：0"}, {"倒车入库", "再来一次", "返回菜单"}, 0},
+        // score); the car put back, the second attempt clean. The mistake keeps its row
+        // through the reset.
+        {"subject2_reverse_parking_failed.txt",
+         {"计分：0"},
+         {"倒车入库", "倒车入库完成失败", "扣 100分", "再来一次", "返回菜单"},
+         0},
         // The same school; reverse parking (a school package's card) driven clean: straight
         // back into the bay, out over the end line.
         {"subject2_reverse_parking_clean.txt",

@@ -4,6 +4,7 @@
 
 #include "persistence/entities/RuntimeUtility.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "scene/TriggerCheck.h"
 
 namespace {
@@ -20,6 +21,20 @@ bool IsZeroDirection(const Vector3& direction) {
 float SupportHalfWidth(const Vector3& extents, const Vector3& direction) {
   return std::fabs(extents.x * direction.x) + std::fabs(extents.y * direction.y) +
          std::fabs(extents.z * direction.z);
+}
+
+// Half-width of a box collider along a direction, measured on the box's own turned axes; other
+// shapes fall back to their world axis-aligned box.
+float ShapeHalfWidth(const engine::Collider& collider, const engine::Bounds& bounds,
+                     const Vector3& direction) {
+  const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider);
+  if (box == nullptr) return SupportHalfWidth(bounds.extents, direction);
+  const engine::Transform& transform = box->GetTransform();
+  const Vector3 scale = transform.LossyScale();
+  const Vector3 size = box->Size();
+  return 0.5f * (std::fabs(size.x * scale.x * Vector3::Dot(transform.Right(), direction)) +
+                 std::fabs(size.y * scale.y * Vector3::Dot(transform.Up(), direction)) +
+                 std::fabs(size.z * scale.z * Vector3::Dot(transform.Forward(), direction)));
 }
 
 // Outside the thickness band: distance to its near face; inside it: 0.
@@ -72,12 +87,14 @@ float ConditionCheck::GetThick(const Vector3& direction) const {
   if (thickFunction) return thickFunction();
   const engine::Collider* collider = LiveCollider();
   if (collider == nullptr) return 0.0f;
-  return SupportHalfWidth(collider->WorldBounds().extents, direction);
+  return ShapeHalfWidth(*collider, collider->WorldBounds(), direction);
 }
 
 float ConditionCheck::BoxThick(const engine::Bounds& bounds, const Vector3& direction) const {
   // GetThick without measuring the collider a second time.
-  return thickFunction ? thickFunction() : SupportHalfWidth(bounds.extents, direction);
+  if (thickFunction) return thickFunction();
+  const engine::Collider* collider = LiveCollider();
+  return collider != nullptr ? ShapeHalfWidth(*collider, bounds, direction) : 0.0f;
 }
 
 float ConditionCheck::DistaceTo(const Vector3& point, const Vector3& direction, bool include_thick) const {

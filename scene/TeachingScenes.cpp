@@ -83,6 +83,13 @@ std::shared_ptr<engine::Material> TriggerMaterial(const char* name, const engine
   return material;
 }
 
+/// Template of the road decals' atlas materials: painted marks are not shaded by the sky.
+std::shared_ptr<engine::Material> DecalMaterial() {
+  auto material = std::make_shared<engine::Material>("Unlit/Transparent");
+  material->SetName("DecalAtlas");
+  return material;
+}
+
 /// The car's parameter files: the vehicle bundle's text asset, else the built-in files.
 std::optional<std::string> VehicleBundleText(std::string_view name) {
   if (SceneBundles::IsLive(GameContext::selcar_ab)) {
@@ -180,6 +187,7 @@ void TeachingScenes::Build(std::string_view scene_name, const RuntimeFactory& ru
   auto& loader = loader_object.AddComponent<ModManager>();
   loader.triggers_parent = &engine::SceneObject::Create("Triggers").GetTransform();
   loader.decals_parent = &engine::SceneObject::Create("Decals").GetTransform();
+  loader.decal_material = DecalMaterial();
   engine::Text& loading = TextLine("LoadingText", canvas);
   loader.loading_text = &loading;
 

@@ -19,7 +19,7 @@ using triggertest::TriggerScene;
 class TriggerCheckTest : public TriggerScene {};
 
 // Directed distances of box regions, from a point at the origin. The region is 4 m deep
-// along the direction unless turned; a turned box measures with its world extents.
+// along the direction unless turned; a turned box measures on its own turned axes.
 TEST_F(TriggerCheckTest, BoxDistancesAlongADirection) {
   struct Case {
     const char* name;
@@ -31,7 +31,19 @@ TEST_F(TriggerCheckTest, BoxDistancesAlongADirection) {
     float without_thick;
     float side;
   };
+  // Across a line 2 cm thick and 20 m long that is turned by 30 degrees: its world box would
+  // make it 8.67 m thick.
+  const Vector3 across = engine::Quaternion::Euler(0.0f, 30.0f, 0.0f) * Vector3::kRight;
   const std::vector<Case> cases = {
+      {"thin turned line, 8.8 m away across it",
+       across * 8.8f,
+       {0.02f, 2, 20},
+       30,
+       across,
+       8.79f,
+       8.8f,
+       8.79f},
+      {"thin turned line, 8.8 m behind", across * -8.8f, {0.02f, 2, 20}, 30, across, -8.81f, -8.8f, -8.79f},
       {"10 m ahead", {0, 0, 10}, {4, 4, 4}, 0, Vector3::kForward, 8, 10, 8},
       {"1 m ahead, inside the depth", {0, 0, 1}, {4, 4, 4}, 0, Vector3::kForward, 1, 1, 0},
       {"10 m behind", {0, 0, -10}, {4, 4, 4}, 0, Vector3::kForward, -12, -10, -8},

@@ -408,6 +408,10 @@ class Subject2Runtime : public TeachingRuntime {
   void RunResetMask(std::function<void()> black, std::function<void()> recover);
   /// Ends a reset fade of this session without its callbacks.
   void StopResetMask();
+  /// Puts the cockpit controls back for the next try; the judged rows stay listed.
+  static void ResetCockpitKeepingRecord();
+  /// Starts the session over after a mistake: the learner's next try, same record and score.
+  void RestartAfterMistake();
   /// Places the car at a pose and holds it still.
   void PlaceCar(const engine::Vector3& position, const engine::Quaternion& rotation);
   [[nodiscard]] StepRecord CarPose() const;

@@ -363,7 +363,7 @@ bool Subject2Runtime::CheckSlip() {
     ScrollLine(PromptText::Fill("您溜车了，溜车距离大于{0}厘米", {max_text}));
     waiting_speak = true;
     // The session starts over when the prompt ends (at once without a clip).
-    PlayClip("您溜车了,距离大于三十厘米", Call<&Subject2Runtime::OnSceneLoaded>());
+    PlayClip("您溜车了,距离大于三十厘米", Call<&Subject2Runtime::RestartAfterMistake>());
     return true;
   }
   if (along < -min_cm / 100.0f && !slip_score_recored) {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "app/framework/TypeFullName.h"
 #include "app/framework/UIPanelManager.h"
 #include "hud/ActualCombatPanel.h"
@@ -30,6 +33,25 @@ bool EngineOn() {
 void Subject2Runtime::StopResetMask() {
   UIPanelBaseView* panel = UIPanelManager::Instance().Find(ManagerTools::TypeFullName<ResetMsakS2>());
   if (auto* mask = dynamic_cast<ResetMsakS2*>(panel); mask != nullptr && mask->IsPlaying()) mask->Stop();
+}
+
+void Subject2Runtime::ResetCockpitKeepingRecord() {
+  ActualCombatPanel* panel = ActualCombatPanel::Instance.Get();
+  if (panel == nullptr) return;
+  // The panel's reset also empties the summary, which would drop what the learner did wrong.
+  std::vector<ErrorScore> judged = Common::SummaryPanel::Instance().GetErrorScore();
+  panel->ResetControl();
+  Common::SummaryPanel::Instance().GetErrorScore() = std::move(judged);
+}
+
+void Subject2Runtime::RestartAfterMistake() {
+  const int judged = user_score;
+  const UserReportData report = userReportData;
+  const bool reporting = isUserReportData;
+  OnSceneLoaded();
+  user_score = std::min(judged, total_score);
+  // Still the same session for the upload: it began before the restart.
+  if (reporting) userReportData.begDate = report.begDate;
 }
 
 void Subject2Runtime::RunResetMask(std::function<void()> black, std::function<void()> recover) {
@@ -193,7 +215,7 @@ void Subject2Runtime::ResetToPrevStep(int target) {
                  } else {
                    PlayClip(kResetToStopText, [this] { OnStepReseted(); });
                  }
-                 if (ActualCombatPanel* panel = ActualCombatPanel::Instance.Get()) panel->ResetControl();
+                 ResetCockpitKeepingRecord();
                  last_engine_on = EngineOn();
                });
 }
@@ -261,7 +283,6 @@ engine::Routine Subject2Runtime::ResetToBegin(engine::Wait wait) {
   if (engine::SceneObject* view = right_look_view.Get()) view->SetActive(true);
   if (CarStateInfo* info = CarStateInfo::Instance.Get()) info->StateCarUNLock(false);
   last_engine_on = EngineOn();
-  InitScoreOnly();
   RunResetMask(
       [this] {
         if (teaching_completed) return;
@@ -275,13 +296,12 @@ engine::Routine Subject2Runtime::ResetToBegin(engine::Wait wait) {
         if (teaching_completed) return;
         waiting_car_move = driving_stopped = true;
         state_error_reset = false;
-        user_score = total_score;
-        last_engine_on = EngineOn();
-        if (ActualCombatPanel* panel = ActualCombatPanel::Instance.Get()) panel->ResetControl();
+        // Back at the start the learner tries again; the deductions made so far still count.
+        ResetCockpitKeepingRecord();
         last_engine_on = EngineOn();
         if (reset_pipeline_rank == 1) {
           reset_pipeline_rank = 0;
-          OnSceneLoaded();
+          RestartAfterMistake();
         }
       });
 }

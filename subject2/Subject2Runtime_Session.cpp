@@ -192,14 +192,17 @@ void Subject2Runtime::WhenComplete(bool error_reset) {
   if (IsExam()) {
     int uncompleted = 0;
     std::string lines;
+    // A subject driven to its end line is not yet marked completed, but it is not missing.
+    const bool at_its_end = step_index == static_cast<int>(steps.size());
     if (teaching->subjects) {
       for (const auto& subject : *teaching->subjects) {
         if (!subject || subject->completed) continue;
         ++uncompleted;
+        if (at_its_end && subject == active_subject) continue;
         if (!error_reset) lines += SubjectTypeName(subject->subject_type) + " 未完成\n";
       }
     }
-    const int missing = (step_index == static_cast<int>(steps.size()) && uncompleted <= 1) ? 0 : uncompleted;
+    const int missing = (at_its_end && uncompleted <= 1) ? 0 : uncompleted;
     if (missing > 0 && !error_reset) {
       if (!lines.empty()) lines.pop_back();
       user_score -= CountError(lines, 100, "进入结束区域前必须完成所有科目。");

@@ -114,7 +114,6 @@ void Subject2Runtime::TimerReset() {
         if (info != nullptr) info->StateCarOtherInput();
         last_engine_on = info != nullptr && info->StateEngine();
         timer_started = false;
-        user_score = total_score;
         if (timer_step) timer_step->timer_condition.completed = false;
         timer_step = nullptr;
         CheckTimer();
@@ -147,7 +146,6 @@ void Subject2Runtime::OnTimerReset() {
   error_state_index = midstop_step = -1;
   waiting_car_move = true;
   last_collide_with = nullptr;
-  user_score = total_score;
   CarStateInfo* info = CarStateInfo::Instance.Get();
   if (info != nullptr && reset_engine_on && info->StateGear() == 1) info->SetStateEngine(true);
   last_engine_on = info != nullptr && info->StateEngine();

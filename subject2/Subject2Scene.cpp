@@ -1,13 +1,12 @@
 #include "subject2/Subject2Scene.h"
 
-#include "app/framework/TypeFullName.h"
 #include "app/media/SpeechManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
-#include "platform/resources/Templates.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scene/MessageTemplates.h"
 #include "scene/RemindManager.h"
 #include "subject2/Subject2Runtime.h"
 
@@ -19,14 +18,17 @@ void Subject2Scene::AddRuntime(engine::SceneObject& host) {
     speaker.AddComponent<SpeechManager>().SetAudioSource(&source);
   }
   auto& runtime = host.AddComponent<Subject2Runtime>();
-  // The reminder is the scene's built-in template; without it a busy prompt falls back to
-  // the scrolling line (the session checks for it).
-  if (const auto reminder =
-          engine::Templates::Get(MessageTemplates::Key(ManagerTools::TypeFullName<RemindManager>()))) {
-    engine::SceneObject& copy = engine::SceneObject::Instantiate(*reminder.Get(), &host.GetTransform());
-    runtime.reminder = copy.GetComponentInChildren<RemindManager>(true);
-  }
-  engine::SceneObject& warning = engine::SceneObject::Create("ResetWarning", host.GetTransform());
+  // The host has no canvas: the session's texts go on the scene's, next to its reminder (the
+  // scene places one before the runtime is added). Without a scene reminder, a busy prompt
+  // falls back to the scrolling line (the session checks for it).
+  RemindManager* reminder = host.GetWorld().FindObjectOfType<RemindManager>(true);
+  runtime.reminder = reminder;
+  engine::Canvas* canvas =
+      reminder != nullptr ? reminder->GetComponentInParent<engine::Canvas>(true) : nullptr;
+  if (canvas == nullptr) canvas = host.GetWorld().FindObjectOfType<engine::Canvas>(true);
+  engine::SceneObject& warning = canvas != nullptr
+                                     ? engine::SceneObject::Create("ResetWarning", canvas->GetTransform())
+                                     : engine::SceneObject::Create("ResetWarning", host.GetTransform());
   warning.AddComponent<engine::RectTransform>();
   runtime.reset_warning_text = &warning.AddComponent<engine::Text>();
 }

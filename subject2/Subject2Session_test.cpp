@@ -15,6 +15,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "scene/ModManager.h"
 #include "scene/RemindManager.h"
 #include "scene/ResetMsakS2.h"
 #include "subject2/Subject2TestScene.h"
@@ -51,6 +54,33 @@ class Session : public ::testing::Test {
     EXPECT_NE(runtime, nullptr);
     scene.Seconds(exam ? 4.0f : 1.0f);
     return *runtime;
+  }
+
+  /// A signed-in learner whose results go to the test server.
+  void SignIn() {
+    ASSERT_TRUE(server.Start());
+    server.Route("POST", "/index/question/examresult2", [](const engine::RecordedRequest&) {
+      return engine::TestHttpResponse{200, R"({"msg":{"code":0,"info":"ok"},"data":null})",
+                                      "application/json"};
+    });
+    engine::Settings::Set("server.base_url", server.BaseUrl());
+    SubjectReportData::Instance().SetSignificancecConfiguration();  // the client reads the address once
+    scene.State().SuccessfulUserLogin("u1", "t1");
+  }
+
+  /// The form of the one result uploaded.
+  std::map<std::string, std::string> Uploaded() {
+    EXPECT_TRUE(scene.StepUntilRealtime([this] {
+      return !server.RequestsTo("/index/question/examresult2").empty();
+    })) << "waiting for the result upload";
+    scene.Seconds(0.2f);
+    const auto posts = server.RequestsTo("/index/question/examresult2");
+    std::map<std::string, std::string> form;
+    EXPECT_EQ(posts.size(), 1u);
+    if (!posts.empty()) {
+      for (const auto& [name, value] : posts[0].form) form[name] = value;
+    }
+    return form;
   }
 
   Teaching teaching;
@@ -141,14 +171,21 @@ struct ResetCase {
   int score_before;
 };
 
-TEST_F(Session, AFailedStepIsResetWithoutClipsAndKeepsTheScoreItsDeductionsLeft) {
+std::vector<std::string> Rows() {
+  std::vector<std::string> rows;
+  for (const ErrorScore& row : Common::SummaryPanel::Instance().errorScores) rows.push_back(row.error);
+  return rows;
+}
+
+TEST_F(Session, AFailedStepIsResetWithoutClipsAndKeepsTheScoreAndRowsItsDeductionsLeft) {
   Subject2Runtime& runtime = Begin(false);
   for (const ResetCase& c :
        {ResetCase{"to the start pose", 0, 85}, ResetCase{"no earlier parking step", 1, 70}}) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(runtime.step_index, 0);
     first->when_condition->reset_pos = c.reset_pos;
-    runtime.user_score = c.score_before;
+    Common::SummaryPanel::Instance().ResetSummary();
+    runtime.user_score = 100 - runtime.CountError("倒车完成失败", 100 - c.score_before, "");
     runtime.step_error_reset = true;
     runtime.DelayResetStep(1.0f, 0);
     EXPECT_EQ(runtime.step_index, -1);
@@ -159,7 +196,65 @@ TEST_F(Session, AFailedStepIsResetWithoutClipsAndKeepsTheScoreItsDeductionsLeft)
     EXPECT_EQ(runtime.error_step_index, -1);
     EXPECT_FALSE(runtime.waiting_speak);
     EXPECT_EQ(runtime.user_score, c.score_before);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"倒车完成失败"}) << "the row of the points kept";
   }
+}
+
+/// Driving off with the handbrake on is judged, then the car goes back to the start.
+void BackToStartKeepsWhatWasJudged(Subject2Runtime& runtime, SessionScene& scene) {
+  Common::SummaryPanel::Instance().ResetSummary();
+  runtime.user_score -= runtime.CountError("车辆起步不松手刹", 10, "起步注意松开手刹");
+  runtime.step_index = -1;
+  runtime.ResetForError("错误，没有松手刹就起步", true);
+  scene.Seconds(6.0f);
+  EXPECT_NEAR(runtime.select_car->Position().z, 5.0f, 1e-2f) << "the car is back at the start";
+  EXPECT_EQ(runtime.user_score, 90);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"车辆起步不松手刹"});
+}
+
+TEST_F(Session, ABackToStartResetKeepsWhatWasJudgedInPractice) {
+  BackToStartKeepsWhatWasJudged(Begin(false), scene);
+}
+
+TEST_F(Session, ABackToStartResetKeepsWhatWasJudgedInTheExam) {
+  BackToStartKeepsWhatWasJudged(Begin(true), scene);
+}
+
+TEST_F(Session, ARollBackBeyondTheLimitStartsOverAndTheResultAndUploadKeepWhatItCost) {
+  SignIn();
+  Subject2Runtime& runtime = Begin(false);
+  const std::int32_t began = runtime.userReportData.begDate;
+  Common::SummaryPanel::Instance().ResetSummary();
+  runtime.slip_step = runtime.step;  // rolling back on the way up
+  engine::Transform& car = *runtime.select_car;
+  runtime.reference_slip_pos = car.Position();
+  car.SetPosition(car.Position() - car.Forward() * 0.4f);
+  EXPECT_TRUE(runtime.CheckSlip());
+  scene.Seconds(2.0f);
+  EXPECT_EQ(runtime.step_index, 0) << "the session began again";
+  EXPECT_EQ(runtime.user_score, 95);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"半坡上溜车大于30厘米"});
+
+  // A clean second try: the session's record still holds the first one.
+  runtime.WhenComplete(false);
+  const std::map<std::string, std::string> form = Uploaded();
+  EXPECT_EQ(form.at("score"), "95");
+  EXPECT_NE(form.at("desc").find("半坡上溜车大于30厘米"), std::string::npos) << form.at("desc");
+  EXPECT_EQ(std::stoll(form.at("start_time")), began) << "one session, begun before the restart";
+}
+
+TEST_F(Session, EveryTextTheSessionShowsHasACanvasAndDecalsGetTheirMaterial) {
+  Subject2Runtime& runtime = Begin(false);
+  ASSERT_NE(runtime.reminder.Get(), nullptr);
+  ASSERT_NE(runtime.reset_warning_text.Get(), nullptr);
+  for (const engine::Text* text : scene.GetWorld().FindObjectsOfType<engine::Text>(true)) {
+    EXPECT_NE(text->GetComponentInParent<engine::Canvas>(true), nullptr) << text->Owner().Name();
+  }
+  EXPECT_NE(runtime.reset_warning_text->GetComponentInParent<engine::Canvas>(true), nullptr);
+  EXPECT_NE(runtime.reminder->GetComponentInParent<engine::Canvas>(true), nullptr);
+  const ModManager* loader = scene.GetWorld().FindObjectOfType<ModManager>(true);
+  ASSERT_NE(loader, nullptr);
+  EXPECT_NE(loader->decal_material, nullptr);
 }
 
 struct TimerCase {
@@ -208,7 +303,8 @@ TEST_F(Session, AnExpiredTimerDeductsOrResetsAsItsActionSays) {
     scene.Seconds(7.0f);
     first->when_condition->completed = false;
     if (c.resets) {
-      EXPECT_EQ(runtime.user_score, 100) << "a timer reset gives the full score back";
+      EXPECT_EQ(runtime.user_score, 0) << "a timer reset gives no points back";
+      EXPECT_EQ(Common::SummaryPanel::Instance().errorScores.size(), 1u) << "nor drops the row";
     }
   }
 }
@@ -297,7 +393,8 @@ TEST_F(Session, MovingOffWithoutTheBeltCostsTheFullScoreAndResetsWhenTheSchoolCh
   const engine::Transform& car = *scene.Runtime()->select_car;
   EXPECT_NEAR(car.Position().z, 5.0f, 0.3f) << "the car is put back to the start";
   EXPECT_FALSE(CarStateInfo::Instance->StateEngine());
-  EXPECT_EQ(scene.Runtime()->user_score, 100);
+  EXPECT_EQ(scene.Runtime()->user_score, 0) << "the fresh try keeps the mistake before it";
+  ASSERT_EQ(Common::SummaryPanel::Instance().errorScores.size(), 1u);
 }
 
 TEST_F(Session, MovingOffWithoutTheBeltIsOnlyRecordedWhenTheSchoolDoesNotCheckIt) {
@@ -351,7 +448,9 @@ TEST_F(Session, StartingTheEngineInGearFailsAndRestartsTheWholeSession) {
   Subject2Runtime& runtime = *scene.Runtime();
   EXPECT_EQ(runtime.reset_pipeline_rank, 0);
   EXPECT_EQ(runtime.step_index, 0) << "the session began again";
-  EXPECT_EQ(runtime.user_score, 100);
+  EXPECT_EQ(runtime.user_score, 0) << "the mistake still counts";
+  ASSERT_FALSE(Common::SummaryPanel::Instance().errorScores.empty());
+  EXPECT_EQ(Common::SummaryPanel::Instance().errorScores[0].error, "带档打火");
   EXPECT_FALSE(CarStateInfo::Instance->StateEngine());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/bundle/BundleJson.h"
 #include "platform/bundle/ComponentFields.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "vehicle/BrakeCarController.h"
 #include "vehicle/Drivetrain.h"
 #include "vehicle/PlayerCarController.h"
@@ -262,6 +263,7 @@ ComponentFields SetupFields() {
     fields.Custom<::Setup>(name, TransformLink<::Setup>(member));
   }
   fields.Custom<::Setup>("body_collider", Link<::Setup, engine::Collider>(&::Setup::body_collider));
+  fields.Custom<::Setup>("top_show_camera", Link<::Setup, engine::Camera>(&::Setup::top_show_camera));
   return fields;
 }
 

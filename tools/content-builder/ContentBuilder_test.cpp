@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/services/DecompressZIP.h"
+#include "persistence/serialization/BinarySerializer.h"
 #include "persistence/testing/RecordTestSupport.h"
 #include "platform/base/Log.h"
 #include "tools/content-builder/ArchiveTestSupport.h"
@@ -15,6 +16,7 @@
 #include "tools/content-builder/PackageSpeeches.h"
 #include "tools/content-builder/SourceObject.h"
 #include "tools/content-builder/Subject2Writer.h"
+#include "tools/content-builder/TeachingSource.h"
 
 namespace {
 
@@ -33,6 +35,33 @@ std::string Read(const fs::path& file) {
 /// Extracts with the application's own extractor; its result code (1 done).
 int Extract(const fs::path& archive, const fs::path& into, const std::string& password) {
   return schooltest::ExtractArchive(archive, into, password);
+}
+
+/// The stored form of a record: equal texts, equal members.
+template <class T>
+std::string Stored(const std::shared_ptr<T>& record) {
+  return BinarySerializer::SerializeToString<T>(record).value_or("(not encoded)");
+}
+
+// What the editor writes for a new record is what a source that leaves a member out means.
+TEST(TeachingSource, OmittedMembersKeepTheDefaultsOfANewRecord) {
+  SourceObject step_source(engine::Json::parse(R"({"step_type": "LinePark", "name": "坡道起步",
+      "when_condition": {"trigger_func": "Near"}, "step_states": [{"trigger_id": 9}]})"),
+                           "step");
+  const std::shared_ptr<TeachingStep> step = TeachingSource::Step(step_source);
+  ASSERT_TRUE(step_source.Finish());
+  EXPECT_EQ(step->when_condition->error_action, 1) << "a failed stop resets";
+  EXPECT_EQ(step->when_condition->reset_pos, 1);
+  EXPECT_EQ(step->when_reset, 1);
+
+  auto expected = std::make_shared<TeachingStep>();
+  expected->step_type = StepType::LinePark;
+  expected->name = "坡道起步";
+  expected->when_condition->trigger_func = TriggerFunc::Near;
+  auto state = std::make_shared<TeachingState>();
+  state->trigger_id = 9;
+  expected->step_states.push_back(AnyObject::Share(state));
+  EXPECT_EQ(Stored(step), Stored(expected)) << "every member, the nested conditions and states too";
 }
 
 TEST(SourceObject, AnUnknownOrWronglyTypedMemberFailsTheFileAndNotesAreAllowed) {

@@ -81,6 +81,22 @@ void MarkStateTexts(const std::map<std::string, std::shared_ptr<SubjectData>>& s
   }
 }
 
+/// The subject for a place in an exam: one that another follows drives on to the next field
+/// instead of ending at its own end line, so its end steps are left out.
+std::shared_ptr<SubjectData> ExamSubject(SourceObject source, bool last) {
+  std::shared_ptr<SubjectData> subject = TeachingSource::Subject(std::move(source));
+  if (last) return subject;
+  for (const auto& field : subject->subject_fields) {
+    ObjectSequence kept;
+    for (const AnyObject& item : field->steps) {
+      const auto step = item.Shared<TeachingStep>();
+      if (!step || step->step_type != StepType::EndStep) kept.push_back(item);
+    }
+    field->steps = std::move(kept);
+  }
+  return subject;
+}
+
 std::optional<FieldIds> WriteScene(const fs::path& sources, const fs::path& package,
                                    PackageSpeeches& speeches) {
   SourceObject source = SourceObject::Load(sources / "subject2" / "field.json");
@@ -131,16 +147,19 @@ bool Subject2Writer::Write(const fs::path& sources, const fs::path& package, Pac
     data->position_mark = file.Int("position_mark");
     data->total_score = total_score;
     data->pass_score = pass_score;
-    data->total_time = file.Float("total_time");
+    data->total_time = file.Float("total_time", data->total_time);
     data->text_speeches = texts;
     RecordList<std::shared_ptr<SubjectData>> list;
-    for (const std::string& name : file.Strings("subjects")) {
+    const bool exam = file.Bool("exam");
+    const std::vector<std::string> names = file.Strings("subjects");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string& name = names[i];
       const auto found = subjects.find(name);
       if (found == subjects.end()) {
         file.Fail("subject \"" + name + "\" is not among subject_order");
         continue;
       }
-      list.push_back(found->second);
+      list.push_back(exam ? ExamSubject(subject_sources.Object(name), i + 1 == names.size()) : found->second);
     }
     data->subjects = std::move(list);
     const std::string name = file.String("file");

@@ -6,7 +6,8 @@
 
 /// Subject 2: the field's scene file from subject2/field.json and its teaching files from
 /// subject2/teaching.json (one file per manoeuvre and the exam), under the scene code
-/// "subject2".
+/// "subject2". A file marked "exam" drives its subjects one after another and ends at the
+/// last one's end line: the other subjects' end steps are left out of it.
 class Subject2Writer {
  public:
   static constexpr const char* kSceneCode = "subject2";

@@ -56,7 +56,7 @@ class SpeechIds {
 constexpr const char* kGearChangeGroup = "加减档";
 
 std::shared_ptr<RoadEditUnitInfo> Row(SourceObject row, SpeechIds& ids, bool tips_by_text = false) {
-  auto unit = std::make_shared<RoadEditUnitInfo>(ZeroInit{});
+  auto unit = std::make_shared<RoadEditUnitInfo>();
   unit->m_ID = row.Int("id");
   unit->m_SubjectID = row.Int("subject");
   unit->m_Number0 = row.Bool("on", true) ? 1 : 0;
@@ -155,7 +155,7 @@ void ItemRows(SourceObject& group, const std::string& trigger, const Subject3Tea
 
 void LightRows(const Subject3Teaching::Links& links, RoadEditSubject& into) {
   for (const Subject3Teaching::LightLinks& light : links.lights) {
-    auto unit = std::make_shared<RoadEditUnitInfo>(ZeroInit{});
+    auto unit = std::make_shared<RoadEditUnitInfo>();
     unit->m_Number0 = 1;
     unit->m_SubjectID = light.item;
     unit->m_ID = light.stop_line;
@@ -183,7 +183,7 @@ std::shared_ptr<Subject3Config> Subject3Teaching::Build(SourceObject& source, co
   RecordList<std::shared_ptr<RoadEditSubject>> groups;
   std::map<std::string, std::shared_ptr<RoadEditSubject>> by_name;
   for (SourceObject group : source.Objects("groups")) {
-    auto made = std::make_shared<RoadEditSubject>(ZeroInit{});
+    auto made = std::make_shared<RoadEditSubject>();
     made->m_SubjectName = group.String("name");
     made->m_SubjectTag = group.Int("tag");
     made->m_RandomSubject = group.Bool("random");

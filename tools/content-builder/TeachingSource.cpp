@@ -8,10 +8,10 @@ namespace {
 
 template <class E, std::size_t N>
 E EnumOf(SourceObject& source, const std::string& key,
-         const std::array<std::pair<std::string_view, E>, N>& names) {
+         const std::array<std::pair<std::string_view, E>, N>& names, E fallback = E{}) {
   if (!source.Has(key)) {
     static_cast<void>(source.String(key));
-    return E{};
+    return fallback;
   }
   const std::string name = source.String(key);
   for (const auto& [text, value] : names) {
@@ -51,70 +51,73 @@ constexpr std::array<std::pair<std::string_view, SubjectType>, 6> kSubjects{
 
 }  // namespace
 
-std::shared_ptr<TriggerCond> TeachingSource::Condition(SourceObject source) {
-  auto condition = std::make_shared<TriggerCond>();
-  condition->trigger_part = EnumOf(source, "trigger_part", kParts);
-  condition->trigger_func = EnumOf(source, "trigger_func", kFuncs);
-  condition->use_multi_dis = source.Bool("use_multi_dis");
-  condition->distance = source.Float("distance");
-  condition->distance_max = source.Float("distance_max");
-  condition->tolerance_max = source.Float("tolerance_max");
-  condition->tolerance_min = source.Float("tolerance_min");
-  condition->error_action = source.Int("error_action");
-  condition->reset_pos = source.Int("reset_pos");
-  condition->error_score = source.Int("error_score");
-  condition->distance_score = source.Int("distance_score");
-  condition->error_name = source.String("error_name");
+std::shared_ptr<TriggerCond> TeachingSource::Condition(SourceObject source,
+                                                       std::shared_ptr<TriggerCond> condition) {
+  if (!condition) condition = std::make_shared<TriggerCond>();
+  condition->trigger_part = EnumOf(source, "trigger_part", kParts, condition->trigger_part);
+  condition->trigger_func = EnumOf(source, "trigger_func", kFuncs, condition->trigger_func);
+  condition->use_multi_dis = source.Bool("use_multi_dis", condition->use_multi_dis);
+  condition->distance = source.Float("distance", condition->distance);
+  condition->distance_max = source.Float("distance_max", condition->distance_max);
+  condition->tolerance_max = source.Float("tolerance_max", condition->tolerance_max);
+  condition->tolerance_min = source.Float("tolerance_min", condition->tolerance_min);
+  condition->error_action = source.Int("error_action", condition->error_action);
+  condition->reset_pos = source.Int("reset_pos", condition->reset_pos);
+  condition->error_score = source.Int("error_score", condition->error_score);
+  condition->distance_score = source.Int("distance_score", condition->distance_score);
+  condition->error_name = source.String("error_name", condition->error_name);
   return condition;
 }
 
 std::shared_ptr<TeachingState> TeachingSource::State(SourceObject source) {
-  auto state = std::make_shared<TeachingState>(ZeroInit{});
-  state->remind_user = source.Bool("remind_user");
-  state->trigger_id = source.Int("trigger_id");
-  state->remind_times = source.Int("remind_times");
-  state->trigger_show_when = source.Int("trigger_show_when");
-  state->trigger_show_by = source.Int("trigger_show_by");
-  state->trigger_hide_by = source.Int("trigger_hide_by");
-  state->speech_id = source.Int("speech_id");
-  state->trigger_show_dis = source.Float("trigger_show_dis");
-  state->trigger_hide_dis = source.Float("trigger_hide_dis");
-  state->remind_delay = source.Float("remind_delay");
-  state->remind_interval = source.Float("remind_interval");
-  state->error_name = source.String("error_name");
-  state->condition = Condition(source.Object("condition"));
+  auto state = std::make_shared<TeachingState>();
+  state->remind_user = source.Bool("remind_user", state->remind_user);
+  state->trigger_id = source.Int("trigger_id", state->trigger_id);
+  state->remind_times = source.Int("remind_times", state->remind_times);
+  state->trigger_show_when = source.Int("trigger_show_when", state->trigger_show_when);
+  state->trigger_show_by = source.Int("trigger_show_by", state->trigger_show_by);
+  state->trigger_hide_by = source.Int("trigger_hide_by", state->trigger_hide_by);
+  state->speech_id = source.Int("speech_id", state->speech_id);
+  state->trigger_show_dis = source.Float("trigger_show_dis", state->trigger_show_dis);
+  state->trigger_hide_dis = source.Float("trigger_hide_dis", state->trigger_hide_dis);
+  state->remind_delay = source.Float("remind_delay", state->remind_delay);
+  state->remind_interval = source.Float("remind_interval", state->remind_interval);
+  state->error_name = source.String("error_name", state->error_name);
+  state->condition = Condition(source.Object("condition"), state->condition);
   if (state->trigger_id == 0) source.Fail("a state needs its trigger_id");
   return state;
 }
 
 std::shared_ptr<TeachingStep> TeachingSource::Step(SourceObject source) {
-  auto step = std::make_shared<TeachingStep>(ZeroInit{});
-  step->mid_stop_reset = source.Bool("mid_stop_reset");
-  step->show_top_view = source.Bool("show_top_view");
-  step->detect_slip = source.Bool("detect_slip");
-  step->enable_mid_stop = source.Bool("enable_mid_stop");
-  step->stop_then_check = source.Bool("stop_then_check");
-  step->dont_wait_speech = source.Bool("dont_wait_speech");
-  step->trigger_show_by = source.Int("trigger_show_by");
-  step->trigger_hide_by = source.Int("trigger_hide_by");
-  step->trigger_id = source.Int("trigger_id");
-  step->flag_trigger = source.Int("flag_trigger");
-  step->reset_trigger = source.Int("reset_trigger");
-  step->reset_to_step = source.Int("reset_to_step");
-  step->target_gear = source.Int("target_gear");
-  step->steer_diretion = source.Int("steer_diretion");
-  step->when_reset = source.Int("when_reset");
-  step->speech_prior_id = source.Int("speech_prior_id");
-  step->speech_success_id = source.Int("speech_success_id");
-  step->speech_failed_id = source.Int("speech_failed_id");
-  step->wait_time = source.Float("wait_time");
-  step->trigger_show_dis = source.Float("trigger_show_dis");
-  step->trigger_hide_dis = source.Float("trigger_hide_dis");
-  step->stop_notify_dis = source.Float("stop_notify_dis");
-  step->name = source.String("name");
-  step->step_type = EnumOf(source, "step_type", kSteps);
-  step->prev_condition = Condition(source.Object("prev_condition"));
-  step->when_condition = Condition(source.Object("when_condition"));
+  auto step = std::make_shared<TeachingStep>();
+  step->mid_stop_reset = source.Bool("mid_stop_reset", step->mid_stop_reset);
+  step->show_top_view = source.Bool("show_top_view", step->show_top_view);
+  step->detect_slip = source.Bool("detect_slip", step->detect_slip);
+  step->enable_mid_stop = source.Bool("enable_mid_stop", step->enable_mid_stop);
+  step->stop_then_check = source.Bool("stop_then_check", step->stop_then_check);
+  step->dont_wait_speech = source.Bool("dont_wait_speech", step->dont_wait_speech);
+  step->trigger_show_by = source.Int("trigger_show_by", step->trigger_show_by);
+  step->trigger_hide_by = source.Int("trigger_hide_by", step->trigger_hide_by);
+  step->trigger_id = source.Int("trigger_id", step->trigger_id);
+  step->flag_trigger = source.Int("flag_trigger", step->flag_trigger);
+  step->flag_trigger_part = static_cast<std::int32_t>(
+      EnumOf(source, "flag_trigger_part", kParts, static_cast<TriggerPart>(step->flag_trigger_part)));
+  step->reset_trigger = source.Int("reset_trigger", step->reset_trigger);
+  step->reset_to_step = source.Int("reset_to_step", step->reset_to_step);
+  step->target_gear = source.Int("target_gear", step->target_gear);
+  step->steer_diretion = source.Int("steer_diretion", step->steer_diretion);
+  step->when_reset = source.Int("when_reset", step->when_reset);
+  step->speech_prior_id = source.Int("speech_prior_id", step->speech_prior_id);
+  step->speech_success_id = source.Int("speech_success_id", step->speech_success_id);
+  step->speech_failed_id = source.Int("speech_failed_id", step->speech_failed_id);
+  step->wait_time = source.Float("wait_time", step->wait_time);
+  step->trigger_show_dis = source.Float("trigger_show_dis", step->trigger_show_dis);
+  step->trigger_hide_dis = source.Float("trigger_hide_dis", step->trigger_hide_dis);
+  step->stop_notify_dis = source.Float("stop_notify_dis", step->stop_notify_dis);
+  step->name = source.String("name", step->name);
+  step->step_type = EnumOf(source, "step_type", kSteps, step->step_type);
+  step->prev_condition = Condition(source.Object("prev_condition"), step->prev_condition);
+  step->when_condition = Condition(source.Object("when_condition"), step->when_condition);
   step->detect_events.assign(TeachingStep::kDetectEventCount, false);
   if (source.Has("detect_events")) {
     const std::vector<std::int32_t> flags = source.Ints("detect_events");

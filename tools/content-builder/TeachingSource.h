@@ -11,11 +11,13 @@
 #include "tools/content-builder/SourceObject.h"
 
 /// Teaching records from their sources. Member names are those of the stored records; the
-/// enumerations by their names ("BoxePark", "车身", "Contain", "倒车入库"). A record starts all
-/// zero, as the editor writes members it was not given, so a source states what it means.
+/// enumerations by their names ("BoxePark", "车身", "Contain", "倒车入库"). A member a source
+/// leaves out keeps the value a new record of its kind has, as the editor makes new records.
 class TeachingSource {
  public:
-  static std::shared_ptr<TriggerCond> Condition(SourceObject source);
+  /// Fills condition (a new default one when null) from the source; omitted members keep its values.
+  static std::shared_ptr<TriggerCond> Condition(SourceObject source,
+                                                std::shared_ptr<TriggerCond> condition = nullptr);
   static std::shared_ptr<TeachingState> State(SourceObject source);
   static std::shared_ptr<TeachingStep> Step(SourceObject source);
   /// {"subject_type", "speech_id", "start_trigger", "subject_fields": [{"enter_trigger",
