@@ -6,8 +6,7 @@
 #include "persistence/serialization/RecordType.h"
 
 /// One stored light-exam question: its instruction's speech id and its sub-lamps. Entry k
-/// with m_SubLightFlag[k] == 1 selects sub-lamp k of kind m_SubLightType[k] (judged as: 0 near,
-/// 1 distant, 2 left, 3 right, 4 range, 5 swap, 6 warn, 7 fog).
+/// with m_SubLightFlag[k] == 1 selects sub-lamp k of kind m_SubLightType[k] (see LightKind).
 struct LightGroupItem {
   std::int32_t m_SpeechId{};
   std::vector<std::int32_t> m_SubLightFlag;

@@ -4,16 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
 #include "app/framework/FrameworkTestScene.h"
 #include "app/framework/GameContext.h"
+#include "app/framework/UIPanelManager.h"
+#include "hud/HudTestScene.h"
 #include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/teaching/SpeechUtility.h"
 #include "platform/base/Json.h"
@@ -21,10 +27,13 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/ui/Image.h"
 #include "roads/RoadsModule.h"
 #include "roads/model/PavioSystem.h"
 #include "roads/model/RouteType.h"
 #include "subject3/LightGroupDataManager.h"
+#include "subject3/LightGroupPanel.h"
+#include "subject3/LightGroupPanelTemplate.h"
 #include "subject3/NormalConfig.h"
 #include "subject3/Subject3ActionChangeLane.h"
 #include "subject3/Subject3ActionCrossTurn.h"
@@ -347,7 +356,10 @@ TEST_F(LightExamBuilt, TheExamReadsEveryQuestionWithItsLampsAndSpokenText) {
   }
   const LightData& overtaking = (*manager.lightGroupData[0].lightData)[3];
   EXPECT_EQ(overtaking.content, "夜间超越前方车辆");
-  EXPECT_EQ(overtaking.lightTab, (std::vector<LightTab>{LightTab::left, LightTab::swap}));
+  EXPECT_EQ(overtaking.lightTab,
+            (std::vector<LightTab>{LightTab::near, LightTab::distant, LightTab::left, LightTab::swap}));
+  const LightData& breakdown = (*manager.lightGroupData[0].lightData)[4];
+  EXPECT_EQ(breakdown.lightTab, (std::vector<LightTab>{LightTab::range, LightTab::warn}));
   EXPECT_NE(manager.GetLightGroup(), nullptr);
 
   engine::Json bad = ReadJson(kRouteSources / "light.json");
@@ -357,6 +369,117 @@ TEST_F(LightExamBuilt, TheExamReadsEveryQuestionWithItsLampsAndSpokenText) {
   PackageSpeeches again;
   EXPECT_FALSE(LightExamConfig::Write(folder.Path() / "bad.json", folder.Path() / "bad.txt", again));
   EXPECT_TRUE(log.Contains("unknown lamp"));
+}
+
+/// Every lamp set the exam panel's own controls can reach, searched breadth first from all
+/// off. The search puts the panel back into a state it has seen through the fields its
+/// controls read (judged lamps, knob, indicator stalk, fog, flash, high-beam view) and
+/// applies each control; the step a judgement takes (flash off, high beam as its view
+/// shows) counts as one more control.
+class ReachableLampSets {
+ public:
+  explicit ReachableLampSets(LightGroupPanel& panel) : panel_(panel) { Search(); }
+  [[nodiscard]] bool Contains(std::vector<LightTab> lamps) const {
+    std::sort(lamps.begin(), lamps.end());
+    return sets_.contains(lamps);
+  }
+
+ private:
+  using Control = std::function<void(LightGroupPanel&)>;
+  struct State {
+    std::vector<std::pair<LightTab, bool>> judged;
+    std::int16_t knob = 0;
+    char stalk = 'S';
+    bool fog = false;
+    bool flash = false;
+    bool high_beam_view = false;
+    [[nodiscard]] auto Key() const {
+      std::vector<LightTab> on;
+      for (const auto& [tab, lit] : judged)
+        if (lit) on.push_back(tab);
+      std::sort(on.begin(), on.end());
+      return std::make_tuple(on, knob, stalk, fog, flash, high_beam_view);
+    }
+  };
+
+  static std::vector<Control> Controls() {
+    std::vector<Control> controls = {[](LightGroupPanel& p) { p.OnOffLighting(); },
+                                     [](LightGroupPanel& p) { p.OnRange(); },
+                                     [](LightGroupPanel& p) { p.OnNear(); },
+                                     [](LightGroupPanel& p) { p.OnDistant(); },
+                                     [](LightGroupPanel& p) { p.OnResNear(); },
+                                     [](LightGroupPanel& p) { p.OnFog(); },
+                                     [](LightGroupPanel& p) { p.OnSwap(); },
+                                     [](LightGroupPanel& p) {
+                                       p.InstantChangeInput(LightTab::distant,
+                                                            p.lightView[4]->Owner().ActiveSelf());
+                                       p.InstantChangeInput(LightTab::swap, false);
+                                     }};
+    for (const char state : {'L', 'R', 'S', 'W'})
+      controls.push_back([state](LightGroupPanel& p) { p.TurnLightState(state); });
+    return controls;
+  }
+  [[nodiscard]] State Take() const {
+    return {panel_.lightStateBox, panel_.lightState, panel_.turnLightstateBox,
+            panel_.isFog,         panel_.isSwap,     panel_.lightView[4]->Owner().ActiveSelf()};
+  }
+  void Put(const State& state) {
+    panel_.lightStateBox = state.judged;
+    panel_.lightState = state.knob;
+    panel_.turnLightstateBox = state.stalk;
+    panel_.isFog = state.fog;
+    panel_.isSwap = state.flash;
+    panel_.lightView[4]->Owner().SetActive(state.high_beam_view);
+  }
+  void Search() {
+    const std::vector<Control> controls = Controls();
+    if (panel_.isSwap) panel_.OnSwap();
+    panel_.TurnLightState(panel_.turnLightstateBox == 'W' ? 'W' : 'S');
+    panel_.OnOffLighting();
+    std::set<decltype(State{}.Key())> seen = {Take().Key()};
+    std::deque<State> queue = {Take()};
+    while (!queue.empty()) {
+      const State from = queue.front();
+      queue.pop_front();
+      for (const Control& control : controls) {
+        Put(from);
+        control(panel_);
+        const State to = Take();
+        sets_.insert(std::get<0>(to.Key()));
+        if (seen.insert(to.Key()).second) queue.push_back(to);
+      }
+    }
+  }
+
+  LightGroupPanel& panel_;
+  std::set<std::vector<LightTab>> sets_;
+};
+
+TEST_F(LightExamBuilt, EveryQuestionAsksForALampSetThePanelsControlsReach) {
+  PackageSpeeches speeches;
+  const fs::path out = folder.Path() / "light.txt";
+  ASSERT_TRUE(LightExamConfig::Write(kRouteSources / "light.json", out, speeches));
+  GameContext::TeachFile = out.string();
+  LightGroupDataManager::Instance().LoadConfig();
+  hudtest::HudScene scene;
+  LightGroupPanelTemplate::Register();
+  LightGroupPanel* panel = UIPanelManager::Instance().ShowActivateAnnularViewUI<LightGroupPanel>();
+  ASSERT_NE(panel, nullptr);
+  scene.GetWorld().Step();
+  const ReachableLampSets reachable(*panel);
+  // Flash without the high beam, and fog lamps without the knob on, are out of reach.
+  EXPECT_FALSE(reachable.Contains({LightTab::swap}));
+  EXPECT_FALSE(reachable.Contains({LightTab::left, LightTab::swap}));
+  EXPECT_FALSE(reachable.Contains({LightTab::fog, LightTab::warn}));
+  EXPECT_TRUE(reachable.Contains({}));
+  std::size_t asked = 0;
+  for (const LightGroupData& group : LightGroupDataManager::Instance().lightGroupData) {
+    for (const LightData& question : *group.lightData) {
+      EXPECT_TRUE(reachable.Contains(question.lightTab)) << question.id << " " << question.content;
+      ++asked;
+    }
+  }
+  EXPECT_EQ(asked, 10u);
 }
 
 }  // namespace
