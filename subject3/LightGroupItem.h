@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/framework/StoredApplicationLibrary.h"
 #include "persistence/serialization/RecordType.h"
 
 /// One stored light-exam question: its instruction's speech id and its sub-lamps. Entry k
@@ -17,7 +18,8 @@ template <>
 struct RecordType<LightGroupItem> {
   static constexpr RecordKind kKind = RecordKind::kReference;
   static void Describe(RecordBuilder<LightGroupItem>& b) {
-    b.Name("Plintor.LightGroupItem", kSceneEditorLibrary)
+    b.Name("LightGroupItem", kApplicationLibrary)
+        .Alias("Plintor.LightGroupItem")
         .Member("m_SpeechId", &LightGroupItem::m_SpeechId)
         .Member("m_SubLightFlag", &LightGroupItem::m_SubLightFlag)
         .Member("m_SubLightType", &LightGroupItem::m_SubLightType);

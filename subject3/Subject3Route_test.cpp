@@ -2,14 +2,21 @@
 // driving panel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "hud/MessageNotify.h"
+#include "persistence/teaching/SpeechUtility.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Text.h"
 #include "scene/GroupTrigger.h"
 #include "scene/RuntimeResources.h"
 #include "subject3/NormalConfig.h"
 #include "subject3/Subject3ActionNormal.h"
 #include "subject3/Subject3ActionStarting.h"
+#include "subject3/Subject3Config.h"
 #include "subject3/Subject3TestRoute.h"
 
 namespace {
@@ -45,6 +52,20 @@ TEST_F(RouteTest, TheRouteTypesEveryTriggerAndReadsEveryItemsSettings) {
   EXPECT_EQ(logic->m_CheckList.size(), 17u) << "every item but the start waits on the check list";
   EXPECT_EQ(logic->m_NormalConfig->m_FailedMarks, 10);
   EXPECT_EQ(logic->m_NormalConfig->m_TurnLight.m_MinTime, 3u);
+}
+
+TEST_F(RouteTest, AnUnreadableTeachingFileStopsTheSessionWithANoticeThatStays) {
+  const std::filesystem::path file = scene.Persistent() / "damaged_teaching.txt";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary)
+      << "Version = 20220101; SaveTime = AAEAAAD/////AQAAAAAAAAAMAgAAAAZQbGludG9y";
+  engine::LogCapture log;
+  scene.StartWith(false, file);
+  EXPECT_EQ(RouteScene::Logic(), nullptr);
+  ASSERT_NE(MessageNotify::Instance.Get(), nullptr);
+  scene.Seconds(5.0f);
+  EXPECT_EQ(MessageNotify::Instance->message->GetText(), Subject3Runtime::kRulesMissingText);
+  EXPECT_TRUE(log.Contains("teaching file cannot be read"));
 }
 
 TEST_F(RouteTest, TheTrainingCarStartsOnTheStartTriggerAndDrivesThroughThePanel) {
