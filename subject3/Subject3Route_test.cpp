@@ -117,4 +117,64 @@ TEST_F(RoutePractice, TheStartItemPassesARitualDrivenThroughThePanelAndTheNextTr
   EXPECT_TRUE(start.m_Completed);
 }
 
+TEST_F(RoutePractice, WithTheEngineRowOffTheStartIsMeasuredFromWhereTheCarStood) {
+  const std::filesystem::path teaching = scene.TeachingVariant([](Subject3Config& config) {
+    for (const auto& group : config.Subjects()) {
+      if (group && group->m_SubjectName == "车辆起步")
+        group->m_UnitList[START_STATE::START_STATE_START_ENGINE]->m_Number0 = 0;
+    }
+  });
+  ASSERT_FALSE(teaching.empty());
+  scene.StartWith(false, teaching);
+  scene.DriveTrainingCar();
+  Subject3ActionNormal& start = *RouteScene::Logic()->m_ActionList.front();
+  // Ready to go but standing: clutch down in first gear, handbrake off; the indicator and the
+  // horn come afterwards and still count as preparation.
+  scene.FastenBelt();
+  scene.StartEngine();
+  scene.ClutchDown();
+  scene.Gear(GearsControl::kManualFirst);
+  scene.Handbrake();
+  scene.Seconds(1.0f);
+  EXPECT_EQ(start.m_CurStatus, 0) << "a car at rest has not moved off";
+  scene.Indicator(Side::Left);
+  scene.Horn();
+  scene.MoveOff(6.0f);
+  EXPECT_EQ(start.m_CurStatus, 1);
+  EXPECT_EQ(start.m_CurState[START_STATE::START_STATE_LEFT_LIGHT], Subject3ActionNormal::OPERATE_SUCCESS);
+  EXPECT_EQ(start.m_CurState[START_STATE::START_STATE_HORN], Subject3ActionNormal::OPERATE_SUCCESS);
+}
+
+TEST_F(RoutePractice, MovingOffWithoutTheIndicatorListsBothDeductionsOnTheResult) {
+  scene.Start(false);
+  scene.DriveTrainingCar();
+  Subject3RTLogic& logic = *RouteScene::Logic();
+  scene.FastenBelt();
+  scene.StartEngine();
+  scene.Horn();
+  scene.ClutchDown();
+  scene.Gear(GearsControl::kManualFirst);
+  scene.Handbrake();
+  scene.MoveOff(6.0f);
+  scene.DriveTo(RouteScene::CarAt().z + 15.0f, 12.0f);
+  scene.ShiftTo(3);
+  ASSERT_TRUE(scene.DriveTo(s3route::ItemZ(1) + 1.0f, 20.0f));
+  ASSERT_TRUE(logic.m_ActionList.front()->m_Completed);
+  int marks = 0;
+  const std::string text = logic.GetCombinedError(marks, false);
+  // The item's rows as the route's settings name them, then the indicator time last.
+  const RoadEditSubject* group = nullptr;
+  for (const auto& candidate : Subject3Config::Instance()->Subjects())
+    if (candidate && candidate->m_SubjectName == "车辆起步") group = candidate.get();
+  ASSERT_NE(group, nullptr);
+  const RoadEditUnitInfo& indicator = *group->Row(START_STATE::START_STATE_LEFT_LIGHT);
+  const std::string indicator_row = SpeechUtility::GetSpeechById(indicator.m_ErrSpeech);
+  const TurnLightConfig& rules = logic.m_NormalConfig->m_TurnLight;
+  const std::string time_row = rules.m_MinTimeErrText;
+  EXPECT_NE(text.find(indicator_row + "  -" + std::to_string(indicator.m_DeductMarks)), std::string::npos)
+      << text;
+  EXPECT_NE(text.find(time_row + "  -" + std::to_string(rules.m_MinTimeErrMarks)), std::string::npos) << text;
+  EXPECT_LT(text.find(indicator_row), text.find(time_row)) << text;
+}
+
 }  // namespace
