@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -19,6 +21,7 @@
 #include "app/framework/FrameworkTestScene.h"
 #include "app/framework/GameContext.h"
 #include "app/framework/UIPanelManager.h"
+#include "app/media/MediaTestClips.h"
 #include "hud/HudTestScene.h"
 #include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/teaching/SpeechUtility.h"
@@ -34,6 +37,7 @@
 #include "subject3/LightGroupDataManager.h"
 #include "subject3/LightGroupPanel.h"
 #include "subject3/LightGroupPanelTemplate.h"
+#include "subject3/LightHint.h"
 #include "subject3/NormalConfig.h"
 #include "subject3/Subject3ActionChangeLane.h"
 #include "subject3/Subject3ActionCrossTurn.h"
@@ -331,6 +335,7 @@ class LightExamBuilt : public ::testing::Test {
   static void Reset() {
     SpeechUtility::ClearSpeeches(false);
     GameContext::TeachFile.clear();
+    GameContext::configVoice.clear();
     RuntimeSaveLoadData::TeachVersion = -1;
     LightGroupDataManager::Instance().LoadConfig();
   }
@@ -480,6 +485,86 @@ TEST_F(LightExamBuilt, EveryQuestionAsksForALampSetThePanelsControlsReach) {
     }
   }
   EXPECT_EQ(asked, 10u);
+}
+
+/// The controls a learner works from all lamps off for each lamp set our questions ask.
+const std::map<std::vector<LightTab>, std::vector<std::function<void(LightGroupPanel&)>>>& Answers() {
+  using L = LightTab;
+  static const std::map<std::vector<L>, std::vector<std::function<void(LightGroupPanel&)>>> answers = {
+      {{L::near}, {[](LightGroupPanel& p) { p.OnNear(); }}},
+      {{L::near, L::distant},
+       {[](LightGroupPanel& p) { p.OnNear(); }, [](LightGroupPanel& p) { p.OnDistant(); }}},
+      {{L::near, L::distant, L::swap},
+       {[](LightGroupPanel& p) { p.OnNear(); }, [](LightGroupPanel& p) { p.OnSwap(); }}},
+      {{L::near, L::distant, L::left, L::swap},
+       {[](LightGroupPanel& p) { p.OnNear(); }, [](LightGroupPanel& p) { p.TurnLightState('L'); },
+        [](LightGroupPanel& p) { p.OnSwap(); }}},
+      {{L::range, L::warn},
+       {[](LightGroupPanel& p) { p.OnRange(); }, [](LightGroupPanel& p) { p.TurnLightState('W'); }}},
+      {{L::near, L::fog, L::warn},
+       {[](LightGroupPanel& p) { p.OnNear(); }, [](LightGroupPanel& p) { p.OnFog(); },
+        [](LightGroupPanel& p) { p.TurnLightState('W'); }}},
+  };
+  return answers;
+}
+
+/// Everything off as a learner switches it off: the flash released, the stalk centred, the
+/// knob turned off.
+void AllOff(LightGroupPanel& panel) {
+  if (panel.isSwap) panel.OnSwap();
+  if (panel.turnLightstateBox == 'W') panel.TurnLightState('W');
+  panel.TurnLightState('S');
+  panel.OnOffLighting();
+}
+
+TEST_F(LightExamBuilt, EachGroupOfOurQuestionsIsPassedAnsweredThroughThePanelsControls) {
+  PackageSpeeches speeches;
+  const fs::path out = folder.Path() / "light.txt";
+  ASSERT_TRUE(LightExamConfig::Write(kRouteSources / "light.json", out, speeches));
+  GameContext::TeachFile = out.string();
+  LightGroupDataManager& manager = LightGroupDataManager::Instance();
+  manager.LoadConfig();
+  hudtest::HudScene scene;
+  LightGroupPanelTemplate::Register();
+  for (const LightGroupData& group : manager.lightGroupData) {
+    for (const LightData& question : *group.lightData) {
+      const fs::path voice = scene.Persistent() / "voice" / (std::to_string(question.id) + ".wav");
+      mediatest::WriteWav(voice);
+      GameContext::configVoice[question.id] = voice.string();
+    }
+  }
+  LightGroupPanel* panel = UIPanelManager::Instance().ShowActivateAnnularViewUI<LightGroupPanel>();
+  ASSERT_NE(panel, nullptr);
+  scene.GetWorld().Step();
+  // Each group asked in its stored order, as the first group of a fixed-group exam.
+  manager.randomMethod = 1;
+  manager.randomNumber = 1;
+  const std::vector<LightGroupData> groups = manager.lightGroupData;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    SCOPED_TRACE("group " + std::to_string(g));
+    manager.lightGroupData = {groups[g]};
+    manager.lightGroupData[0].id = 0;
+    panel->ResetLightGroup(true);
+    for (const LightData& question : *groups[g].lightData) {
+      ASSERT_TRUE(scene.StepUntilRealtime([&] { return panel->isStartLightGroup; }, std::chrono::seconds(30)))
+          << "the answer window of " << question.id;
+      std::vector<LightTab> lamps = question.lightTab;
+      std::sort(lamps.begin(), lamps.end());
+      const auto answer = Answers().find(lamps);
+      ASSERT_NE(answer, Answers().end()) << question.id << " " << question.content;
+      AllOff(*panel);
+      for (const auto& control : answer->second) control(*panel);
+      ASSERT_TRUE(
+          scene.StepUntilRealtime([&] { return !panel->isStartLightGroup; }, std::chrono::seconds(30)))
+          << "the judgement of " << question.id;
+    }
+    ASSERT_TRUE(scene.StepUntilRealtime(
+        [&] { return panel->showLightHint->PlainText() == LightGroupPanel::kEndText; },
+        std::chrono::seconds(30)))
+        << "the end of the exam";
+    EXPECT_EQ(panel->error, std::vector<std::string>{});
+    EXPECT_FALSE(panel->ExamFailed());
+  }
 }
 
 }  // namespace
