@@ -25,6 +25,7 @@
 #include "app/services/SubjectReportData.h"
 #include "app/startup/ApplicationScenes.h"
 #include "hud/HudTemplates.h"
+#include "platform/base/Random.h"
 #include "platform/base/Settings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -71,6 +72,8 @@ class ScreensScene : public apptest::AppScene {
     engine::Time::SetTimeScale(1.0f);
     SubjectInfo::current = SubjectInfo{};
     engine::Settings::Set("archive.package_password", kFixturePassword);
+    // Runs repeat: the seed is fixed before the start-up seeds the generator.
+    engine::Settings::Set(engine::Random::kSeedSetting, std::to_string(engine::Random::kTestSeed));
     // Scene loads keep the panels: the canvas outlives them as the application's does.
     GetCanvas().Owner().MarkPersistent();
     auto bridge = std::make_unique<engine::MemoryHostBridge>();

@@ -67,7 +67,7 @@ TEST_F(LightExamDataTest, QuestionsTakeTheirSelectedLampsAndSkipEmptyOnes) {
   info->RandomMethod = 1;
   info->RandomNumber = 1;
   info->LightGroups.push_back(Group({
-      Question(401, {1, 0, 1}, {0, 5, 7}),  // kinds 0 and 7 selected
+      Question(401, {1, 0, 1}, {0, 5, 7}),  // kinds 0 (low beam) and 7 (hazard lamps)
       Question(402, {0, 0, 0}, {0, 1, 2}),  // nothing selected: left out
       Question(403, {1, 1}, {9, 2}),        // an unknown kind adds nothing
       Question(404, {1, 1, 1}, {3}),        // types shorter than flags: no overrun
@@ -81,7 +81,7 @@ TEST_F(LightExamDataTest, QuestionsTakeTheirSelectedLampsAndSkipEmptyOnes) {
   EXPECT_TRUE(manager.lightGroupData[1].lightData->empty());
   const std::vector<LightData>& first = *manager.lightGroupData[0].lightData;
   ASSERT_EQ(Ids(first), (std::vector<int>{401, 403, 404}));
-  EXPECT_EQ(first[0].lightTab, (std::vector<LightTab>{LightTab::near, LightTab::fog}));
+  EXPECT_EQ(first[0].lightTab, (std::vector<LightTab>{LightTab::near, LightTab::warn}));
   EXPECT_EQ(first[1].lightTab, (std::vector<LightTab>{LightTab::left}));
   EXPECT_EQ(first[2].lightTab, (std::vector<LightTab>{LightTab::right}));
 }

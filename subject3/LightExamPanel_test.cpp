@@ -34,7 +34,7 @@ namespace {
 
 // Stored sub-lamp kinds.
 constexpr int kNearKind = 0;
-constexpr int kWarnKind = 6;
+constexpr int kWarnKind = 7;
 
 struct Ask {
   int id;

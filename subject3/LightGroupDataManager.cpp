@@ -6,20 +6,8 @@
 #include "persistence/teaching/SpeechUtility.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "subject3/LightKind.h"
 #include "subject3/LightSchoolSurrogate.h"
-
-namespace {
-
-/// The judged lamp of a stored sub-lamp kind; none outside 0..7. The school editor's
-/// kinds 6 and 7 reach the judge as hazard and fog lamps respectively.
-std::optional<LightTab> TabOfType(std::int32_t type) {
-  static constexpr LightTab kTabs[] = {LightTab::near,  LightTab::distant, LightTab::left, LightTab::right,
-                                       LightTab::range, LightTab::swap,    LightTab::warn, LightTab::fog};
-  if (type < 0 || type > 7) return std::nullopt;
-  return kTabs[type];
-}
-
-}  // namespace
 
 LightGroupDataManager::LightGroupDataManager() {
   voicePath.clear();
@@ -54,7 +42,7 @@ void LightGroupDataManager::LoadConfig() {
           selected = true;
           // A type array shorter than the flags is a damaged file: that sub-lamp adds nothing.
           if (k >= item->m_SubLightType.size()) continue;
-          if (const std::optional<LightTab> tab = TabOfType(item->m_SubLightType[k]))
+          if (const std::optional<LightTab> tab = LightKind::TabOf(item->m_SubLightType[k]))
             question.lightTab.push_back(*tab);
         }
         if (!selected) continue;

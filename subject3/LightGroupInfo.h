@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/framework/StoredApplicationLibrary.h"
 #include "persistence/serialization/RecordType.h"
 #include "subject3/LightGroupItem.h"
 
@@ -14,6 +15,8 @@ template <>
 struct RecordType<LightGroupInfo> {
   static constexpr RecordKind kKind = RecordKind::kReference;
   static void Describe(RecordBuilder<LightGroupInfo>& b) {
-    b.Name("Plintor.LightGroupInfo", kSceneEditorLibrary).Member("GroupItems", &LightGroupInfo::GroupItems);
+    b.Name("LightGroupInfo", kApplicationLibrary)
+        .Alias("Plintor.LightGroupInfo")
+        .Member("GroupItems", &LightGroupInfo::GroupItems);
   }
 };

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/framework/StoredApplicationLibrary.h"
 #include "persistence/serialization/RecordType.h"
 
 /// One stored light-exam question: its instruction's speech id and its sub-lamps. Entry k
-/// with m_SubLightFlag[k] == 1 selects sub-lamp k of kind m_SubLightType[k] (judged as: 0 near,
-/// 1 distant, 2 left, 3 right, 4 range, 5 swap, 6 warn, 7 fog).
+/// with m_SubLightFlag[k] == 1 selects sub-lamp k of kind m_SubLightType[k] (see LightKind).
 struct LightGroupItem {
   std::int32_t m_SpeechId{};
   std::vector<std::int32_t> m_SubLightFlag;
@@ -18,7 +18,8 @@ template <>
 struct RecordType<LightGroupItem> {
   static constexpr RecordKind kKind = RecordKind::kReference;
   static void Describe(RecordBuilder<LightGroupItem>& b) {
-    b.Name("Plintor.LightGroupItem", kSceneEditorLibrary)
+    b.Name("LightGroupItem", kApplicationLibrary)
+        .Alias("Plintor.LightGroupItem")
         .Member("m_SpeechId", &LightGroupItem::m_SpeechId)
         .Member("m_SubLightFlag", &LightGroupItem::m_SubLightFlag)
         .Member("m_SubLightType", &LightGroupItem::m_SubLightType);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/framework/StoredApplicationLibrary.h"
 #include "persistence/serialization/RecordType.h"
 #include "persistence/teaching/TextSpeech.h"
 #include "subject3/LightGroupInfo.h"
@@ -35,7 +36,8 @@ template <>
 struct RecordType<LightSchoolInfo> {
   static constexpr RecordKind kKind = RecordKind::kReference;
   static void Describe(RecordBuilder<LightSchoolInfo>& b) {
-    b.Name("Plintor.LightSchoolInfo", kSceneEditorLibrary)
+    b.Name("LightSchoolInfo", kApplicationLibrary)
+        .Alias("Plintor.LightSchoolInfo")
         .Member("Version", &LightSchoolInfo::Version)
         .Member("IntroduceId", &LightSchoolInfo::IntroduceId)
         .Member("RandomMethod", &LightSchoolInfo::RandomMethod)

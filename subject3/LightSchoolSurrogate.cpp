@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "persistence/serialization/AnyObject.h"
 #include "persistence/teaching/SpeechUtility.h"
 
 namespace {
@@ -84,8 +85,10 @@ void LightSchoolSurrogate::SetObjectData(LightSchoolInfo& value, MemberReader& m
         }
       }
       SpeechUtility::ResetSenerio();
+    } else {
+      // Anything else, "AltLightUseOnce" included, is not read; its types must still bind.
+      static_cast<void>(members.GetAt<AnyObject>(i));
     }
-    // Anything else, "AltLightUseOnce" included, is not read.
   }
   if (has_texts && value.Version == -1) value.Version = 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/framework/StoredApplicationLibrary.h"
 #include "persistence/serialization/RecordType.h"
 #include "persistence/serialization/StoredLibraries.h"
 
@@ -17,7 +18,8 @@ template <>
 struct RecordType<RandomRoadSeg> {
   static constexpr RecordKind kKind = RecordKind::kReference;
   static void Describe(RecordBuilder<RandomRoadSeg>& b) {
-    b.Name("Plintor.RandomRoadSeg", kSceneEditorLibrary)
+    b.Name("RandomRoadSeg", kApplicationLibrary)
+        .Alias("Plintor.RandomRoadSeg")
         .Member("random_limit", &RandomRoadSeg::random_limit)
         .Member("enter_trigger", &RandomRoadSeg::enter_trigger)
         .Member("leave_trigger", &RandomRoadSeg::leave_trigger);

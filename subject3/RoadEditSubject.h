@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/framework/StoredApplicationLibrary.h"
 #include "persistence/serialization/RecordList.h"
 #include "persistence/serialization/RecordTraits.h"
 #include "persistence/serialization/RecordType.h"
@@ -42,7 +43,8 @@ template <>
 struct RecordType<RoadEditSubject> {
   static constexpr RecordKind kKind = RecordKind::kReference;
   static void Describe(RecordBuilder<RoadEditSubject>& b) {
-    b.Name("Plintor.RoadEditSubject", kSceneEditorLibrary)
+    b.Name("RoadEditSubject", kApplicationLibrary)
+        .Alias("Plintor.RoadEditSubject")
         .Member("m_SubjectTag", &RoadEditSubject::m_SubjectTag)
         .Member("m_RandomSubject", &RoadEditSubject::m_RandomSubject)
         .Member("m_SubjectName", &RoadEditSubject::m_SubjectName)

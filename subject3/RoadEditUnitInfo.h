@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/framework/StoredApplicationLibrary.h"
 #include "persistence/serialization/RecordTraits.h"
 #include "persistence/serialization/RecordType.h"
 #include "persistence/serialization/StoredLibraries.h"
@@ -37,7 +38,8 @@ template <>
 struct RecordType<RoadEditUnitInfo> {
   static constexpr RecordKind kKind = RecordKind::kReference;
   static void Describe(RecordBuilder<RoadEditUnitInfo>& b) {
-    b.Name("Plintor.RoadEditUnitInfo", kSceneEditorLibrary)
+    b.Name("RoadEditUnitInfo", kApplicationLibrary)
+        .Alias("Plintor.RoadEditUnitInfo")
         .Member("<m_ID>k__BackingField", &RoadEditUnitInfo::m_ID)
         .Member("<m_SubjectID>k__BackingField", &RoadEditUnitInfo::m_SubjectID)
         .Member("<m_Number0>k__BackingField", &RoadEditUnitInfo::m_Number0)

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "persistence/serialization/AnyObject.h"
 #include "persistence/teaching/SpeechUtility.h"
 
 namespace {
@@ -57,6 +58,9 @@ void RoadUnitSurrogate::SetObjectData(RoadEditUnitInfo& value, MemberReader& mem
     } else if (name == kSoundText2) {
       const std::string text = members.GetAt<std::string>(m);
       if (!text.empty()) value.m_ErrSpeech = RegisterOldText(text, kErrDescription);
+    } else {
+      // An unknown key is not read, but a type it holds that cannot be bound fails the read.
+      static_cast<void>(members.GetAt<AnyObject>(m));
     }
   }
   // Rows of older files carry their switch in m_Number3.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "persistence/serialization/AnyObject.h"
 #include "persistence/teaching/SpeechUtility.h"
 
 void S3ConfigSurrogate::GetObjectData(const Subject3Config& value, MemberStore& store) const {
@@ -44,6 +45,9 @@ void S3ConfigSurrogate::SetObjectData(Subject3Config& value, MemberReader& membe
     } else if (name == "text_speeches") {
       value.text_speeches = members.GetAt<std::optional<RecordList<TextSpeech>>>(m);
       has_speeches = true;
+    } else {
+      // Not read, but its types must bind, as for every member of the stream.
+      static_cast<void>(members.GetAt<AnyObject>(m));
     }
   }
   if (has_speeches && value.version == -1) value.version = 0;

@@ -181,11 +181,10 @@ void Subject3ActionChangeLane::DoOverDistance() {
 
 std::vector<std::string> Subject3ActionChangeLane::GetErrorList(bool only_failed) {
   std::vector<float> states = m_CurState;
+  // The indicator time is listed only by the indicator's own judge, after the rows: an
+  // indicator never switched on is one deduction, not two.
   states[S::CHANGE_LANE_WARNING] = OPERATE_SUCCESS;
-  const bool time_failed_by_judge =
-      m_TurnLightState[kOpening] == OPERATE_SUCCESS && m_TurnLightState[kMinTime] == OPERATE_FAILED;
-  if (states[S::CHANGE_LANE_TURN_LIGHT_TIME] != OPERATE_FAILED || time_failed_by_judge)
-    states[S::CHANGE_LANE_TURN_LIGHT_TIME] = OPERATE_SUCCESS;
+  states[S::CHANGE_LANE_TURN_LIGHT_TIME] = OPERATE_SUCCESS;
   if (!Decided(states[S::CHANGE_LANE_TURN_LIGHT]))
     states[S::CHANGE_LANE_TURN_LIGHT] = m_TurnLightState[kOpening];
   std::vector<std::string> errors =

@@ -33,6 +33,8 @@ Subject3ActionStarting::Subject3ActionStarting() {
 void Subject3ActionStarting::ResetAct() {
   Subject3ActionNormal::ResetAct();
   m_CarBeginPosition = engine::Vector3{};
+  begin_recorded_ = false;
+  light_time_deducted_ = false;
 }
 
 void Subject3ActionStarting::SetNormalFileData(NormalConfig* data) {
@@ -83,6 +85,12 @@ void Subject3ActionStarting::SetMissionTitle(const std::string& /*name*/, int id
 }
 
 void Subject3ActionStarting::Run() {
+  // Where the car stands when the item starts, so that moving off is measured from there
+  // even when the engine row is off (the engine check then never records it).
+  if (!begin_recorded_ && Car() != nullptr) {
+    m_CarBeginPosition = CarPosition();
+    begin_recorded_ = true;
+  }
   Subject3ActionNormal::Run();
   CheckPreparation();
   CheckMovingOff();
@@ -144,7 +152,12 @@ void Subject3ActionStarting::CheckMovingOff() {
   CarStateInfo* car = Car();
   if (car == nullptr || m_CurStatus != 0) return;
   const int gear = ItemSession::CurrentGear(m_RuntimeLogic);
-  if (gear == 1 || car->StateHandbrake() || !car->StateEngine()) return;
+  if (gear == 1 || car->StateHandbrake() || !car->StateEngine()) {
+    // Not able to move off yet: the car settles where it stands, and moving off counts from
+    // there.
+    m_CarBeginPosition = CarPosition();
+    return;
+  }
   if (engine::Vector3::Distance(CarPosition(), m_CarBeginPosition) < 0.05f) return;
   m_CurStatus = 1;
   if (State(S::START_STATE_LEFT_LIGHT_TIME) == 0.0f)
@@ -208,11 +221,16 @@ void Subject3ActionStarting::CheckSpeed() {
 std::vector<std::string> Subject3ActionStarting::GetErrorList(bool only_failed) {
   std::string light_error;
   int light_marks = 0;
-  const bool with_light = State(S::START_STATE_LEFT_LIGHT_TIME) != OPERATE_SUCCESS;
+  // The row is listed here, last, rather than by the base; a deduction once taken stays on
+  // every later list (the session asks for the list more than once).
+  if (State(S::START_STATE_LEFT_LIGHT_TIME) != OPERATE_SUCCESS) {
+    light_time_deducted_ = true;
+    SetState(S::START_STATE_LEFT_LIGHT_TIME, OPERATE_SUCCESS);
+  }
+  const bool with_light = light_time_deducted_;
   if (with_light) {
     light_marks = ItemSession::MinTimeMarks(m_TurnLight);
     light_error = ItemSession::MinTimeText(m_TurnLight) + "  -" + std::to_string(light_marks);
-    SetState(S::START_STATE_LEFT_LIGHT_TIME, OPERATE_SUCCESS);
   }
   std::vector<std::string> errors = Subject3ActionNormal::GetErrorList(only_failed);
   if (with_light) {

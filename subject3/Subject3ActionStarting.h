@@ -40,4 +40,9 @@ class Subject3ActionStarting : public Subject3ActionNormal {
   void CheckMovingOff();
   void CheckSecondGear();
   void CheckSpeed();
+
+  /// The start position was taken on the item's first frame.
+  bool begin_recorded_ = false;
+  /// The indicator-time deduction was taken; it stays on every later error list.
+  bool light_time_deducted_ = false;
 };

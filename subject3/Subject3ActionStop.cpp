@@ -168,13 +168,14 @@ void Subject3ActionStop::CheckStopping() {
     if (IsOperateCompleted(S::STATE_RIGHT_LIGHT, true) && !IsOperateCompleted(S::RIGHT_LIGHT_TIME, true)) {
       SetState(S::RIGHT_LIGHT_TIME, m_RightLight->m_TurnLightState[Subject3ActionTurnLight::kMinTime]);
     }
-    if (Decided(State(STOPPED_MARK_ID))) {
-      if (STOPPED_MARK_ID != S::STATE_CLOSE_RIGHT && !Decided(State(S::STATE_RIGHT_LIGHT))) {
-        SetState(S::STATE_CLOSE_RIGHT, OPERATE_FAILED);
-      }
-      if (m_RestartTimer == 0.0f) m_RestartTimer = engine::Time::UnscaledTime();
+    if (Decided(State(STOPPED_MARK_ID)) && STOPPED_MARK_ID != S::STATE_CLOSE_RIGHT &&
+        !Decided(State(S::STATE_RIGHT_LIGHT))) {
+      SetState(S::STATE_CLOSE_RIGHT, OPERATE_FAILED);
     }
   }
+  // The restart waits are timed from coming to rest, whether or not an indicator is judged.
+  if (Decided(State(STOPPED_MARK_ID)) && m_RestartTimer == 0.0f)
+    m_RestartTimer = engine::Time::UnscaledTime();
   CheckSideLine();
   if (!IsOperateCompleted(S::STATE_WITH_GEAR0, true)) {
     const bool automatic = car->isAutoGear();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/framework/StoredApplicationLibrary.h"
 #include "persistence/serialization/RecordList.h"
 #include "persistence/serialization/RecordType.h"
 #include "persistence/serialization/StoredLibraries.h"
@@ -59,7 +60,8 @@ template <>
 struct RecordType<Subject3Config> {
   static constexpr RecordKind kKind = RecordKind::kReference;
   static void Describe(RecordBuilder<Subject3Config>& b) {
-    b.Name("Plintor.Subject3Config", kSceneEditorLibrary)
+    b.Name("Subject3Config", kApplicationLibrary)
+        .Alias("Plintor.Subject3Config")
         .Member("metting_brake", &Subject3Config::metting_brake)
         .Member("metting_horn", &Subject3Config::metting_horn)
         .Member("brake_distance", &Subject3Config::brake_distance)

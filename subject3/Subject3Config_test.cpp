@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "app/framework/FrameworkTestScene.h"
+#include "app/framework/StoredApplicationLibrary.h"
 #include "persistence/serialization/BinarySerializer.h"
 #include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/serialization/StreamBuilder_test.h"
 #include "persistence/teaching/SpeechUtility.h"
+#include "platform/base/Base64.h"
+#include "platform/base/Log.h"
 #include "subject3/NormalConfig.h"
 #include "subject3/RoadUnitSurrogate.h"
 
@@ -46,13 +49,14 @@ class Subject3ConfigTest : public ::testing::Test {
 /// A stream whose root is one class of int (and at most one string) members.
 std::vector<std::uint8_t> Stream(const char* type,
                                  const std::vector<std::pair<std::string, std::int32_t>>& ints,
-                                 const std::pair<std::string, std::string>& text = {}) {
+                                 const std::pair<std::string, std::string>& text = {},
+                                 std::string_view library = kSceneEditorLibrary) {
   std::vector<M> members;
   for (const auto& [name, value] : ints)
     members.push_back({name, NrbfBinaryType::kPrimitive, NrbfPrimitiveType::kInt32});
   if (!text.first.empty()) members.push_back({text.first, NrbfBinaryType::kString});
   StreamBuilder stream;
-  stream.Header().Library(2, kSceneEditorLibrary).Class(1, type, members, 2);
+  stream.Header().Library(2, library).Class(1, type, members, 2);
   for (const auto& [name, value] : ints) stream.I32(value);
   if (!text.first.empty()) stream.String(3, text.second);
   return stream.End().Bytes();
@@ -103,6 +107,32 @@ TEST_F(Subject3ConfigTest, StoredRowsReadByBackingFieldKeys) {
   EXPECT_EQ(plain->m_DeductMarks, 0);
 }
 
+// A row member no reader knows is skipped, but the type it holds must still bind.
+TEST_F(Subject3ConfigTest, AnUnknownRowKeyFailsTheReadWhenItsTypeCannotBeBound) {
+  struct Case {
+    const char* type;
+    bool reads;
+  };
+  for (const Case& c : {Case{"Plintor.Mystery", false}, Case{"Plintor.RandomRoadSeg", true}}) {
+    SCOPED_TRACE(c.type);
+    const std::vector<M> members = {
+        {"<m_ID>k__BackingField", NrbfBinaryType::kPrimitive, NrbfPrimitiveType::kInt32},
+        {"<m_Extra>k__BackingField", NrbfBinaryType::kClass, NrbfPrimitiveType::kNone, c.type, 2}};
+    StreamBuilder stream;
+    stream.Header().Library(2, kSceneEditorLibrary).Class(1, "Plintor.RoadEditUnitInfo", members, 2).I32(7);
+    stream.Class(3, c.type, {}, 2);
+    engine::LogCapture log;
+    const auto result = BinarySerializer::DeserializeFromBytes<RoadEditUnitInfo>(
+        stream.End().Bytes(), Subject3Config::Surrogates());
+    ASSERT_EQ(result.HasValue(), c.reads) << result.ErrorMessage();
+    if (c.reads) {
+      EXPECT_EQ(result.Get()->m_ID, 7);
+    } else {
+      EXPECT_TRUE(log.Contains("'Plintor.Mystery'"));
+    }
+  }
+}
+
 TEST_F(Subject3ConfigTest, OldRowTextsBecomeRegisteredSpeeches) {
   const auto tip = ReadRow({{"<m_Number0>k__BackingField", 1}}, {"<m_SoundText1>k__BackingField", "请起步"});
   ASSERT_TRUE(tip);
@@ -139,16 +169,21 @@ TEST_F(Subject3ConfigTest, ConfigKeysVersionAndIgnoredHornDistance) {
        -1},
       {"stored version", {{"version", 5}}, 0, 0, 5},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto result = BinarySerializer::DeserializeFromBytes<Subject3Config>(
-        Stream("Plintor.Subject3Config", c.ints), Subject3Config::Surrogates());
-    ASSERT_TRUE(result.HasValue()) << result.ErrorMessage();
-    const Subject3Config& config = *result.Get();
-    EXPECT_EQ(config.brake_distance, c.brake);
-    EXPECT_EQ(config.horn_distance, c.horn);
-    EXPECT_EQ(config.version, c.version);
-    EXPECT_FALSE(config.subjects.has_value());
+  // The application's own name and library, and the editor's.
+  const std::pair<const char*, std::string_view> forms[] = {{"Subject3Config", kApplicationLibrary},
+                                                            {"Plintor.Subject3Config", kSceneEditorLibrary}};
+  for (const auto& [type, library] : forms) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(type) + ": " + c.name);
+      auto result = BinarySerializer::DeserializeFromBytes<Subject3Config>(Stream(type, c.ints, {}, library),
+                                                                           Subject3Config::Surrogates());
+      ASSERT_TRUE(result.HasValue()) << result.ErrorMessage();
+      const Subject3Config& config = *result.Get();
+      EXPECT_EQ(config.brake_distance, c.brake);
+      EXPECT_EQ(config.horn_distance, c.horn);
+      EXPECT_EQ(config.version, c.version);
+      EXPECT_FALSE(config.subjects.has_value());
+    }
   }
 
   // A member of the wrong type fails the whole read.
@@ -179,6 +214,18 @@ TEST_F(Subject3ConfigTest, FileReadAndInstallNormalise) {
   stored.subjects->push_back(group);
   stored.text_speeches.emplace();
   stored.text_speeches->emplace_back(200010, "请起步", "起步");
+
+  // Our writer stores the records under the application's own names; the editor's form is
+  // read from the C# fixtures below.
+  const auto bytes = engine::Base64::Decode(
+      BinarySerializer::SerializeToString<Subject3Config>(std::make_shared<Subject3Config>(stored))
+          .value_or(""));
+  ASSERT_TRUE(bytes.has_value());
+  const std::string stream(bytes->begin(), bytes->end());
+  for (const char* record : {"Subject3Config", "RoadEditSubject", "RoadEditUnitInfo", "RandomRoadSeg"}) {
+    EXPECT_NE(stream.find(record), std::string::npos) << record;
+    EXPECT_EQ(stream.find(std::string("Plintor.") + record), std::string::npos) << record;
+  }
 
   auto result = RuntimeSaveLoadData::LoadDataFromFile<Subject3Config>(WriteFile(stored, 20210413),
                                                                       Subject3Config::Surrogates());

@@ -197,7 +197,7 @@ TEST_F(ItemsARoute, LaneChangeWithoutTheIndicatorFailsItsIndicatorRows) {
   EXPECT_EQ(item->m_CurState[CHANGE_LANE_STATE::CHANGE_LANE_MERGEING], kPass);
   ASSERT_TRUE(scene.DriveTo(s3route::ItemZ(4) + 34.0f, 12.0f, s3route::kLeftLaneX));  // item distance 30 m
   EXPECT_TRUE(item->m_Completed);
-  EXPECT_EQ(item->GetErrorList(false), (std::vector<std::string>{"未开转向灯  -100", "转向灯时间不足  -10"}));
+  EXPECT_EQ(item->GetErrorList(false), (std::vector<std::string>{"未开转向灯  -100"}));
   EXPECT_EQ(logic.GetUserScoreResidue(), 0);
   // The lane line crossed without an indicator counts on the whole course too.
   EXPECT_EQ(Count(kLineWithoutIndicator), 1);

@@ -296,7 +296,8 @@ TEST_F(ChangeLaneTest, CrossingBeforeTheIndicatorFailsTheIndicatorPhase) {
   RunFor(item, 4.0f);
   EXPECT_EQ(item.m_CurState[0], kFail);
   EXPECT_EQ(item.m_CurState[1], kFail);
-  EXPECT_EQ(item.GetErrorList(true), (std::vector<std::string>{"错误0  -10", "转向灯时间不够  -10"}));
+  // An indicator never switched on is one deduction: the time row is not listed with it.
+  EXPECT_EQ(item.GetErrorList(true), (std::vector<std::string>{"错误0  -10"}));
 }
 
 TEST_F(ChangeLaneTest, DriftingBackCountsOneRouteErrorAndLeavesTheMergeOpen) {

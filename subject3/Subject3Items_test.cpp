@@ -87,7 +87,7 @@ TEST(Subject3ItemBase, ItemDistanceRowFollowsTheItemType) {
   }
 }
 
-TEST(Subject3VehicleStart, IndicatorTimeErrorComesLastAndOnlyOnce) {
+TEST(Subject3VehicleStart, IndicatorTimeErrorComesLastOnEveryList) {
   NormalConfig config;
   config.m_TurnLight.m_MinTimeErrText = "indicator too short";
   config.m_TurnLight.m_MinTimeErrMarks = 10;
@@ -103,7 +103,9 @@ TEST(Subject3VehicleStart, IndicatorTimeErrorComesLastAndOnlyOnce) {
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first.back(), "indicator too short  -10");
   EXPECT_EQ(item.m_DeductMarks, 5 + 10);  // the horn row's marks, then the indicator's
-  EXPECT_EQ(item.GetErrorList(false).size(), 1u);
+  // The session lists an item again for its result: the deduction taken stays on it.
+  EXPECT_EQ(item.GetErrorList(false), first);
+  EXPECT_EQ(item.m_DeductMarks, 5 + 10);
 }
 
 TEST(Subject3VehicleStart, InactiveRowsPassAndCountAsSkipped) {

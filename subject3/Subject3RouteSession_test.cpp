@@ -184,6 +184,33 @@ TEST_F(RouteSessionTest, ScriptedPracticeRunsStartItemPullOverAndFinalStopThenSh
   EXPECT_EQ(form["desc"], text);
 }
 
+TEST_F(RouteSessionTest, PullOverWithoutTheRightIndicatorRowStillWaitsTenSecondsToPromptTheStart) {
+  const std::filesystem::path teaching = scene.TeachingVariant([](Subject3Config& config) {
+    for (const auto& group : config.Subjects()) {
+      if (group && group->m_SubjectName == "靠边停车")
+        group->m_UnitList[STOP_STATE::STATE_RIGHT_LIGHT]->m_Number0 = 0;
+    }
+  });
+  ASSERT_FALSE(teaching.empty());
+  scene.StartWith(false, teaching);
+  scene.DriveTrainingCar();
+  Subject3RTLogic& logic = *RouteScene::Logic();
+  scene.PrepareToStart();
+  scene.MoveOff(6.0f);
+  scene.DriveTo(RouteScene::CarAt().z + 15.0f, 12.0f);
+  scene.Indicator(Side::Off);
+  scene.ShiftTo(3);
+  scene.PlaceCar(s3route::ItemZ(16) - 40.0f, s3route::kLaneX, true);
+  PullIn(s3route::ItemZ(16) - 2.0f);
+  Subject3ActionNormal* pull_over = logic.CurrentAction();
+  ASSERT_NE(pull_over, nullptr);
+  ASSERT_EQ(pull_over->m_CurStep, 16);
+  ASSERT_EQ(pull_over->m_CurState[STOP_STATE::STATE_HANDBRAKE], Subject3ActionNormal::OPERATE_SUCCESS);
+  EXPECT_EQ(pull_over->m_CurState[STOP_STATE::STATE_START_TIP], 0.0f) << "prompted at once";
+  scene.Seconds(10.5f);
+  EXPECT_EQ(pull_over->m_CurState[STOP_STATE::STATE_START_TIP], Subject3ActionNormal::OPERATE_SUCCESS);
+}
+
 /// The selected map's light practice in the downloaded package: one question expecting low
 /// beam, with its voice file.
 void LightPackage(RouteScene& scene) {

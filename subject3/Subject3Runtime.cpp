@@ -162,6 +162,7 @@ void Subject3Runtime::LoadItemSettings() {
   const std::filesystem::path file = GameContext::TeachFile;
   std::error_code error;
   std::shared_ptr<Subject3Config> config;
+  teaching_unreadable_ = false;
   if (!file.empty() && !m_RuntimeTriggers.empty() && std::filesystem::is_regular_file(file, error)) {
     auto result = RuntimeSaveLoadData::LoadDataFromFile<Subject3Config>(file, Subject3Config::Surrogates());
     if (result.IsError()) {
@@ -171,6 +172,10 @@ void Subject3Runtime::LoadItemSettings() {
       config = std::move(result).Take();
       if (config) config->teach_version = RuntimeSaveLoadData::TeachVersion;
     }
+    // A session judged on default settings would pass or fail the learner on rules nobody set.
+    teaching_unreadable_ = config == nullptr;
+    if (teaching_unreadable_)
+      engine::Log::Error("the road-test teaching file cannot be read: " + file.string());
   }
   Subject3Config::SetInstance(config ? config : std::make_shared<Subject3Config>());
   m_FileConfigList.clear();
@@ -208,9 +213,13 @@ void Subject3Runtime::RunUpdate() {
 }
 
 void Subject3Runtime::Restart() {
-  if (m_RuntimeTriggers.empty()) {
-    if (MessageNotify* notice = MessageNotify::Instance.Get()) notice->Show(kRulesMissingText, 3.0f);
-    engine::Log::Error("Subject3Runtime: the scene has no road-test triggers; the session cannot run");
+  if (m_RuntimeTriggers.empty() || teaching_unreadable_) {
+    // An unreadable file is not going to mend itself: its notice stays.
+    if (MessageNotify* notice = MessageNotify::Instance.Get())
+      notice->Show(kRulesMissingText, teaching_unreadable_, 3.0f);
+    engine::Log::Error(teaching_unreadable_
+                           ? "Subject3Runtime: the teaching file cannot be read; the session cannot run"
+                           : "Subject3Runtime: the scene has no road-test triggers; the session cannot run");
     SetEnabled(false);
     return;
   }

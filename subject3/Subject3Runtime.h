@@ -124,6 +124,8 @@ class Subject3Runtime : public TeachingRuntime {
  private:
   /// Reads the teaching file's road-test records into the settings map.
   void LoadItemSettings();
+  /// The teaching file named for the session exists but could not be read.
+  bool teaching_unreadable_ = false;
   void Register(int id, RuntimeSelectable& selectable);
 
   SubscriptionId group_loaded_;

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "app/framework/FrameworkTestScene.h"
 #include "persistence/entities/RuntimeEntity.h"
 #include "platform/base/Log.h"
+#include "platform/bundle/AssetBundle.h"
+#include "platform/bundle/BundleWriter.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -20,6 +26,7 @@
 #include "subject3/S3TrafficLight.h"
 #include "subject3/SignsControl.h"
 #include "subject3/Subject3Runtime.h"
+#include "subject3/TrafficLightBundleFields.h"
 #include "subject3/TrafficLightsState.h"
 
 namespace {
@@ -375,6 +382,78 @@ TEST_F(TrafficLightTest, SignsFlashOneAtATimeAndIgnoreBadIndices) {
   world.Step(5);  // flashes on during pause
   engine::Time::SetTimeScale(1.0f);
   EXPECT_GT(signs.timer, timer);
+}
+
+// ---- The scene's lights and signs from a bundle template ------------------------------
+
+/// Builds folder/t.bundle of one template, "crossing": a background light with its countdown,
+/// and a column of signs; lamp_type is the stored colour of the first lamp.
+engine::BundleWriter::Result BuildCrossing(const std::filesystem::path& folder,
+                                           const std::string& lamp_type) {
+  const std::filesystem::path sources = folder / "sources";
+  std::filesystem::create_directories(sources / "templates");
+  std::ofstream(sources / "manifest.json") << R"({"format": "df-asset-bundle", "version": 1, "name": "t",
+      "assets": [{"name": "crossing", "type": "template", "file": "templates/crossing.json"}]})";
+  const auto part = [](const std::string& name, const std::string& extra = "") {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "Transform"})" + extra + "]}";
+  };
+  std::ofstream(sources / "templates/crossing.json")
+      << R"({"name": "Crossing", "components": [{"type": "Transform"},
+          {"type": "BackgroundTrafficLight", "startType": "Yellow", "greenTime": 20, "yellowTime": 3,
+           "redTime": 25, "lamps": [{"lamp": {"object": "Light/Green"}, "type": ")"
+      << lamp_type << R"("},
+             {"lamp": {"object": "Light/Yellow"}, "type": "Yellow"},
+             {"lamp": {"object": "Light/Red"}, "type": "Red"}]},
+          {"type": "TrafficLightsState", "greenTime": 20, "yellowTime": 3, "redTime": 25,
+           "mr_Single": [{"object": "Units"}], "mr_Tens": [{"object": "Tens"}]}],
+        "children": [{"name": "Light", "components": [{"type": "Transform"}], "children": [)"
+      << part("Green") << "," << part("Yellow") << "," << part("Red") << "]},"
+      << part("Units", R"(, {"type": "MeshRenderer"})") << ","
+      << part("Tens", R"(, {"type": "MeshRenderer"})")
+      << R"(, {"name": "Signs", "components": [{"type": "Transform"}, {"type": "SignsControl"}], "children": [)"
+      << part("No entry") << "," << part("School") << "]}]}";
+  return engine::BundleWriter::Build(sources, folder / "t.bundle");
+}
+
+TEST_F(TrafficLightTest, TheBackgroundLightItsCountdownAndTheSignsComeFromABundleTemplate) {
+  TrafficLightBundleFields::Register();  // as the road-test scenes' registration does
+  apptest::TempFolder folder;
+  const engine::BundleWriter::Result built = BuildCrossing(folder.Path(), "Green");
+  ASSERT_TRUE(built.ok) << (built.messages.empty() ? "" : built.messages.front());
+  const std::shared_ptr<engine::AssetBundle> bundle =
+      engine::AssetBundle::LoadFromFile(folder.Path() / "t.bundle");
+  ASSERT_NE(bundle, nullptr);
+  const engine::Ref<engine::SceneObject> crossing = bundle->LoadAsset<engine::SceneObject>("crossing");
+  ASSERT_TRUE(crossing);
+  engine::SceneObject& placed = engine::SceneObject::Instantiate(*crossing);
+  world.Step();
+  auto* background = placed.GetComponent<BackgroundTrafficLight>();
+  auto* countdown = placed.GetComponent<TrafficLightsState>();
+  ASSERT_NE(background, nullptr);
+  ASSERT_NE(countdown, nullptr);
+  ASSERT_EQ(background->lamps.size(), 3u);
+  EXPECT_EQ(background->lamps[0].lamp->Name(), "Green");
+  EXPECT_EQ(background->lamps[2].type, BackgroundTrafficLight::LampType::Red);
+  EXPECT_FLOAT_EQ(background->redTime, 25.0f);
+  EXPECT_EQ(background->Current(), BackgroundTrafficLight::LampType::Yellow);
+  EXPECT_TRUE(background->lamps[1].lamp->ActiveSelf());
+  // The countdown follows the copy's own light and digits.
+  EXPECT_EQ(countdown->tLight.Get(), background);
+  EXPECT_TRUE(countdown->LightYellow());
+  ASSERT_EQ(countdown->mr_Single.size(), 1u);
+  EXPECT_EQ(&countdown->mr_Single[0]->Owner(), &placed.GetTransform().Find("Units")->Owner());
+  EXPECT_FLOAT_EQ(countdown->yellowTime, 3.0f);
+  const engine::Transform* signs = placed.GetTransform().Find("Signs");
+  ASSERT_NE(signs, nullptr);
+  ASSERT_NE(signs->Owner().GetComponent<SignsControl>(), nullptr);
+  EXPECT_EQ(signs->Owner().GetComponent<SignsControl>()->totalNum, 2);
+
+  // A colour the light does not have fails the template.
+  apptest::TempFolder other;
+  const engine::BundleWriter::Result bad = BuildCrossing(other.Path(), "Blue");
+  EXPECT_FALSE(bad.ok);
+  ASSERT_FALSE(bad.messages.empty());
+  EXPECT_NE(bad.messages.front().find("field 'lamps'"), std::string::npos) << bad.messages.front();
 }
 
 }  // namespace

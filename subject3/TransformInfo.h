@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/framework/StoredApplicationLibrary.h"
 #include "persistence/serialization/RecordType.h"
 #include "persistence/serialization/StoredLibraries.h"
 #include "platform/math/Vector3.h"
@@ -20,7 +21,8 @@ template <>
 struct RecordType<TransformInfo> {
   static constexpr RecordKind kKind = RecordKind::kValue;
   static void Describe(RecordBuilder<TransformInfo>& b) {
-    b.Name("Plintor.TransformInfo", kSceneEditorLibrary)
+    b.Name("TransformInfo", kApplicationLibrary)
+        .Alias("Plintor.TransformInfo")
         .Member("has_setup", &TransformInfo::has_setup)
         .Member("instance_id", &TransformInfo::instance_id)
         .Member("local_pos", &TransformInfo::local_pos)

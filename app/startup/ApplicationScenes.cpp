@@ -7,6 +7,7 @@
 #include "app/services/HostMessageChannel.h"
 #include "app/services/StateController.h"
 #include "app/startup/standin/StandInHomeScreens.h"
+#include "platform/base/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -34,6 +35,9 @@ void BuildChannelMain() {
 }  // namespace
 
 void RegisterApplicationScenes(engine::World& world, std::unique_ptr<engine::HostBridge> bridge) {
+  // Question groups, random road segments and the like differ from run to run unless a
+  // setting fixes the seed.
+  engine::Random::SeedAtStart();
   StandInHomeScreens::RegisterTemplates();
   VideoCenterPanel::RegisterTemplates();
   ImagePreviewControlPanel::RegisterTemplates();

@@ -390,6 +390,16 @@ TEST(RecordRegistry, TheMovedDesignTypeBindsUnderItsCurrentName) {
 TEST(RecordRegistry, AnAliasBindsAnotherStoredName) {
   TypeRegistry::Global().AddAlias(TypeOf<engine::Vector4>(), "OtherEngine.Vector4");
   EXPECT_EQ(SceneTypeBinder::Bind("OtherEngineLib", "OtherEngine.Vector4"), &TypeOf<engine::Vector4>());
+  // Lists and arrays of it, stored under the alias, bind to the instances of the own name.
+  const TypeInfo& list = TypeOf<RecordList<engine::Vector4>>();
+  const TypeInfo& array = TypeOf<std::vector<engine::Vector4>>();
+  EXPECT_EQ(SceneTypeBinder::Bind("mscorlib",
+                                  "System.Collections.Generic.List`1[[OtherEngine.Vector4, "
+                                  "OtherEngineLib, Version=1.0.0.0]]"),
+            &list);
+  EXPECT_EQ(SceneTypeBinder::Bind("OtherEngineLib", "OtherEngine.Vector4[]"), &array);
+  EXPECT_EQ(SceneTypeBinder::Bind("mscorlib", "System.Collections.Generic.List`1[[OtherEngine.Nothing, X]]"),
+            nullptr);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "persistence/serialization/RecordType.h"
+#include "persistence/serialization/TypeName.h"
 #include "platform/base/Log.h"
 
 namespace {
@@ -77,7 +79,26 @@ TypeRegistry::TypeRegistry() {
 
 const TypeInfo* TypeRegistry::FindByKey(std::string_view key) const {
   const auto found = by_key_.find(std::string(key));
-  return found == by_key_.end() ? nullptr : found->second;
+  if (found != by_key_.end()) return found->second;
+  // A generic instance or array whose arguments are stored under an alias binds to the
+  // instance of the arguments' own names. Every part is shorter than the key, so the
+  // recursion ends.
+  std::optional<TypeName> name = TypeName::Parse(key);
+  if (!name || (name->arguments.empty() && name->array_suffix.empty())) return nullptr;
+  bool renamed = false;
+  const auto own_key = [&](std::string& part) {
+    const TypeInfo* bound = part.size() < key.size() ? FindByKey(part) : nullptr;
+    if (bound == nullptr) return false;
+    renamed = renamed || bound->key != part;
+    part = bound->key;
+    return true;
+  };
+  if (name->arguments.empty() && !own_key(name->definition)) return nullptr;
+  for (std::string& argument : name->arguments)
+    if (!own_key(argument)) return nullptr;
+  if (!renamed) return nullptr;
+  const auto primary = by_key_.find(name->Canonical());
+  return primary == by_key_.end() ? nullptr : primary->second;
 }
 
 const TypeInfo* TypeRegistry::FindByCppType(std::type_index type) const {

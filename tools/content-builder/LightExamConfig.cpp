@@ -1,7 +1,6 @@
 #include "tools/content-builder/LightExamConfig.h"
 
-#include <algorithm>
-#include <array>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,13 +9,10 @@
 #include "platform/base/Log.h"
 #include "subject3/LightGroupInfo.h"
 #include "subject3/LightGroupItem.h"
+#include "subject3/LightKind.h"
 #include "tools/content-builder/DataFileWriter.h"
 
 namespace {
-
-// The stored sub-lamp kinds, by their index.
-constexpr std::array<const char*, 8> kLamps = {"near",  "distant", "left", "right",
-                                               "range", "swap",    "fog",  "warn"};
 
 /// Registers one spoken text; its id must be fresh and in the light exam's range.
 std::int32_t Speech(SourceObject& source, std::set<std::int32_t>& used, RecordList<TextSpeech>& texts,
@@ -55,18 +51,19 @@ std::shared_ptr<LightSchoolInfo> LightExamConfig::Build(SourceObject& source, Pa
       auto item = std::make_shared<LightGroupItem>();
       item->m_SpeechId = Speech(question, used, texts, speeches, "灯光考试");
       // One entry per lamp kind, selected when the answer names it.
-      std::set<std::string> answer;
+      std::set<std::int32_t> answer;
       for (const std::string& lamp : question.Strings("lamps")) {
-        if (std::find(kLamps.begin(), kLamps.end(), lamp) == kLamps.end()) {
+        const std::optional<std::int32_t> kind = LightKind::KindOf(lamp);
+        if (!kind) {
           question.Fail("unknown lamp \"" + lamp + "\"");
-        } else if (!answer.insert(lamp).second) {
+        } else if (!answer.insert(*kind).second) {
           question.Fail("lamp \"" + lamp + "\" twice");
         }
       }
       if (answer.empty()) question.Fail("a question needs the lamps of its answer");
-      for (std::size_t k = 0; k < kLamps.size(); ++k) {
-        item->m_SubLightFlag.push_back(answer.contains(kLamps[k]) ? 1 : 0);
-        item->m_SubLightType.push_back(static_cast<std::int32_t>(k));
+      for (std::int32_t k = 0; k < static_cast<std::int32_t>(LightKind::kKinds.size()); ++k) {
+        item->m_SubLightFlag.push_back(answer.contains(k) ? 1 : 0);
+        item->m_SubLightType.push_back(k);
       }
       made->GroupItems.push_back(std::move(item));
     }

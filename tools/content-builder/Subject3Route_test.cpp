@@ -4,16 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
 #include "app/framework/FrameworkTestScene.h"
 #include "app/framework/GameContext.h"
+#include "app/framework/UIPanelManager.h"
+#include "app/media/MediaTestClips.h"
+#include "hud/HudTestScene.h"
 #include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/teaching/SpeechUtility.h"
 #include "platform/base/Json.h"
@@ -21,10 +30,14 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/ui/Image.h"
 #include "roads/RoadsModule.h"
 #include "roads/model/PavioSystem.h"
 #include "roads/model/RouteType.h"
 #include "subject3/LightGroupDataManager.h"
+#include "subject3/LightGroupPanel.h"
+#include "subject3/LightGroupPanelTemplate.h"
+#include "subject3/LightHint.h"
 #include "subject3/NormalConfig.h"
 #include "subject3/Subject3ActionChangeLane.h"
 #include "subject3/Subject3ActionCrossTurn.h"
@@ -322,6 +335,7 @@ class LightExamBuilt : public ::testing::Test {
   static void Reset() {
     SpeechUtility::ClearSpeeches(false);
     GameContext::TeachFile.clear();
+    GameContext::configVoice.clear();
     RuntimeSaveLoadData::TeachVersion = -1;
     LightGroupDataManager::Instance().LoadConfig();
   }
@@ -347,7 +361,10 @@ TEST_F(LightExamBuilt, TheExamReadsEveryQuestionWithItsLampsAndSpokenText) {
   }
   const LightData& overtaking = (*manager.lightGroupData[0].lightData)[3];
   EXPECT_EQ(overtaking.content, "夜间超越前方车辆");
-  EXPECT_EQ(overtaking.lightTab, (std::vector<LightTab>{LightTab::left, LightTab::swap}));
+  EXPECT_EQ(overtaking.lightTab,
+            (std::vector<LightTab>{LightTab::near, LightTab::distant, LightTab::left, LightTab::swap}));
+  const LightData& breakdown = (*manager.lightGroupData[0].lightData)[4];
+  EXPECT_EQ(breakdown.lightTab, (std::vector<LightTab>{LightTab::range, LightTab::warn}));
   EXPECT_NE(manager.GetLightGroup(), nullptr);
 
   engine::Json bad = ReadJson(kRouteSources / "light.json");
@@ -357,6 +374,197 @@ TEST_F(LightExamBuilt, TheExamReadsEveryQuestionWithItsLampsAndSpokenText) {
   PackageSpeeches again;
   EXPECT_FALSE(LightExamConfig::Write(folder.Path() / "bad.json", folder.Path() / "bad.txt", again));
   EXPECT_TRUE(log.Contains("unknown lamp"));
+}
+
+/// Every lamp set the exam panel's own controls can reach, searched breadth first from all
+/// off. The search puts the panel back into a state it has seen through the fields its
+/// controls read (judged lamps, knob, indicator stalk, fog, flash, high-beam view) and
+/// applies each control; the step a judgement takes (flash off, high beam as its view
+/// shows) counts as one more control.
+class ReachableLampSets {
+ public:
+  explicit ReachableLampSets(LightGroupPanel& panel) : panel_(panel) { Search(); }
+  [[nodiscard]] bool Contains(std::vector<LightTab> lamps) const {
+    std::sort(lamps.begin(), lamps.end());
+    return sets_.contains(lamps);
+  }
+
+ private:
+  using Control = std::function<void(LightGroupPanel&)>;
+  struct State {
+    std::vector<std::pair<LightTab, bool>> judged;
+    std::int16_t knob = 0;
+    char stalk = 'S';
+    bool fog = false;
+    bool flash = false;
+    bool high_beam_view = false;
+    [[nodiscard]] auto Key() const {
+      std::vector<LightTab> on;
+      for (const auto& [tab, lit] : judged)
+        if (lit) on.push_back(tab);
+      std::sort(on.begin(), on.end());
+      return std::make_tuple(on, knob, stalk, fog, flash, high_beam_view);
+    }
+  };
+
+  static std::vector<Control> Controls() {
+    std::vector<Control> controls = {[](LightGroupPanel& p) { p.OnOffLighting(); },
+                                     [](LightGroupPanel& p) { p.OnRange(); },
+                                     [](LightGroupPanel& p) { p.OnNear(); },
+                                     [](LightGroupPanel& p) { p.OnDistant(); },
+                                     [](LightGroupPanel& p) { p.OnResNear(); },
+                                     [](LightGroupPanel& p) { p.OnFog(); },
+                                     [](LightGroupPanel& p) { p.OnSwap(); },
+                                     [](LightGroupPanel& p) {
+                                       p.InstantChangeInput(LightTab::distant,
+                                                            p.lightView[4]->Owner().ActiveSelf());
+                                       p.InstantChangeInput(LightTab::swap, false);
+                                     }};
+    for (const char state : {'L', 'R', 'S', 'W'})
+      controls.push_back([state](LightGroupPanel& p) { p.TurnLightState(state); });
+    return controls;
+  }
+  [[nodiscard]] State Take() const {
+    return {panel_.lightStateBox, panel_.lightState, panel_.turnLightstateBox,
+            panel_.isFog,         panel_.isSwap,     panel_.lightView[4]->Owner().ActiveSelf()};
+  }
+  void Put(const State& state) {
+    panel_.lightStateBox = state.judged;
+    panel_.lightState = state.knob;
+    panel_.turnLightstateBox = state.stalk;
+    panel_.isFog = state.fog;
+    panel_.isSwap = state.flash;
+    panel_.lightView[4]->Owner().SetActive(state.high_beam_view);
+  }
+  void Search() {
+    const std::vector<Control> controls = Controls();
+    if (panel_.isSwap) panel_.OnSwap();
+    panel_.TurnLightState(panel_.turnLightstateBox == 'W' ? 'W' : 'S');
+    panel_.OnOffLighting();
+    std::set<decltype(State{}.Key())> seen = {Take().Key()};
+    std::deque<State> queue = {Take()};
+    while (!queue.empty()) {
+      const State from = queue.front();
+      queue.pop_front();
+      for (const Control& control : controls) {
+        Put(from);
+        control(panel_);
+        const State to = Take();
+        sets_.insert(std::get<0>(to.Key()));
+        if (seen.insert(to.Key()).second) queue.push_back(to);
+      }
+    }
+  }
+
+  LightGroupPanel& panel_;
+  std::set<std::vector<LightTab>> sets_;
+};
+
+TEST_F(LightExamBuilt, EveryQuestionAsksForALampSetThePanelsControlsReach) {
+  PackageSpeeches speeches;
+  const fs::path out = folder.Path() / "light.txt";
+  ASSERT_TRUE(LightExamConfig::Write(kRouteSources / "light.json", out, speeches));
+  GameContext::TeachFile = out.string();
+  LightGroupDataManager::Instance().LoadConfig();
+  hudtest::HudScene scene;
+  LightGroupPanelTemplate::Register();
+  LightGroupPanel* panel = UIPanelManager::Instance().ShowActivateAnnularViewUI<LightGroupPanel>();
+  ASSERT_NE(panel, nullptr);
+  scene.GetWorld().Step();
+  const ReachableLampSets reachable(*panel);
+  // Flash without the high beam, and fog lamps without the knob on, are out of reach.
+  EXPECT_FALSE(reachable.Contains({LightTab::swap}));
+  EXPECT_FALSE(reachable.Contains({LightTab::left, LightTab::swap}));
+  EXPECT_FALSE(reachable.Contains({LightTab::fog, LightTab::warn}));
+  EXPECT_TRUE(reachable.Contains({}));
+  std::size_t asked = 0;
+  for (const LightGroupData& group : LightGroupDataManager::Instance().lightGroupData) {
+    for (const LightData& question : *group.lightData) {
+      EXPECT_TRUE(reachable.Contains(question.lightTab)) << question.id << " " << question.content;
+      ++asked;
+    }
+  }
+  EXPECT_EQ(asked, 10u);
+}
+
+/// The controls a learner works from all lamps off for each lamp set our questions ask.
+const std::map<std::vector<LightTab>, std::vector<std::function<void(LightGroupPanel&)>>>& Answers() {
+  using L = LightTab;
+  static const std::map<std::vector<L>, std::vector<std::function<void(LightGroupPanel&)>>> answers = {
+      {{L::near}, {[](LightGroupPanel& p) { p.OnNear(); }}},
+      {{L::near, L::distant},
+       {[](LightGroupPanel& p) { p.OnNear(); }, [](LightGroupPanel& p) { p.OnDistant(); }}},
+      {{L::near, L::distant, L::swap},
+       {[](LightGroupPanel& p) { p.OnNear(); }, [](LightGroupPanel& p) { p.OnSwap(); }}},
+      {{L::near, L::distant, L::left, L::swap},
+       {[](LightGroupPanel& p) { p.OnNear(); }, [](LightGroupPanel& p) { p.TurnLightState('L'); },
+        [](LightGroupPanel& p) { p.OnSwap(); }}},
+      {{L::range, L::warn},
+       {[](LightGroupPanel& p) { p.OnRange(); }, [](LightGroupPanel& p) { p.TurnLightState('W'); }}},
+      {{L::near, L::fog, L::warn},
+       {[](LightGroupPanel& p) { p.OnNear(); }, [](LightGroupPanel& p) { p.OnFog(); },
+        [](LightGroupPanel& p) { p.TurnLightState('W'); }}},
+  };
+  return answers;
+}
+
+/// Everything off as a learner switches it off: the flash released, the stalk centred, the
+/// knob turned off.
+void AllOff(LightGroupPanel& panel) {
+  if (panel.isSwap) panel.OnSwap();
+  if (panel.turnLightstateBox == 'W') panel.TurnLightState('W');
+  panel.TurnLightState('S');
+  panel.OnOffLighting();
+}
+
+TEST_F(LightExamBuilt, EachGroupOfOurQuestionsIsPassedAnsweredThroughThePanelsControls) {
+  PackageSpeeches speeches;
+  const fs::path out = folder.Path() / "light.txt";
+  ASSERT_TRUE(LightExamConfig::Write(kRouteSources / "light.json", out, speeches));
+  GameContext::TeachFile = out.string();
+  LightGroupDataManager& manager = LightGroupDataManager::Instance();
+  manager.LoadConfig();
+  hudtest::HudScene scene;
+  LightGroupPanelTemplate::Register();
+  for (const LightGroupData& group : manager.lightGroupData) {
+    for (const LightData& question : *group.lightData) {
+      const fs::path voice = scene.Persistent() / "voice" / (std::to_string(question.id) + ".wav");
+      mediatest::WriteWav(voice);
+      GameContext::configVoice[question.id] = voice.string();
+    }
+  }
+  LightGroupPanel* panel = UIPanelManager::Instance().ShowActivateAnnularViewUI<LightGroupPanel>();
+  ASSERT_NE(panel, nullptr);
+  scene.GetWorld().Step();
+  // Each group asked in its stored order, as the first group of a fixed-group exam.
+  manager.randomMethod = 1;
+  manager.randomNumber = 1;
+  const std::vector<LightGroupData> groups = manager.lightGroupData;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    SCOPED_TRACE("group " + std::to_string(g));
+    manager.lightGroupData = {groups[g]};
+    manager.lightGroupData[0].id = 0;
+    panel->ResetLightGroup(true);
+    for (const LightData& question : *groups[g].lightData) {
+      ASSERT_TRUE(scene.StepUntilRealtime([&] { return panel->isStartLightGroup; }, std::chrono::seconds(30)))
+          << "the answer window of " << question.id;
+      std::vector<LightTab> lamps = question.lightTab;
+      std::sort(lamps.begin(), lamps.end());
+      const auto answer = Answers().find(lamps);
+      ASSERT_NE(answer, Answers().end()) << question.id << " " << question.content;
+      AllOff(*panel);
+      for (const auto& control : answer->second) control(*panel);
+      ASSERT_TRUE(
+          scene.StepUntilRealtime([&] { return !panel->isStartLightGroup; }, std::chrono::seconds(30)))
+          << "the judgement of " << question.id;
+    }
+    ASSERT_TRUE(scene.StepUntilRealtime(
+        [&] { return panel->showLightHint->PlainText() == LightGroupPanel::kEndText; },
+        std::chrono::seconds(30)))
+        << "the end of the exam";
+    EXPECT_EQ(panel->error, std::vector<std::string>{});
+    EXPECT_FALSE(panel->ExamFailed());
+  }
 }
 
 }  // namespace
