@@ -32,6 +32,17 @@ void SubjectCardCtrl::FillCard(SubjectCard& card, engine::RectTransform& rect, c
   card.myTransform = &rect;
   card.enterPanelBit = &HudWidgets::PushButton(rect, "EnterPanelBit", {}, {420.0f, 240.0f});
   card.CardName = &HudWidgets::Label(rect, "CardName", label, {0.0f, -80.0f}, {400.0f, 60.0f}, 32);
+  // The card's face is light: its name in the buttons' dark ink.
+  card.CardName->SetColor(HudWidgets::kButtonInk);
+}
+
+void SubjectCardCtrl::SetCardWidth(SubjectCard& card, float width) {
+  for (engine::RectTransform* rect :
+       {card.myTransform.Get(),
+        card.enterPanelBit ? dynamic_cast<engine::RectTransform*>(&card.enterPanelBit->GetTransform())
+                           : nullptr}) {
+    if (rect != nullptr) rect->SetSizeDelta({width, rect->SizeDelta().y});
+  }
 }
 
 void SubjectCardCtrl::SetShown(const engine::Ref<SubjectCard>& card, bool shown) {
