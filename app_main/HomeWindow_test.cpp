@@ -1,7 +1,7 @@
 // The application's screens drawn by the desktop renderer: the start-up's home screen against
-// its reference picture, and the screens in windows of three shapes (4:3, 16:9, 21:9),
-// checked for labels that stand out from what is behind them and parts drawn past the
-// window's edge. The pictures
+// its reference picture, and every screen in windows of three shapes (4:3, 16:9, 21:9) with
+// our built pictures, checked for labels that stand out from what is behind them, parts
+// drawn past the window's edge and on-screen controls without their picture. The pictures
 // of the shapes are left in DF_SCREENS_OUT (default: <temp>/drivefield-screens) for a look.
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "app/framework/ChannelMain.h"
 #include "app/framework/UIPanelManager.h"
+#include "hud/ActualCombatPanel.h"
 #include "platform/base/Settings.h"
 #include "platform/core/Object.h"
 #include "platform/gl/GlRenderer.h"
@@ -30,13 +32,17 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "screens/GuidePanel.h"
 #include "screens/HelpPanel.h"
 #include "screens/HomePanel.h"
 #include "screens/LoadingPanel.h"
 #include "screens/ScreensTestScene.h"
 #include "screens/SubjectCard.h"
 #include "screens/SubjectPanel.h"
+#include "vehicle/VehicleContext.h"
+#include "vehicle/controls/InputControl.h"
 
 namespace {
 
@@ -280,7 +286,7 @@ std::vector<screenstest::Entry> EveryMode() {
           MakeEntry(15, 4, 2, "灯光"),     MakeEntry(17, 3, 2, "全程练习"), MakeEntry(20, 3, 1, "考试")};
 }
 
-TEST_P(ScreensWindow, HomeMenusAndMessageBox) {
+TEST_P(ScreensWindow, HomeMenusGuideAndMessageBox) {
   ScreensScene app;
   UseBuiltResources();
   engine::Object::DestroyImmediate(app.GetCanvas().Owner());
@@ -303,9 +309,50 @@ TEST_P(ScreensWindow, HomeMenusAndMessageBox) {
     shot.Take(name, {&menu.Owner()});
   }
 
+  GuidePanel& guide = *UIPanelManager::Instance().ShowActivateAnnularViewUI<GuidePanel>();
+  guide.Show(EveryMode().front());
+  app.GetWorld().Step(30);
+  shot.Take("guide", {&guide.Owner()});
+
   HelpPanel::ShowText("连接服务器失败，请检查网络");
   app.GetWorld().Step(5);
   shot.Take("message_box", {&app.Panel<HelpPanel>()->Owner()});
+}
+
+TEST_P(ScreensWindow, TheDrivingPanelShowsEveryControlWithItsPicture) {
+  ScreensScene app;
+  UseBuiltResources();
+  engine::Object::DestroyImmediate(app.GetCanvas().Owner());
+  app.InstallBuiltinPackage(EveryMode());
+  engine::GlRenderer renderer(app.GetWorld());
+  ASSERT_TRUE(app.GetWorld().Scenes().LoadScene(ChannelMain::kSceneName));
+  ASSERT_TRUE(app.StepRealtime([&] { return app.Shown<HomePanel>() && !app.Shown<LoadingPanel>(); },
+                               std::chrono::seconds(60)))
+      << "waited for the home screen";
+  Screenshot shot(renderer, GetParam());
+  for (const auto& [layout, name] :
+       {std::pair{std::uint8_t{1}, "driving_manual"}, std::pair{std::uint8_t{0}, "driving_automatic"}}) {
+    app.State().SetCurrentStateGearType(layout);
+    VehicleContext::Current().gear_layout = layout == 0 ? 1 : layout;
+    ActualCombatPanel& panel = *UIPanelManager::Instance().ShowActivateAnnularViewUI<ActualCombatPanel>();
+    panel.SetGearType(layout);
+    app.GetWorld().Step(5);
+    shot.Take(name, {&panel.Owner()});
+    std::vector<const InputControl*> controls;
+    const std::function<void(const engine::SceneObject&)> walk = [&](const engine::SceneObject& object) {
+      if (!object.ActiveInHierarchy()) return;
+      if (const auto* control = object.GetComponent<InputControl>()) controls.push_back(control);
+      for (const engine::Transform* child : object.GetTransform().Children()) walk(child->Owner());
+    };
+    walk(panel.Owner());
+    EXPECT_GT(controls.size(), 10u);
+    for (const InputControl* control : controls) {
+      const auto* image = control->Owner().GetComponent<engine::Image>();
+      EXPECT_TRUE(image != nullptr && image->GetSprite() != nullptr &&
+                  image->GetSprite()->Texture() != nullptr)
+          << name << ": " << PathOf(control->Owner()) << " has no picture";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensWindow, ::testing::ValuesIn(kShapes),
