@@ -21,17 +21,23 @@
 #include "app/framework/ChannelMain.h"
 #include "app/framework/UIPanelManager.h"
 #include "hud/ActualCombatPanel.h"
+#include "hud/HudTemplates.h"
+#include "hud/MessageNotify.h"
+#include "hud/ScrollMessage.h"
 #include "platform/base/Settings.h"
 #include "platform/core/Object.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlTestSupport.h"
 #include "platform/gl/PngWriter.h"
+#include "platform/resources/Templates.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "screens/GuidePanel.h"
@@ -41,6 +47,9 @@
 #include "screens/ScreensTestScene.h"
 #include "screens/SubjectCard.h"
 #include "screens/SubjectPanel.h"
+#include "subject3/S3MissionInfo.h"
+#include "subject3/S3MissionSwitcher.h"
+#include "subject3/TaskListS3.h"
 #include "vehicle/VehicleContext.h"
 #include "vehicle/controls/InputControl.h"
 
@@ -286,6 +295,26 @@ std::vector<screenstest::Entry> EveryMode() {
           MakeEntry(15, 4, 2, "灯光"),     MakeEntry(17, 3, 2, "全程练习"), MakeEntry(20, 3, 1, "考试")};
 }
 
+TEST_P(ScreensWindow, TheFirstStartShowsItsProgressOverTheCover) {
+  ScreensScene app;
+  UseBuiltResources();
+  engine::Object::DestroyImmediate(app.GetCanvas().Owner());
+  app.ShipArchive();
+  engine::GlRenderer renderer(app.GetWorld());
+  ASSERT_TRUE(app.GetWorld().Scenes().LoadScene(ChannelMain::kSceneName));
+  ASSERT_TRUE(app.StepRealtime(
+      [&] {
+        LoadingPanel* loading = app.Panel<LoadingPanel>();
+        return loading != nullptr && loading->loadingSlider && loading->loadingSlider->Value() >= 20.0f;
+      },
+      std::chrono::seconds(60)))
+      << "waited for the loading bar to reach 20";
+  LoadingPanel& loading = *app.Panel<LoadingPanel>();
+  EXPECT_EQ(loading.articleText->GetText(), "更新本地资源");
+  EXPECT_NE(loading.loadingDataView->GetText().find(" %"), std::string::npos);
+  Screenshot(renderer, GetParam()).Take("loading", {&loading.Owner()});
+}
+
 TEST_P(ScreensWindow, HomeMenusGuideAndMessageBox) {
   ScreensScene app;
   UseBuiltResources();
@@ -353,6 +382,44 @@ TEST_P(ScreensWindow, TheDrivingPanelShowsEveryControlWithItsPicture) {
           << name << ": " << PathOf(control->Owner()) << " has no picture";
     }
   }
+}
+
+TEST_P(ScreensWindow, TheRoadTestShowsItsChecklistDeductionAndNotice) {
+  ScreensScene app;
+  UseBuiltResources();
+  engine::Object::DestroyImmediate(app.GetCanvas().Owner());
+  app.InstallBuiltinPackage(EveryMode());
+  engine::GlRenderer renderer(app.GetWorld());
+  ASSERT_TRUE(app.GetWorld().Scenes().LoadScene(ChannelMain::kSceneName));
+  ASSERT_TRUE(app.StepRealtime([&] { return app.Shown<HomePanel>() && !app.Shown<LoadingPanel>(); },
+                               std::chrono::seconds(60)))
+      << "waited for the home screen";
+  app.State().SetCurrentStateGearType(1);
+  VehicleContext::Current().gear_layout = 1;
+  ActualCombatPanel& panel = *UIPanelManager::Instance().ShowActivateAnnularViewUI<ActualCombatPanel>();
+  panel.SetGearType(1);
+  panel.schoolName->SetText("远航驾校");
+  TaskListS3::RegisterTemplates();
+  TaskListS3& checklist = *UIPanelManager::Instance().ShowActivateAnnularViewUI<TaskListS3>();
+  S3MissionInfo item;
+  for (const char* row : {"打开左转向灯", "观察后方交通情况", "转向灯开启满3秒后起步", "起步时不熄火"}) {
+    item.Add(row, true, 10, "", 0, 0);
+  }
+  checklist.m_PracticeUI->InitMission(&item, true, "起步完成");
+  checklist.m_PracticeUI->SetMissionTitle("起步", 0);
+  auto place = [&](const std::string& type) -> engine::SceneObject& {
+    return engine::SceneObject::Instantiate(
+        *engine::Templates::Get(HudTemplates::Key(type)),
+        &engine::SceneObject::FindWithTag(UIPanelManager::kCanvasTag)->GetTransform());
+  };
+  engine::SceneObject& scroll = place(ManagerTools::TypeFullName<ScrollMessage>());
+  engine::SceneObject& notice = place(ManagerTools::TypeFullName<MessageNotify>());
+  app.GetWorld().Step();
+  ScrollMessage::Instance->Show("起步熄火,扣100分！", true);
+  MessageNotify::Instance->Show("本路段为随机路段，请听取考官指令进行操作！", 10.0f);
+  panel.SetDynamicScoreView(0);
+  app.GetWorld().Step(60);
+  Screenshot(renderer, GetParam()).Take("road_test", {&panel.Owner(), &checklist.Owner(), &scroll, &notice});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensWindow, ::testing::ValuesIn(kShapes),
