@@ -47,6 +47,8 @@
 #include "screens/ScreensTestScene.h"
 #include "screens/SubjectCard.h"
 #include "screens/SubjectPanel.h"
+#include "subject3/LightGroupPanel.h"
+#include "subject3/LightGroupPanelTemplate.h"
 #include "subject3/S3MissionInfo.h"
 #include "subject3/S3MissionSwitcher.h"
 #include "subject3/TaskListS3.h"
@@ -420,6 +422,29 @@ TEST_P(ScreensWindow, TheRoadTestShowsItsChecklistDeductionAndNotice) {
   panel.SetDynamicScoreView(0);
   app.GetWorld().Step(60);
   Screenshot(renderer, GetParam()).Take("road_test", {&panel.Owner(), &checklist.Owner(), &scroll, &notice});
+}
+
+TEST_P(ScreensWindow, TheLightExamShowsItsKnobAndStalkPictures) {
+  ScreensScene app;
+  UseBuiltResources();
+  engine::Object::DestroyImmediate(app.GetCanvas().Owner());
+  app.InstallBuiltinPackage(EveryMode());
+  engine::GlRenderer renderer(app.GetWorld());
+  ASSERT_TRUE(app.GetWorld().Scenes().LoadScene(ChannelMain::kSceneName));
+  ASSERT_TRUE(app.StepRealtime([&] { return app.Shown<HomePanel>() && !app.Shown<LoadingPanel>(); },
+                               std::chrono::seconds(60)))
+      << "waited for the home screen";
+  LightGroupPanelTemplate::Register();
+  LightGroupPanel& panel = *UIPanelManager::Instance().ShowActivateAnnularViewUI<LightGroupPanel>();
+  app.GetWorld().Step(5);
+  Screenshot(renderer, GetParam()).Take("light_exam", {&panel.Owner()});
+  for (const char* control : {"Rocking", "PointerFog"}) {
+    const engine::Transform* found = panel.GetTransform().Find(control);
+    ASSERT_NE(found, nullptr) << control;
+    const auto* image = found->Owner().GetComponent<engine::Image>();
+    EXPECT_TRUE(image != nullptr && image->GetSprite() != nullptr) << control << " has no picture";
+  }
+  for (const auto& sprite : {panel.rockingD, panel.rockingL, panel.rockingH}) EXPECT_NE(sprite, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensWindow, ::testing::ValuesIn(kShapes),
