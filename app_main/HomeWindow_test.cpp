@@ -214,10 +214,20 @@ class Screenshot {
       drawn.insert(drawn.end(), part.begin(), part.end());
     }
     ExpectInsideTheWindow(drawn);
+    ExpectPictureViewsFilled(drawn);
     ExpectLabelsReadable(*picture, drawn);
   }
 
  private:
+  /// A picture view drawn without its picture is a white sheet.
+  static void ExpectPictureViewsFilled(const std::vector<Drawn>& drawn) {
+    for (const Drawn& part : drawn) {
+      if (const auto* view = dynamic_cast<const engine::RawImage*>(part.graphic)) {
+        EXPECT_NE(view->GetTexture(), nullptr) << PathOf(view->Owner()) << " is drawn without its picture";
+      }
+    }
+  }
+
   void ExpectInsideTheWindow(const std::vector<Drawn>& drawn) const {
     constexpr float kSlack = 1.5f;
     const Box window{-kSlack, -kSlack, shape_.width + kSlack, shape_.height + kSlack};

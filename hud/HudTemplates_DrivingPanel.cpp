@@ -285,7 +285,10 @@ void HudTemplates::BuildDrivingPanel(engine::SceneObject& root) {
   for (auto [field, name, x] :
        {std::tuple{&panel.mirrorL, "MirrorL", -560.0f}, std::tuple{&panel.mirrorR, "MirrorR", 560.0f}}) {
     RectTransform& mirror = HudWidgets::Rect(rect, name, {x, 390.0f}, {320.0f, 140.0f});
-    mirror.Owner().AddComponent<engine::RawImage>().SetRaycastTarget(false);
+    auto& view = mirror.Owner().AddComponent<engine::RawImage>();
+    view.SetRaycastTarget(false);
+    // Clear until the car's mirror camera gives its picture.
+    view.SetColor(Color{1.0f, 1.0f, 1.0f, 0.0f});
     *field = &mirror.Owner();
   }
   RectTransform& top_view = HudWidgets::Rect(rect, "GodLook", {0.0f, 200.0f}, {420.0f, 250.0f});
