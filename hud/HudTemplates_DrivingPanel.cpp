@@ -189,6 +189,7 @@ SafetyButton& AddBeltButton(RectTransform& root, ActualCombatPanel& panel) {
                                                    {0.95f, 0.75f, 0.2f, 1.0f}, "belt");
   RectTransform& button = engine::RectTransform::Ensure(control.Owner());
   engine::Image& glow = HudWidgets::Picture(button, "Glow", {}, {140.0f, 140.0f}, {1.0f, 0.9f, 0.4f, 1.0f});
+  UiArt::Apply(glow, "glow");
   glow.SetRaycastTarget(false);
   auto& group = glow.Owner().AddComponent<engine::CanvasGroup>();
   group.SetAlpha(0.0f);
