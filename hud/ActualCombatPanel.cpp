@@ -57,7 +57,11 @@ std::shared_ptr<engine::Texture> MirrorPicture(const engine::Ref<engine::Transfo
 
 void ShowPicture(const engine::Ref<engine::SceneObject>& view, std::shared_ptr<engine::Texture> picture) {
   if (!view) return;
-  if (auto* image = view->GetComponent<engine::RawImage>()) image->SetTexture(std::move(picture));
+  auto* image = view->GetComponent<engine::RawImage>();
+  if (image == nullptr) return;
+  // Without a picture the view would be a white sheet: it shows nothing instead.
+  image->SetColor(engine::Color{1.0f, 1.0f, 1.0f, picture != nullptr ? 1.0f : 0.0f});
+  image->SetTexture(std::move(picture));
 }
 
 }  // namespace

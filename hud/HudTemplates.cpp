@@ -174,7 +174,15 @@ void HudTemplates::BuildScrollMessage(engine::SceneObject& root) {
   // Lines 30 units high keep the rising line's gap rule clear of its full rise.
   for (auto [field, name] :
        {std::pair{&scroll.main_msg, "MainMsg"}, std::pair{&scroll.second_msg, "SecondMsg"}}) {
-    engine::Text& line = HudWidgets::Label(rect, name, "", {}, {1200.0f, 30.0f}, 28);
+    // The backing first, so the line's text draws over it.
+    RectTransform& at = HudWidgets::Rect(rect, name, {}, {1200.0f, 30.0f});
+    auto& backing = at.Owner().AddComponent<engine::Image>();
+    backing.SetColor(engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+    backing.SetRaycastTarget(false);
+    engine::Text& line = at.Owner().AddComponent<engine::Text>();
+    line.SetFontSize(28);
+    line.SetAlignment(engine::TextAnchor::MiddleCenter);
+    line.SetRaycastTarget(false);
     line.Owner().SetActive(false);
     *field = &line;
   }

@@ -3,6 +3,7 @@
 // the top. The control objects carry the names the named input table looks up.
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "hud/ActualCombatPanel.h"
@@ -10,6 +11,7 @@
 #include "hud/HudTemplates.h"
 #include "hud/HudWidgets.h"
 #include "hud/SafetyButton.h"
+#include "hud/UiArt.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -36,35 +38,50 @@ using engine::Vector2;
 
 const Color kControl{0.85f, 0.88f, 0.92f, 0.85f};
 const Color kHandle{0.25f, 0.6f, 0.95f, 1.0f};
+const Color kSlot{0.16f, 0.18f, 0.21f, 1.0f};
 
-/// A control component on a new image rectangle.
+/// A control component on a new image rectangle, showing picture art when it is given.
 template <class T>
 T& AddControl(RectTransform& parent, const std::string& name, const Vector2& at, const Vector2& size,
-              const Color& color = kControl) {
+              const Color& color = kControl, std::string_view art = {}) {
   engine::Image& image = HudWidgets::Picture(parent, name, at, size, color);
+  if (!art.empty()) UiArt::Apply(image, art);
   return image.Owner().AddComponent<T>();
 }
 
+/// A button on the light button face, its label in dark ink.
 UIButton& AddSmallButton(RectTransform& parent, const std::string& name, const Vector2& at,
                          const Vector2& size, const std::string& label = {}) {
-  UIButton& button = AddControl<UIButton>(parent, name, at, size);
-  if (!label.empty())
-    HudWidgets::Label(engine::RectTransform::Ensure(button.Owner()), "Text", label, {}, size, 30);
+  UIButton& button = AddControl<UIButton>(parent, name, at, size, kControl, "button");
+  if (!label.empty()) {
+    HudWidgets::Label(engine::RectTransform::Ensure(button.Owner()), "Text", label, {}, size, 30)
+        .SetColor(HudWidgets::kButtonInk);
+  }
   return button;
+}
+
+/// A gear slot: a dark socket with its white letter, which the lever colours when chosen.
+UIButton& AddGearSlot(RectTransform& parent, const std::string& name, const Vector2& at, const Vector2& size,
+                      const std::string& label) {
+  UIButton& slot = AddControl<UIButton>(parent, name, at, size, kSlot, "slot");
+  HudWidgets::Label(engine::RectTransform::Ensure(slot.Owner()), "Text", label, {}, size, 30);
+  return slot;
 }
 
 /// A manual H-pattern stick; slots by index from R (0), neutral (1), first (2) upward.
 GearsControl& AddManualStick(RectTransform& parent, const std::string& name,
                              const std::array<Vector2, 7>& slots) {
-  GearsControl& stick =
-      AddControl<GearsControl>(parent, name, {620.0f, 110.0f}, {340.0f, 300.0f}, {0.2f, 0.22f, 0.26f, 0.8f});
+  GearsControl& stick = AddControl<GearsControl>(parent, name, {620.0f, 110.0f}, {340.0f, 300.0f},
+                                                 {0.2f, 0.22f, 0.26f, 0.8f}, "gear_gate");
   RectTransform& rect = engine::RectTransform::Ensure(stick.Owner());
   static constexpr std::array<const char*, 7> kNames{"R", "N", "1", "2", "3", "4", "5"};
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    stick.m_GearButtons.emplace_back(
-        &AddSmallButton(rect, std::string("Gear") + kNames[i], slots[i], {70.0f, 70.0f}));
+    // Neutral is the gate's crossbar, where the knob rests: no letter of its own.
+    stick.m_GearButtons.emplace_back(&AddGearSlot(rect, std::string("Gear") + kNames[i], slots[i],
+                                                  {70.0f, 70.0f}, i == 1 ? "" : kNames[i]));
   }
-  engine::Image& handle = HudWidgets::Picture(rect, "Handle", slots[1], {60.0f, 60.0f}, kHandle);
+  engine::Image& handle = HudWidgets::Picture(rect, "Handle", slots[1], {64.0f, 64.0f}, kHandle);
+  UiArt::Apply(handle, "gear_knob");
   handle.SetRaycastTarget(false);
   HudWidgets::Label(handle.GetRectTransform(), "Label", "空", {}, {60.0f, 60.0f}, 30);
   stick.m_GearHandle = &handle.GetRectTransform();
@@ -74,14 +91,15 @@ GearsControl& AddManualStick(RectTransform& parent, const std::string& name,
 }
 
 GearsControl& AddAutomaticLever(RectTransform& parent) {
-  GearsControl& lever = AddControl<GearsControl>(parent, InputMapping::AGearKey, {620.0f, 110.0f},
-                                                 {160.0f, 360.0f}, {0.2f, 0.22f, 0.26f, 0.8f});
+  GearsControl& lever =
+      AddControl<GearsControl>(parent, InputMapping::AGearKey, {620.0f, 110.0f}, {160.0f, 360.0f},
+                               {0.2f, 0.22f, 0.26f, 0.8f}, "gear_gate_auto");
   RectTransform& rect = engine::RectTransform::Ensure(lever.Owner());
   static constexpr std::array<const char*, 4> kLetters{"P", "R", "N", "D"};
   for (std::size_t i = 0; i < kLetters.size(); ++i) {
     const Vector2 at{0.0f, 135.0f - 90.0f * static_cast<float>(i)};
     lever.m_GearButtons.emplace_back(
-        &AddSmallButton(rect, std::string("Gear") + kLetters[i], at, {120.0f, 60.0f}, kLetters[i]));
+        &AddGearSlot(rect, std::string("Gear") + kLetters[i], at, {120.0f, 60.0f}, kLetters[i]));
   }
   engine::Image& handle =
       HudWidgets::Picture(rect, "Handle", {0.0f, 135.0f - 180.0f - 31.0f}, {120.0f, 16.0f}, kHandle);
@@ -95,10 +113,11 @@ SliderControl& AddClutch(RectTransform& parent) {
   // The handle travels 100..266 units above the track's bottom edge; the pedals' automatic
   // motion runs between the same two heights, so it presses and releases fully.
   SliderControl& clutch = AddControl<SliderControl>(parent, InputMapping::ClutchKey, {260.0f, -250.0f},
-                                                    {130.0f, 380.0f}, {0.2f, 0.22f, 0.26f, 0.8f});
+                                                    {130.0f, 380.0f}, {0.2f, 0.22f, 0.26f, 0.8f}, "track");
   RectTransform& track = engine::RectTransform::Ensure(clutch.Owner());
-  RectTransform& handle =
-      HudWidgets::Picture(track, "Handle", {0.0f, 266.0f}, {120.0f, 70.0f}, kHandle).GetRectTransform();
+  engine::Image& pad = HudWidgets::Picture(track, "Handle", {0.0f, 266.0f}, {120.0f, 70.0f}, kHandle);
+  UiArt::Apply(pad, "pedal_clutch");
+  RectTransform& handle = pad.GetRectTransform();
   handle.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
   handle.SetAnchoredPosition({0.0f, 266.0f});
   clutch.m_SliderBar = &track;
@@ -108,8 +127,10 @@ SliderControl& AddClutch(RectTransform& parent) {
   return clutch;
 }
 
-PedalControl& AddPedal(RectTransform& parent, const char* name, const Vector2& at, const Vector2& size) {
-  PedalControl& pedal = AddControl<PedalControl>(parent, name, at, size);
+PedalControl& AddPedal(RectTransform& parent, const char* name, const Vector2& at, const Vector2& size,
+                       std::string_view art) {
+  // Pressed, the pedal shrinks toward its lower edge.
+  PedalControl& pedal = AddControl<PedalControl>(parent, name, at, size, kControl, art);
   pedal.m_PositionY = at.y - 10.0f;
   pedal.m_ShrinkSize = size.y - 20.0f;
   return pedal;
@@ -117,13 +138,22 @@ PedalControl& AddPedal(RectTransform& parent, const char* name, const Vector2& a
 
 SteerControl& AddSteeringWheel(RectTransform& parent) {
   const Vector2 centre{-620.0f, -230.0f};
-  SteerControl& wheel = AddControl<SteerControl>(parent, InputMapping::SteerKey, centre, {380.0f, 380.0f});
-  // The scale plate lies on an arc above the wheel, -540 on the left to 540 on the right.
+  SteerControl& wheel =
+      AddControl<SteerControl>(parent, InputMapping::SteerKey, centre, {380.0f, 380.0f}, kControl, "wheel");
+  wheel.m_NormalSprite = UiArt::Sprite("button");
+  wheel.m_HoverSprite = UiArt::Sprite("button_on");
+  // The scale plate lies on an arc above the wheel, -540 on the left to 540 on the right,
+  // narrow enough to keep clear of the indicator buttons beside it.
+  const Vector2 mark_size{60.0f, 40.0f};
   for (std::size_t i = 0; i < SteerControl::kMarks.size(); ++i) {
-    const float x = -270.0f + 90.0f * static_cast<float>(i);
-    const float y = 250.0f - (i == 0 || i == 6 ? 40.0f : i == 1 || i == 5 ? 15.0f : 0.0f);
-    wheel.m_SteerButtons.emplace_back(
-        &AddSmallButton(parent, "Mark" + std::to_string(i), {centre.x + x, centre.y + y}, {70.0f, 50.0f}));
+    const float x = -225.0f + 75.0f * static_cast<float>(i);
+    const float y = 235.0f - (i == 0 || i == 6 ? 40.0f : i == 1 || i == 5 ? 15.0f : 0.0f);
+    UIButton& mark =
+        AddSmallButton(parent, "Mark" + std::to_string(i), {centre.x + x, centre.y + y}, mark_size);
+    HudWidgets::Label(engine::RectTransform::Ensure(mark.Owner()), "Text",
+                      std::to_string(static_cast<int>(SteerControl::kMarks[i])), {}, mark_size, 22)
+        .SetColor(HudWidgets::kButtonInk);
+    wheel.m_SteerButtons.emplace_back(&mark);
   }
   return wheel;
 }
@@ -133,16 +163,18 @@ LightHandle& AddLightStalk(RectTransform& parent) {
       HudWidgets::Picture(parent, "LightHandle", {-320.0f, 60.0f}, {60.0f, 160.0f}, kControl)
           .GetRectTransform();
   stalk.Owner().GetComponent<engine::Image>()->SetRaycastTarget(false);
+  UiArt::Apply(*stalk.Owner().GetComponent<engine::Image>(), "stalk");
   LightHandle& handle = stalk.Owner().AddComponent<LightHandle>();
   handle.m_LeftLightBtn =
       &AddSmallButton(parent, InputMapping::TurnLeftKey, {-430.0f, 60.0f}, {90.0f, 90.0f}, "←");
   handle.m_RightLightBtn =
       &AddSmallButton(parent, InputMapping::TurnRightKey, {-210.0f, 60.0f}, {90.0f, 90.0f}, "→");
   handle.m_ResetLightBtn = &AddSmallButton(parent, "TurnReset", {-320.0f, -60.0f}, {90.0f, 70.0f}, "关");
-  for (auto [field, name, x] :
-       {std::tuple{&handle.lightL, "LightL", -430.0f}, std::tuple{&handle.lightR, "LightR", -210.0f}}) {
+  for (auto [field, name, x, art] : {std::tuple{&handle.lightL, "LightL", -430.0f, "arrow_left"},
+                                     std::tuple{&handle.lightR, "LightR", -210.0f, "arrow_right"}}) {
     engine::Image& arrow =
         HudWidgets::Picture(parent, name, {x, 150.0f}, {70.0f, 50.0f}, {0.2f, 0.9f, 0.3f, 1.0f});
+    UiArt::Apply(arrow, art);
     arrow.SetRaycastTarget(false);
     arrow.Owner().AddComponent<engine::CanvasGroup>();
     *field = &arrow;
@@ -155,9 +187,10 @@ SafetyButton& AddBeltButton(RectTransform& root, ActualCombatPanel& panel) {
   RectTransform& target = HudWidgets::Rect(root, "SafetyTarget", {0.0f, 150.0f}, {110.0f, 110.0f});
   RectTransform& old = HudWidgets::Rect(root, "SafetyHome", home, {110.0f, 110.0f});
   InputControl& control = AddControl<InputControl>(root, InputMapping::SafetyBeltKey, home, {110.0f, 110.0f},
-                                                   {0.95f, 0.75f, 0.2f, 1.0f});
+                                                   {0.95f, 0.75f, 0.2f, 1.0f}, "belt");
   RectTransform& button = engine::RectTransform::Ensure(control.Owner());
   engine::Image& glow = HudWidgets::Picture(button, "Glow", {}, {140.0f, 140.0f}, {1.0f, 0.9f, 0.4f, 1.0f});
+  UiArt::Apply(glow, "glow");
   glow.SetRaycastTarget(false);
   auto& group = glow.Owner().AddComponent<engine::CanvasGroup>();
   group.SetAlpha(0.0f);
@@ -181,15 +214,25 @@ void HudTemplates::BuildDrivingPanel(engine::SceneObject& root) {
   panel.directionGroup = &direction;
   panel.powerGroup = &power;
 
+  // The horn first: the wheel's -540 mark overlaps its corner and draws over it.
+  AddControl<InputControl>(direction, InputMapping::HornKey, {-880.0f, -60.0f}, {100.0f, 100.0f}, kControl,
+                           "horn");
   panel.steerControl = &AddSteeringWheel(direction);
-  AddControl<InputControl>(direction, InputMapping::HornKey, {-880.0f, -60.0f}, {100.0f, 100.0f});
   panel.lightHandle = &AddLightStalk(direction);
 
   panel.clutch = &AddClutch(power);
-  panel.brake = &AddPedal(power, InputMapping::BrakeKey, {560.0f, -330.0f}, {170.0f, 260.0f});
-  AddPedal(power, InputMapping::ThrottleKey, {790.0f, -310.0f}, {140.0f, 300.0f});
+  panel.brake = &AddPedal(power, InputMapping::BrakeKey, {560.0f, -330.0f}, {170.0f, 260.0f}, "pedal_brake");
+  AddPedal(power, InputMapping::ThrottleKey, {790.0f, -310.0f}, {140.0f, 300.0f}, "pedal_throttle");
   panel.handbrake =
       &AddControl<ToggleControl>(power, InputMapping::HandbrakeKey, {400.0f, 0.0f}, {120.0f, 170.0f});
+  // Pulled or released, the lever shows which; it starts pulled.
+  panel.handbrake->m_OnSprite = UiArt::Sprite("handbrake_on");
+  panel.handbrake->m_OffSprite = UiArt::Sprite("handbrake_off");
+  if (panel.handbrake->m_OnSprite != nullptr) {
+    engine::Image& lever = *panel.handbrake->Owner().GetComponent<engine::Image>();
+    lever.SetSprite(panel.handbrake->m_OnSprite);
+    lever.SetColor(Color::kWhite);
+  }
   panel.MTx = &AddManualStick(power, InputMapping::MGearxKey,
                               {Vector2{110.0f, -100.0f},
                                {0.0f, 0.0f},
@@ -210,15 +253,17 @@ void HudTemplates::BuildDrivingPanel(engine::SceneObject& root) {
 
   panel.safetyButton = &AddBeltButton(rect, panel);
   InputControl& key = AddControl<InputControl>(rect, InputMapping::StartEngineKey, {-60.0f, -430.0f},
-                                               {130.0f, 130.0f}, {0.8f, 0.25f, 0.2f, 1.0f});
+                                               {130.0f, 130.0f}, {0.8f, 0.25f, 0.2f, 1.0f}, "key");
   panel.engineTran0 = &engine::RectTransform::Ensure(key.Owner());
   panel.engineOff =
       &HudWidgets::Picture(rect, "EngineOn", {-60.0f, -320.0f}, {60.0f, 60.0f}, {0.2f, 0.9f, 0.3f, 1.0f});
+  UiArt::Apply(*panel.engineOff, "engine_on");
   panel.engineOff->SetRaycastTarget(false);
   panel.engineOff->Owner().SetActive(false);
 
   engine::Image& warning =
       HudWidgets::Picture(rect, "WarningHint", {0.0f, 330.0f}, {420.0f, 60.0f}, {0.9f, 0.2f, 0.2f, 0.9f});
+  UiArt::Apply(warning, "warning_handbrake");
   warning.SetRaycastTarget(false);
   warning.Owner().SetActive(false);
   panel.warningHint = &warning.Owner();
@@ -242,7 +287,10 @@ void HudTemplates::BuildDrivingPanel(engine::SceneObject& root) {
   for (auto [field, name, x] :
        {std::tuple{&panel.mirrorL, "MirrorL", -560.0f}, std::tuple{&panel.mirrorR, "MirrorR", 560.0f}}) {
     RectTransform& mirror = HudWidgets::Rect(rect, name, {x, 390.0f}, {320.0f, 140.0f});
-    mirror.Owner().AddComponent<engine::RawImage>().SetRaycastTarget(false);
+    auto& view = mirror.Owner().AddComponent<engine::RawImage>();
+    view.SetRaycastTarget(false);
+    // Clear until the car's mirror camera gives its picture.
+    view.SetColor(Color{1.0f, 1.0f, 1.0f, 0.0f});
     *field = &mirror.Owner();
   }
   RectTransform& top_view = HudWidgets::Rect(rect, "GodLook", {0.0f, 200.0f}, {420.0f, 250.0f});

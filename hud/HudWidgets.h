@@ -20,6 +20,10 @@ class HudWidgets {
 
   /// Colour of a button's label.
   static constexpr engine::Color kButtonInk{0.13f, 0.13f, 0.15f, 1.0f};
+  /// Face of a dialog or message box: opaque, so nothing behind it shows through.
+  static constexpr engine::Color kDialogFace{0.12f, 0.14f, 0.18f, 1.0f};
+  /// The shade over the screen behind a dialog.
+  static constexpr engine::Color kDialogShade{0.0f, 0.0f, 0.0f, 0.6f};
 
   static engine::RectTransform& Rect(engine::RectTransform& parent, const std::string& name,
                                      const engine::Vector2& at, const engine::Vector2& size);

@@ -7,7 +7,18 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Wait.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "vehicle/VehicleContext.h"
+
+namespace {
+
+// A line's dark backing keeps it legible over any part of the view.
+constexpr float kBackingAlpha = 0.65f;
+constexpr float kBackingPadding = 48.0f;
+
+}  // namespace
 
 ScrollMessage::ScrollMessage(const ScrollMessage& other)
     : Behaviour(other),
@@ -30,6 +41,7 @@ void ScrollMessage::Awake() {
   Instance = this;
   main_rect = main_msg ? &main_msg->GetRectTransform() : nullptr;
   second_rect = second_msg ? &second_msg->GetRectTransform() : nullptr;
+  if (main_rect) line_width_ = main_rect->SizeDelta().x;
   if (main_msg) prefer_color = main_msg->GetColor();
   hide_color = engine::Color(prefer_color.r, prefer_color.g, prefer_color.b, 0.0f);
   time_to_keep = duration_keep;
@@ -95,12 +107,28 @@ void ScrollMessage::SelectShow(MessagePara& line, const std::string& text) {
   // would otherwise be faded out and hidden by that earlier routine.
   ++line.generation;
   line.rect->SetAnchoredPosition(first_from_pos);
-  line.text->SetColor(hide_color);
   line.text->SetText(text);
+  FitBacking(line);
+  Tint(line, hide_color);
   line.text->Owner().SetActive(true);
   line.show_start_time = engine::Time::RealtimeSinceStartup();
   last_show_msg = &line;
   StartRoutine(FadeIn(line));
+}
+
+void ScrollMessage::Tint(const MessagePara& line, const engine::Color& color) {
+  line.text->SetColor(color);
+  if (auto* backing = line.text->Owner().GetComponent<engine::Image>()) {
+    engine::Color shade = backing->GetColor();
+    shade.a = color.a * kBackingAlpha;
+    backing->SetColor(shade);
+  }
+}
+
+void ScrollMessage::FitBacking(const MessagePara& line) const {
+  if (line.text->Owner().GetComponent<engine::Image>() == nullptr) return;
+  const float width = std::min(line_width_, line.text->PreferredWidth() + kBackingPadding);
+  line.rect->SetSizeDelta({width, line.rect->SizeDelta().y});
 }
 
 void ScrollMessage::OffTextShow() {
@@ -116,7 +144,7 @@ engine::Routine ScrollMessage::FadeIn(MessagePara& line) {
     if (line.generation != generation || !line.text || !line.rect) co_return;
     const float elapsed = engine::Time::RealtimeSinceStartup() - line.show_start_time;
     const float t = std::clamp(elapsed / duration_fadein, 0.0f, 1.0f);
-    line.text->SetColor(engine::Color::Lerp(hide_color, prefer_color, t));
+    Tint(line, engine::Color::Lerp(hide_color, prefer_color, t));
     engine::Vector2 position = engine::Vector2::Lerp(first_from_pos, first_to_pos, t);
     if (other.rect) {
       const float limit = other.rect->AnchoredPosition().y - other.rect->GetRect().height - message_space;
@@ -145,7 +173,7 @@ engine::Routine ScrollMessage::FadeOut(MessagePara& line) {
     if (line.generation != generation || !line.text || !line.rect) co_return;
     const float elapsed = engine::Time::RealtimeSinceStartup() - line.hide_start_time;
     const float t = std::clamp(elapsed / duration_fadeout, 0.0f, 1.0f);
-    line.text->SetColor(engine::Color::Lerp(prefer_color, hide_color, t));
+    Tint(line, engine::Color::Lerp(prefer_color, hide_color, t));
     line.rect->SetAnchoredPosition(engine::Vector2::Lerp(line.last_pos, first_hide_pos, t));
     co_await engine::Wait::NextFrame();
   }

@@ -80,7 +80,12 @@ class ScrollMessage : public engine::Behaviour {
   engine::Routine FadeOut(MessagePara& line);
   [[nodiscard]] MessagePara& OtherLine(const MessagePara& line);
   static bool IsShown(const MessagePara& line);
+  /// The line's colour; a backing picture on the line's object fades with it.
+  static void Tint(const MessagePara& line, const engine::Color& color);
+  /// A line with a backing is as wide as its text (up to its template width).
+  void FitBacking(const MessagePara& line) const;
 
   std::deque<std::string> pending_msgs;
   bool scrolling_busy = false;
+  float line_width_ = 1200.0f;
 };

@@ -118,10 +118,12 @@ CommonDialog& CommonDialog::Create(engine::SceneObject* parent) {
   // Built inactive so that the dialog wakes once its references are in place.
   root.SetActive(false);
   auto& dialog = root.AddComponent<CommonDialog>();
+  // The shade covers the screen behind the window and comes and goes with it.
+  engine::RectTransform& shade = HudWidgets::Stretch(
+      HudWidgets::Picture(rect, "Shade", {}, {}, HudWidgets::kDialogShade).GetRectTransform());
   engine::RectTransform& window =
-      HudWidgets::Picture(rect, "Panel", {}, {720.0f, 380.0f}, {0.12f, 0.14f, 0.18f, 0.97f})
-          .GetRectTransform();
-  dialog.panel = &window.Owner();
+      HudWidgets::Picture(shade, "Panel", {}, {720.0f, 380.0f}, HudWidgets::kDialogFace).GetRectTransform();
+  dialog.panel = &shade.Owner();
   dialog.title_label = &HudWidgets::Label(window, "Title", "", {0.0f, 140.0f}, {600.0f, 60.0f}, 32);
   dialog.info_label = &HudWidgets::Label(window, "Info", "", {0.0f, 40.0f}, {640.0f, 160.0f}, 28);
   engine::Button& cancel =

@@ -64,10 +64,10 @@ void DecPanel::RegisterTemplate() {
 
 void DecPanel::BuildTemplate(engine::SceneObject& root) {
   engine::RectTransform& rect = HudWidgets::Stretch(engine::RectTransform::Ensure(root));
-  root.AddComponent<engine::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.5f});
+  root.AddComponent<engine::Image>().SetColor(HudWidgets::kDialogShade);
   auto& panel = root.AddComponent<DecPanel>();
   engine::RectTransform& window =
-      HudWidgets::Picture(rect, "Win", {0.0f, 0.0f}, {900.0f, 600.0f}, {0.12f, 0.14f, 0.18f, 0.97f})
+      HudWidgets::Picture(rect, "Win", {0.0f, 0.0f}, {900.0f, 600.0f}, HudWidgets::kDialogFace)
           .GetRectTransform();
   panel.win = &window;
   panel.text = &HudWidgets::Label(window, "Text", "", {0.0f, 40.0f}, {820.0f, 440.0f}, 26);

@@ -10,15 +10,18 @@
 #include "app/services/SubjectReportData.h"
 #include "app/services/UserAndSubjectID.h"
 #include "hud/HudWidgets.h"
+#include "hud/UiArt.h"
 #include "platform/base/Log.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Wait.h"
 #include "platform/resources/Templates.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/CardArt.h"
 #include "screens/LoadingPanel.h"
 #include "screens/SubjectImageInfo.h"
 #include "screens/SubjectPanel.h"
@@ -32,7 +35,8 @@ GuidePanel::GuidePanel(const GuidePanel& other)
       subjectTextImage(other.subjectTextImage),
       subjectImageInfo(other.subjectImageInfo),
       myVideoCenterPanel(other.myVideoCenterPanel),
-      videoArea(other.videoArea) {}
+      videoArea(other.videoArea),
+      lessonPicture(other.lessonPicture) {}
 
 void GuidePanel::Started() {
   if (enterBit) enterBit->OnClick().AddListener([this] { OpenCombatScene(); });
@@ -79,6 +83,7 @@ void GuidePanel::Show(const std::shared_ptr<SubjectInformation>& entry) {
   if (titleText) titleText->SetText(TitleOf(entry->sn));
   _myCardInformation = entry;
   ++request_;
+  ShowLessonDefaults(entry->st);
   const StateController* state = StateController::Instance();
   if (state == nullptr || state->CurrentFileDefaultLocal()) return;
   const int subject_id = UserAndSubjectID::Instance().FromPCSbjectTryMedia(entry->id);
@@ -134,8 +139,21 @@ void GuidePanel::InstallSubjectImageInfo(const std::vector<SbjectImages>& pictur
   }
 }
 
+void GuidePanel::ShowLessonDefaults(int st) {
+  if (engine::Image* picture = lessonPicture.Get()) UiArt::Apply(*picture, CardArt::ForSubjectType(st));
+  if (SubjectTextImage* text_image = subjectTextImage.Get()) {
+    if (engine::RawImage* view = text_image->texture2D.Get()) {
+      view->SetTexture(nullptr);
+      view->SetColor(engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
+    }
+  }
+  // An empty video list would be a blank player: the area shows once videos come.
+  if (engine::RectTransform* area = videoArea.Get()) area->Owner().SetActive(false);
+}
+
 void GuidePanel::InstallSubjectMyVideoCenterPanel(const std::vector<SubjectVidoes>& videos) {
   if (StateController* state = StateController::Instance()) state->SetCurrentRecordVideoGroupAddress(videos);
+  if (engine::RectTransform* area = videoArea.Get()) area->Owner().SetActive(!videos.empty());
   if (myVideoCenterPanel) myVideoCenterPanel->InstallTheVideoSource();
 }
 
@@ -166,6 +184,7 @@ void GuidePanel::RemapReferences(const engine::CloneMap& map) {
   map.Remap(subjectImageInfo);
   map.Remap(myVideoCenterPanel);
   map.Remap(videoArea);
+  map.Remap(lessonPicture);
 }
 
 void GuidePanel::RegisterTemplate() {
@@ -180,10 +199,20 @@ void GuidePanel::BuildTemplate(engine::SceneObject& root) {
   panel.titleText = &HudWidgets::Label(rect, "TitleText", "", {0.0f, 470.0f}, {900.0f, 80.0f}, 44);
   panel.backBit = &HudWidgets::PushButton(rect, "BackBit", {-860.0f, 480.0f}, {120.0f, 80.0f}, "返回");
   panel.enterBit = &HudWidgets::PushButton(rect, "EnterBit", {700.0f, -440.0f}, {360.0f, 100.0f}, "开始练习");
+  // The lesson box: the mode's picture on a dark face, covered by the school's lesson
+  // pictures when they come.
+  engine::Image& box = HudWidgets::Picture(rect, "LessonBox", {-400.0f, 0.0f}, {900.0f, 700.0f},
+                                           engine::Color{0.12f, 0.14f, 0.18f, 1.0f});
+  box.SetRaycastTarget(false);
+  panel.lessonPicture = &HudWidgets::Picture(box.GetRectTransform(), "LessonPicture", {}, {600.0f, 360.0f});
+  panel.lessonPicture->SetPreserveAspect(true);
+  panel.lessonPicture->SetRaycastTarget(false);
   engine::RawImage& picture = [&rect]() -> engine::RawImage& {
     engine::RectTransform& area =
         HudWidgets::Rect(rect, "SubjectTextImage", {-400.0f, 0.0f}, {900.0f, 700.0f});
-    return area.Owner().AddComponent<engine::RawImage>();
+    auto& view = area.Owner().AddComponent<engine::RawImage>();
+    view.SetColor(engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
+    return view;
   }();
   auto& text_image = picture.Owner().AddComponent<SubjectTextImage>();
   text_image.texture2D = &picture;
@@ -192,5 +221,10 @@ void GuidePanel::BuildTemplate(engine::SceneObject& root) {
   auto& image_info = list.Owner().AddComponent<SubjectImageInfo>();
   image_info.myRectTransform = &list;
   panel.subjectImageInfo = &image_info;
-  panel.videoArea = &HudWidgets::Rect(rect, "VideoArea", {500.0f, 0.0f}, {700.0f, 700.0f});
+  // The video panel is laid out for the whole screen: here it is shown at a reduced scale
+  // beside the lesson box.
+  engine::RectTransform& videos = HudWidgets::Rect(rect, "VideoArea", {480.0f, 0.0f}, {1920.0f, 1080.0f});
+  videos.SetLocalScale({0.42f, 0.42f, 1.0f});
+  videos.Owner().SetActive(false);
+  panel.videoArea = &videos;
 }

@@ -15,6 +15,7 @@
 namespace engine {
 class Button;
 class CloneMap;
+class Image;
 class RectTransform;
 class SceneObject;
 class Text;
@@ -60,6 +61,8 @@ class GuidePanel : public UIPanelBaseView {
   engine::Ref<VideoCenterPanel> myVideoCenterPanel;
   /// Where the lesson-video list is placed when the layout has none.
   engine::Ref<engine::RectTransform> videoArea;
+  /// The mode's picture in the lesson box, shown until the school's lesson pictures come.
+  engine::Ref<engine::Image> lessonPicture;
   engine::RoutineHandle _checkInstallSubjectImage;
   engine::RoutineHandle _checkInstallSubjectVideo;
   std::shared_ptr<SubjectInformation> _myCardInformation;
@@ -68,6 +71,8 @@ class GuidePanel : public UIPanelBaseView {
   void Started() override;
 
  private:
+  /// The lesson box's picture for subject type st; no school picture and no video area yet.
+  void ShowLessonDefaults(int st);
   engine::Routine RequestImages(int subject_id, int request);
   engine::Routine RequestVideos(int subject_id, int request);
 

@@ -38,11 +38,13 @@ void HelpPanel::RegisterTemplate() {
 void HelpPanel::BuildTemplate(engine::SceneObject& root) {
   engine::RectTransform& rect = HudWidgets::Stretch(engine::RectTransform::Ensure(root));
   auto& panel = root.AddComponent<HelpPanel>();
+  // The message box is the shade over the screen; the box proper is its child.
+  engine::RectTransform& shade = HudWidgets::Stretch(
+      HudWidgets::Picture(rect, "SysMessages", {}, {}, HudWidgets::kDialogShade).GetRectTransform());
+  shade.Owner().SetActive(false);
+  panel.sysMessages = &shade;
   engine::RectTransform& box =
-      HudWidgets::Picture(rect, "SysMessages", {}, {760.0f, 400.0f}, {0.12f, 0.14f, 0.18f, 0.95f})
-          .GetRectTransform();
-  box.Owner().SetActive(false);
-  panel.sysMessages = &box;
+      HudWidgets::Picture(shade, "Box", {}, {760.0f, 400.0f}, HudWidgets::kDialogFace).GetRectTransform();
   panel.sysMessagesTxt = &HudWidgets::Label(box, "SysMessagesTxt", "", {0.0f, 50.0f}, {680.0f, 220.0f}, 30);
   panel.closeButton = &HudWidgets::PushButton(box, "Close", {0.0f, -130.0f}, {260.0f, 80.0f}, "确定");
 }

@@ -1,6 +1,7 @@
 #include "screens/HomePanel.h"
 
 #include <array>
+#include <string_view>
 
 #include "app/framework/ExtendManager.h"
 #include "app/framework/TypeFullName.h"
@@ -10,6 +11,7 @@
 #include "app/services/StateController.h"
 #include "app/services/SubjectReportData.h"
 #include "hud/HudWidgets.h"
+#include "hud/UiArt.h"
 #include "platform/base/Log.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/SceneObject.h"
@@ -254,22 +256,36 @@ void HomePanel::BuildTemplate(engine::SceneObject& root) {
   engine::RectTransform& rect = HudWidgets::Stretch(engine::RectTransform::Ensure(root));
   auto& panel = root.AddComponent<HomePanel>();
   panel.titleText = &HudWidgets::Label(rect, "TitleText", "", {0.0f, 470.0f}, {900.0f, 80.0f}, 44);
-  auto subject = [&rect](const char* name, float x, const char* label) {
+  auto subject = [&rect](const char* name, float x, const char* label, std::string_view art) {
     engine::Button& button = HudWidgets::PushButton(rect, name, {x, -300.0f}, {300.0f, 260.0f}, label);
+    // The picture above the name, which moves down under it.
+    engine::RectTransform& face = engine::RectTransform::Ensure(button.Owner());
+    engine::Image& picture = HudWidgets::Picture(face, "Picture", {0.0f, 30.0f}, {220.0f, 132.0f});
+    picture.SetRaycastTarget(false);
+    picture.SetPreserveAspect(true);
+    if (UiArt::Apply(picture, art)) {
+      if (engine::Transform* name_label = face.Find("Text")) {
+        if (auto* label_rect = dynamic_cast<engine::RectTransform*>(name_label)) {
+          label_rect->SetAnchoredPosition({0.0f, -90.0f});
+        }
+      }
+    } else {
+      picture.Owner().SetActive(false);
+    }
     HudWidgets::Rect(engine::RectTransform::Ensure(button.Owner()), "Segmentation", {}, {300.0f, 260.0f})
         .Owner()
         .SetActive(false);
     return &button;
   };
-  panel.subjectBit1Or4 = subject("SubjectBit1Or4", -720.0f, "科目一/四");
-  panel.subjectLocalize = subject("SubjectLocalize", -360.0f, "基础练习");
+  panel.subjectBit1Or4 = subject("SubjectBit1Or4", -720.0f, "科目一/四", "card_exam");
+  panel.subjectLocalize = subject("SubjectLocalize", -360.0f, "基础练习", "card_basics");
   HudWidgets::Rect(engine::RectTransform::Ensure(panel.subjectLocalize->Owner()), "Mag", {0.0f, 160.0f},
                    {120.0f, 60.0f})
       .Owner()
       .SetActive(false);
-  panel.subjectBit2 = subject("SubjectBit2", 0.0f, "科目二");
-  panel.subjectBit3 = subject("SubjectBit3", 360.0f, "科目三");
-  panel.subjectSafeDriving = subject("SubjectSafeDriving", 720.0f, "安全驾驶");
+  panel.subjectBit2 = subject("SubjectBit2", 0.0f, "科目二", "card_field");
+  panel.subjectBit3 = subject("SubjectBit3", 360.0f, "科目三", "card_road");
+  panel.subjectSafeDriving = subject("SubjectSafeDriving", 720.0f, "安全驾驶", "card_safety");
   panel.settingBit = &HudWidgets::PushButton(rect, "SettingBit", {860.0f, 480.0f}, {120.0f, 80.0f}, "设置");
   panel.userBit =
       &HudWidgets::PushButton(rect, "UserBit", {-860.0f, 480.0f}, {120.0f, 80.0f}, kSignedOutLabel);

@@ -19,6 +19,7 @@
 #include "app/services/StateController.h"
 #include "app/services/SubjectConfigData.h"
 #include "hud/HudWidgets.h"
+#include "hud/UiArt.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -145,6 +147,8 @@ bool LoadingPanel::BuiltinPackagePresent(const std::string& pkg_l) {
 void LoadingPanel::LoadInitialized(bool isActive) {
   GetTransform().SetAsLastSibling();
   if (showLoading) showLoading->SetActive(isActive);
+  // One bar at a time: the hidden load's own bar only while the progress view is hidden.
+  if (hideLoadingSlider) hideLoadingSlider->Owner().SetActive(!isActive);
   for (engine::Slider* bar : {loadingSlider.Get(), hideLoadingSlider.Get()}) {
     if (bar == nullptr) continue;
     bar->SetMinValue(0.0f);
@@ -484,16 +488,26 @@ void LoadingPanel::Show() {
   const std::vector<fs::path> files = FilesIn(FlowDataManager::Instance().PathIndicate.ImgAD);
   if (files.empty()) {
     engine::Log::Info("无图片");
-    if (loadingInfo) loadingInfo->SetTexture(defaultCover);
+    SetSinglePicture(defaultCover);
     return;
   }
   if (files.size() == 1) {
     LoadPicture(files.front().string(), picture_generation_, true);
     return;
   }
+  // The carousel shows through the single view only while that holds no picture.
+  SetSinglePicture(nullptr);
   max = static_cast<int>(files.size());
   for (const fs::path& file : files) LoadPicture(file.string(), picture_generation_, false);
   static_cast<void>(StartRoutine(StartCarouselWhenLoaded(picture_generation_)));
+}
+
+void LoadingPanel::SetSinglePicture(const std::shared_ptr<engine::Texture>& picture) {
+  engine::RawImage* single = loadingInfo.Get();
+  if (single == nullptr) return;
+  single->SetTexture(picture);
+  // Without a picture the view would be a white sheet over the carousel.
+  single->SetColor(engine::Color{1.0f, 1.0f, 1.0f, picture != nullptr ? 1.0f : 0.0f});
 }
 
 void LoadingPanel::LoadPicture(const std::string& path, int generation, bool alone) {
@@ -503,7 +517,7 @@ void LoadingPanel::LoadPicture(const std::string& path, int generation, bool alo
       [self, generation, alone](std::shared_ptr<engine::Texture2D> picture) {
         if (!self || self->picture_generation_ != generation || !picture) return;
         if (alone) {
-          if (self->loadingInfo) self->loadingInfo->SetTexture(picture);
+          self->SetSinglePicture(picture);
           return;
         }
         if (self->loadingBg) self->loadingBg->Show(picture);
@@ -549,7 +563,10 @@ void LoadingPanel::BuildTemplate(engine::SceneObject& root) {
   root.AddComponent<engine::CanvasGroup>();
   auto& panel = root.AddComponent<LoadingPanel>();
 
+  panel.defaultCover = UiArt::Texture("cover");
   RectTransform& pictures = HudWidgets::Rect(rect, "LoadingBg", {}, {1920.0f, 1080.0f});
+  // The slots waiting beside the shown one stay out of sight in a window wider than 16:9.
+  pictures.Owner().AddComponent<engine::Mask>();
   auto& carousel = pictures.Owner().AddComponent<LoopImages>();
   auto anchor = [&pictures](const char* name, float x) {
     RectTransform& at = HudWidgets::Rect(pictures, name, {x, 0.0f}, {1920.0f, 1080.0f});
@@ -562,9 +579,12 @@ void LoadingPanel::BuildTemplate(engine::SceneObject& root) {
        {carousel.elementA.Get(), carousel.elementB.Get(), carousel.elementC.Get()}) {
     image->SetColor(engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
   }
-  auto slot = [&pictures](const char* name, float x) {
+  // Every slot starts on the cover, so a start with no school pictures shows it.
+  auto slot = [&pictures, &panel](const char* name, float x) {
     RectTransform& at = HudWidgets::Rect(pictures, name, {x, 0.0f}, {1920.0f, 1080.0f});
-    at.Owner().AddComponent<engine::RawImage>();
+    auto& image = at.Owner().AddComponent<engine::RawImage>();
+    image.SetTexture(panel.defaultCover);
+    if (panel.defaultCover == nullptr) image.SetColor(engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
     return &at.Owner();
   };
   carousel.tempObj0 = slot("TempObj0", 0.0f);
@@ -573,10 +593,11 @@ void LoadingPanel::BuildTemplate(engine::SceneObject& root) {
   panel.loadingBg = &carousel;
   RectTransform& single = HudWidgets::Rect(rect, "LoadingInfo", {}, {1920.0f, 1080.0f});
   panel.loadingInfo = &single.Owner().AddComponent<engine::RawImage>();
+  panel.SetSinglePicture(nullptr);
 
   auto bar = [](RectTransform& parent, const char* name, const engine::Vector2& at) {
     RectTransform& area = HudWidgets::Rect(parent, name, at, {1200.0f, 24.0f});
-    area.Owner().AddComponent<engine::Image>().SetColor(engine::Color{0.2f, 0.2f, 0.2f, 1.0f});
+    area.Owner().AddComponent<engine::Image>().SetColor(engine::Color{0.32f, 0.35f, 0.4f, 1.0f});
     RectTransform& fill = HudWidgets::Stretch(HudWidgets::Rect(area, "Fill", {}, {}));
     fill.Owner().AddComponent<engine::Image>().SetColor(engine::Color{0.2f, 0.6f, 1.0f, 1.0f});
     auto& slider = area.Owner().AddComponent<engine::Slider>();
@@ -584,13 +605,15 @@ void LoadingPanel::BuildTemplate(engine::SceneObject& root) {
     slider.SetInteractable(false);
     return &slider;
   };
-  RectTransform& view = HudWidgets::Rect(rect, "ShowLoading", {0.0f, -420.0f}, {1400.0f, 160.0f});
+  // The progress view on a dark band, so its status and figure read over any picture.
+  RectTransform& view = HudWidgets::Rect(rect, "ShowLoading", {0.0f, -420.0f}, {1560.0f, 170.0f});
+  view.Owner().AddComponent<engine::Image>().SetColor(engine::Color{0.05f, 0.06f, 0.08f, 0.8f});
   panel.showLoading = &view.Owner();
-  panel.loadingSlider = bar(view, "LoadingSlider", {0.0f, 0.0f});
+  panel.loadingSlider = bar(view, "LoadingSlider", {-60.0f, -20.0f});
   panel.loadingDataView =
-      &HudWidgets::Label(view, "LoadingDataView", "", {660.0f, 0.0f}, {140.0f, 50.0f}, 28);
-  panel.articleText = &HudWidgets::Label(view, "ArticleText", "", {0.0f, 50.0f}, {1200.0f, 50.0f}, 28);
-  panel.hideLoadingSlider = bar(rect, "HideLoadingSlider", {0.0f, -520.0f});
+      &HudWidgets::Label(view, "LoadingDataView", "", {640.0f, -20.0f}, {160.0f, 50.0f}, 30);
+  panel.articleText = &HudWidgets::Label(view, "ArticleText", "", {0.0f, 40.0f}, {1400.0f, 50.0f}, 30);
+  panel.hideLoadingSlider = bar(rect, "HideLoadingSlider", {0.0f, -500.0f});
   panel.wayOutBit = &HudWidgets::PushButton(rect, "WayOutBit", {0.0f, -300.0f}, {300.0f, 90.0f}, kRetryLabel);
   panel.wayOutBit->Owner().SetActive(false);
 }

@@ -140,6 +140,8 @@ class LoadingPanel : public UIPanelBaseView {
   engine::Routine HideLoadScene(std::string nameScene, LoadCallBack callBack);
   engine::Routine StartCarouselWhenLoaded(int generation);
   void LoadPicture(const std::string& path, int generation, bool alone);
+  /// The single picture view shows picture, or nothing when it is null.
+  void SetSinglePicture(const std::shared_ptr<engine::Texture>& picture);
 
   float _loadProgress = 0.0f;
   float _maxValue = 100.0f;

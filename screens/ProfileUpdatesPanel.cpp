@@ -320,11 +320,10 @@ void ProfileUpdatesPanel::RegisterTemplate() {
 
 void ProfileUpdatesPanel::BuildTemplate(engine::SceneObject& root) {
   engine::RectTransform& rect = HudWidgets::Stretch(engine::RectTransform::Ensure(root));
-  root.AddComponent<engine::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.6f});
+  root.AddComponent<engine::Image>().SetColor(HudWidgets::kDialogShade);
   auto& panel = root.AddComponent<ProfileUpdatesPanel>();
   engine::RectTransform& window =
-      HudWidgets::Picture(rect, "Window", {}, {900.0f, 480.0f}, {0.12f, 0.14f, 0.18f, 0.97f})
-          .GetRectTransform();
+      HudWidgets::Picture(rect, "Window", {}, {900.0f, 480.0f}, HudWidgets::kDialogFace).GetRectTransform();
   panel.hideText = &HudWidgets::Label(window, "HideText", "", {0.0f, 80.0f}, {820.0f, 220.0f}, 30);
   panel.affirmBit = &HudWidgets::PushButton(window, "AffirmBit", {-160.0f, -150.0f}, {260.0f, 80.0f}, "确认");
   panel.backBit = &HudWidgets::PushButton(window, "BackBit", {160.0f, -150.0f}, {260.0f, 80.0f}, "返回");

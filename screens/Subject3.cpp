@@ -42,5 +42,9 @@ Subject3& Subject3::Build(engine::RectTransform& parent) {
   list.jclx = MakeCard<SubjectCardTypeB>(parent, "Jclx", "基础练习", {-200.0f, 0.0f});
   list.ztlx = MakeCard<SubjectCardTypeB>(parent, "Ztlx", "全程练习", {200.0f, 0.0f});
   list.mnks3 = MakeCard<SubjectCardTypeB>(parent, "Mnks3", "模拟考试", {600.0f, 0.0f});
+  // Four cards 400 units apart: a little narrower than the others, so that they do not touch.
+  for (SubjectCard* card : {list.mndg.Get(), list.jclx.Get(), list.ztlx.Get(), list.mnks3.Get()}) {
+    SetCardWidth(*card, 370.0f);
+  }
   return list;
 }

@@ -2,10 +2,13 @@
 
 #include "app/services/StateController.h"
 #include "hud/HudWidgets.h"
+#include "hud/UiArt.h"
 #include "platform/core/Wait.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/CardArt.h"
 #include "screens/SubjectCard.h"
 
 bool SubjectCardCtrl::SuitsGearbox(std::uint8_t gt, std::uint8_t gear_type) {
@@ -31,7 +34,22 @@ engine::RectTransform& SubjectCardCtrl::CardRect(engine::RectTransform& parent, 
 void SubjectCardCtrl::FillCard(SubjectCard& card, engine::RectTransform& rect, const char* label) {
   card.myTransform = &rect;
   card.enterPanelBit = &HudWidgets::PushButton(rect, "EnterPanelBit", {}, {420.0f, 240.0f});
+  engine::Image& picture = HudWidgets::Picture(rect, "Picture", {0.0f, 30.0f}, {250.0f, 150.0f});
+  picture.SetRaycastTarget(false);
+  picture.SetPreserveAspect(true);
+  if (!UiArt::Apply(picture, CardArt::ForCard(rect.Owner().Name()))) picture.Owner().SetActive(false);
   card.CardName = &HudWidgets::Label(rect, "CardName", label, {0.0f, -80.0f}, {400.0f, 60.0f}, 32);
+  // The card's face is light: its name in the buttons' dark ink.
+  card.CardName->SetColor(HudWidgets::kButtonInk);
+}
+
+void SubjectCardCtrl::SetCardWidth(SubjectCard& card, float width) {
+  for (engine::RectTransform* rect :
+       {card.myTransform.Get(),
+        card.enterPanelBit ? dynamic_cast<engine::RectTransform*>(&card.enterPanelBit->GetTransform())
+                           : nullptr}) {
+    if (rect != nullptr) rect->SetSizeDelta({width, rect->SizeDelta().y});
+  }
 }
 
 void SubjectCardCtrl::SetShown(const engine::Ref<SubjectCard>& card, bool shown) {

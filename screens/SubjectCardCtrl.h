@@ -41,6 +41,8 @@ class SubjectCardCtrl : public engine::Behaviour {
   [[nodiscard]] static std::uint8_t GearType();
   [[nodiscard]] static bool SchoolPackagePresent();
   static void SetShown(const engine::Ref<SubjectCard>& card, bool shown);
+  /// Narrows or widens a card made by MakeCard and its button.
+  static void SetCardWidth(SubjectCard& card, float width);
 
   /// A card of type Card under parent, with its button and name label, centred at at.
   template <class Card>

@@ -25,4 +25,5 @@ void SubjectCardTypeB::BuildTemplate(engine::SceneObject& root) {
   card.myTransform = &rect;
   card.enterPanelBit = &HudWidgets::PushButton(rect, "EnterPanelBit", {}, {420.0f, 120.0f});
   card.CardName = &HudWidgets::Label(rect, "CardName", "", {}, {400.0f, 60.0f}, 32);
+  card.CardName->SetColor(HudWidgets::kButtonInk);
 }

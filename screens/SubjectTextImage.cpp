@@ -6,6 +6,7 @@
 #include "app/services/FlowDataManager.h"
 #include "platform/core/CloneMap.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/RawImage.h"
 
 void SubjectTextImage::Show(const std::string& url) {
   const std::string name = FileDisposeManager::UrlFileName(url);
@@ -16,7 +17,10 @@ void SubjectTextImage::Show(const std::string& url) {
       hub.PathIndicate.Img + "/" + name, url,
       [self = engine::Ref<SubjectTextImage>(this), url](std::shared_ptr<engine::Texture2D> picture) {
         if (!self || self->shown_url_ != url || !picture) return;
-        if (self->texture2D) self->texture2D->SetTexture(picture);
+        if (engine::RawImage* view = self->texture2D.Get()) {
+          view->SetTexture(picture);
+          view->SetColor(engine::Color::kWhite);
+        }
       });
 }
 

@@ -3,6 +3,7 @@
 #include "app/framework/TypeFullName.h"
 #include "app/framework/UIPanelManager.h"
 #include "hud/HudWidgets.h"
+#include "hud/UiArt.h"
 #include "platform/core/SceneObject.h"
 #include "platform/resources/Templates.h"
 #include "platform/ui/Button.h"
@@ -19,6 +20,22 @@ using engine::Vector2;
 
 const engine::Color kShade{0.0f, 0.0f, 0.0f, 0.85f};
 const engine::Color kLamp{1.0f, 0.95f, 0.6f, 0.6f};
+
+/// The fog button is also the light knob that turns: a round knob, its label under it and
+/// not turning with it.
+void DressFogKnob(RectTransform& panel) {
+  auto* knob = dynamic_cast<RectTransform*>(panel.Find("PointerFog"));
+  if (knob == nullptr || !UiArt::Apply(*knob->Owner().GetComponent<engine::Image>(), "knob")) return;
+  knob->SetSizeDelta({100.0f, 100.0f});
+  knob->SetAnchoredPosition(knob->AnchoredPosition() + Vector2{0.0f, 15.0f});
+  if (auto* label = dynamic_cast<RectTransform*>(knob->Find("Text"))) {
+    label->SetParent(&panel, false);
+    label->Owner().SetName("PointerFogText");
+    label->SetAnchoredPosition(knob->AnchoredPosition() + Vector2{0.0f, -70.0f});
+    label->SetSizeDelta({110.0f, 36.0f});
+    label->Owner().GetComponent<engine::Text>()->SetColor(engine::Color::kWhite);
+  }
+}
 
 }  // namespace
 
@@ -50,8 +67,14 @@ void LightGroupPanelTemplate::Build(engine::SceneObject& root) {
     engine::Image& image = HudWidgets::Picture(road, view.name, view.at, view.size, kLamp);
     image.Owner().SetActive(false);
   }
-  panel.rocking = engine::Ref<engine::Image>(
-      &HudWidgets::Picture(rect, "Rocking", {620.0f, -300.0f}, {220.0f, 60.0f}, engine::Color::kGray));
+  engine::Image& stalk =
+      HudWidgets::Picture(rect, "Rocking", {620.0f, -300.0f}, {220.0f, 60.0f}, engine::Color::kGray);
+  // At rest, pushed to high beam, pulled to flash.
+  panel.rockingD = UiArt::Sprite("rocking_rest");
+  panel.rockingL = UiArt::Sprite("rocking_high");
+  panel.rockingH = UiArt::Sprite("rocking_flash");
+  if (panel.rockingD != nullptr) UiArt::Apply(stalk, "rocking_rest");
+  panel.rocking = engine::Ref<engine::Image>(&stalk);
 
   const struct {
     const char* name;
@@ -67,6 +90,7 @@ void LightGroupPanelTemplate::Build(engine::SceneObject& root) {
                  {"Return", "菜单", {-720.0f, 480.0f}}};
   for (const auto& button : buttons)
     HudWidgets::PushButton(rect, button.name, button.at, {110.0f, 70.0f}, button.label);
+  DressFogKnob(rect);
 
   engine::Image& intro = HudWidgets::Picture(rect, "BeginIntroduce", {0.0f, 0.0f}, {900.0f, 300.0f}, kShade);
   HudWidgets::Label(intro.GetRectTransform(), "IntroText", "灯光考试即将开始，请根据语音指令操作灯光", {},

@@ -15,6 +15,7 @@ packages=(
   libsdl2-dev
   libepoxy-dev xvfb xauth libgl1-mesa-dri
   espeak-ng
+  librsvg2-bin
 )
 # Optional: the C# producer of the data-file fixtures (tests skip that part without it).
 optional=(mono-mcs mono-runtime)

@@ -22,11 +22,12 @@ void BuildChannelMain() {
     engine::SceneObject& canvas = engine::SceneObject::Create("Canvas");
     canvas.SetTag(UIPanelManager::kCanvasTag);
     canvas.AddComponent<engine::Canvas>();
-    // The panels are laid out for 1920 x 1080; a window of another size shows them scaled.
+    // The panels are laid out for 1920 x 1080; a window of another shape shows that whole
+    // rectangle scaled to fit, and the canvas grows in the window's longer direction.
     auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
     scaler.SetMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({1920.0f, 1080.0f});
-    scaler.SetMatchWidthOrHeight(0.5f);
+    scaler.SetMatchMode(engine::CanvasScaler::ScreenMatchMode::Expand);
     canvas.MarkPersistent();
   }
   engine::SceneObject::Create(ChannelMain::kSceneName).AddComponent<ChannelMain>();

@@ -55,7 +55,7 @@ SessionPlayer::SessionPlayer(const fs::path& school_out) {
   auto& scaler = GetCanvas().Owner().AddComponent<engine::CanvasScaler>();
   scaler.SetMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
   scaler.SetReferenceResolution({1920.0f, 1080.0f});
-  scaler.SetMatchWidthOrHeight(0.5f);
+  scaler.SetMatchMode(engine::CanvasScaler::ScreenMatchMode::Expand);
   // The real teaching scenes with their subject runtimes, as the executable registers them.
   TeachingScenes::RuntimeFactories runtimes = Subject2Scene::Factories();
   Subject3Scene::Register(runtimes);

@@ -11,6 +11,10 @@ namespace engine {
 class CanvasScaler final : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  /// How ScaleWithScreenSize fits the reference: a blend of width and height, or Expand, the
+  /// largest factor that keeps the whole reference rectangle on the screen (the canvas grows
+  /// in the screen's longer direction), or Shrink, the smallest that covers the screen.
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
   [[nodiscard]] ScaleMode Mode() const { return mode_; }
   void SetMode(ScaleMode mode) { mode_ = mode; }
@@ -22,6 +26,8 @@ class CanvasScaler final : public Component {
   void SetReferenceResolution(const Vector2& resolution);
   /// 0 matches the width, 1 the height; clamped to [0, 1].
   [[nodiscard]] float MatchWidthOrHeight() const { return match_; }
+  [[nodiscard]] ScreenMatchMode MatchMode() const { return match_mode_; }
+  void SetMatchMode(ScreenMatchMode mode) { match_mode_ = mode; }
   void SetMatchWidthOrHeight(float match);
 
   /// The scale factor for a screen of this size in pixels.
@@ -32,6 +38,7 @@ class CanvasScaler final : public Component {
   float scale_factor_ = 1.0f;
   Vector2 reference_resolution_{800.0f, 600.0f};
   float match_ = 0.0f;
+  ScreenMatchMode match_mode_ = ScreenMatchMode::MatchWidthOrHeight;
 };
 
 }  // namespace engine

@@ -154,6 +154,32 @@ TEST(RectTransformTest, WorldCornersUnderAScaledCanvas) {
   ExpectNear({full.GetWorldCorners()[2].x, full.GetWorldCorners()[2].y}, {960, 540}, "smaller screen");
 }
 
+TEST(CanvasScalerTest, ScreenMatchModesAgainstAReferenceOf1920By1080) {
+  UiScene scene;
+  auto& scaler = scene.CanvasRect().Owner().AddComponent<CanvasScaler>();
+  scaler.SetMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({1920, 1080});
+  scaler.SetMatchWidthOrHeight(0.5f);
+  struct Case {
+    CanvasScaler::ScreenMatchMode mode;
+    Vector2 screen;
+    float factor;
+  };
+  using Mode = CanvasScaler::ScreenMatchMode;
+  for (const Case& c : std::vector<Case>{
+           {Mode::MatchWidthOrHeight, {960, 540}, 0.5f},
+           {Mode::Expand, {960, 540}, 0.5f},
+           // 4:3 is limited by its width, 21:9 by its height: the reference fits both.
+           {Mode::Expand, {900, 700}, 900.0f / 1920.0f},
+           {Mode::Expand, {1260, 540}, 0.5f},
+           {Mode::Shrink, {900, 700}, 700.0f / 1080.0f},
+           {Mode::Shrink, {1260, 540}, 1260.0f / 1920.0f},
+       }) {
+    scaler.SetMatchMode(c.mode);
+    EXPECT_NEAR(scaler.ComputeScaleFactor(c.screen), c.factor, 1e-5f) << c.screen.x << " x " << c.screen.y;
+  }
+}
+
 TEST(RectTransformUtilityTest, ScreenPointToLocalPoint) {
   UiScene scene;
   auto& scaler = scene.CanvasRect().Owner().AddComponent<CanvasScaler>();
