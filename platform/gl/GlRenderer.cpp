@@ -148,9 +148,7 @@ std::array<Plane, 6> FrustumPlanes(const Matrix4x4& m) {
   return planes;
 }
 
-bool Outside(const std::array<Plane, 6>& planes, const Bounds& box) {
-  const Vector3& c = box.center;
-  const Vector3& e = box.extents;
+bool Outside(const std::array<Plane, 6>& planes, const Vector3& c, const Vector3& e) {
   for (const Plane& p : planes) {
     const float distance = p.a * c.x + p.b * c.y + p.c * c.z + p.d;
     const float radius = std::abs(p.a) * e.x + std::abs(p.b) * e.y + std::abs(p.c) * e.z;
@@ -205,6 +203,8 @@ void GlRenderer::Gather() {
   lights_.clear();
   cameras_.clear();
   material_states_.clear();
+  last_material_ = nullptr;
+  last_state_ = nullptr;
   // One walk over the scene per frame. The drawn kinds are matched by exact type, which is
   // far cheaper than a cast per component and kind on a route of thousands of objects; only
   // behaviours are cast further.
@@ -231,11 +231,13 @@ void GlRenderer::Gather() {
         if (auto* light = dynamic_cast<Light*>(behaviour)) lights_.push_back(light);
       }
     }
-    if (renderer != nullptr && filter != nullptr && filter->SharedMesh() != nullptr) {
-      drawables_.push_back({renderer, filter});
+    if (renderer != nullptr && filter != nullptr && renderer->Enabled() &&
+        !statics_.Offer(*renderer, filter->SharedMesh(), frame_)) {
+      AddDrawable(*renderer, *filter);
     }
     return true;
   });
+  statics_.Finish(frame_);
   // Directional lights first (they light everything), then the brightest.
   std::stable_sort(lights_.begin(), lights_.end(), [](const Light* a, const Light* b) {
     const bool a_dir = a->Type() == LightType::Directional;
@@ -247,12 +249,50 @@ void GlRenderer::Gather() {
   for (const Terrain* terrain : terrains_) terrain_meshes_[terrain].seen_frame = frame_;
 }
 
+void GlRenderer::AddDrawable(MeshRenderer& renderer, const MeshFilter& filter) {
+  const std::shared_ptr<Mesh>& shared_mesh = filter.SharedMesh();
+  if (shared_mesh == nullptr) return;
+  Drawable drawable;
+  drawable.renderer = &renderer;
+  drawable.source = shared_mesh.get();
+  // Neighbours mostly share a mesh: the last lookup is kept.
+  if (!drawables_.empty() && drawables_.back().source == drawable.source) {
+    drawable.mesh = drawables_.back().mesh;
+  } else {
+    drawable.mesh = resources_.MeshFor(shared_mesh);
+  }
+  if (drawable.mesh == nullptr) return;
+  const SceneObject& object = renderer.Owner();
+  const Matrix4x4& model = object.GetTransform().LocalToWorldMatrix();
+  drawable.model = &model;
+  // The mesh's box carried to world axes: centre moved, extents through |M|.
+  const Bounds& local = shared_mesh->GetBounds();
+  drawable.centre = model.MultiplyPoint3x4(local.center);
+  const Vector3& e = local.extents;
+  drawable.extents =
+      Vector3(std::abs(model(0, 0)) * e.x + std::abs(model(0, 1)) * e.y + std::abs(model(0, 2)) * e.z,
+              std::abs(model(1, 0)) * e.x + std::abs(model(1, 1)) * e.y + std::abs(model(1, 2)) * e.z,
+              std::abs(model(2, 0)) * e.x + std::abs(model(2, 1)) * e.y + std::abs(model(2, 2)) * e.z);
+  drawable.layer_bit = static_cast<std::int32_t>(1u << static_cast<unsigned>(object.Layer()));
+  drawable.casting = renderer.ShadowCasting();
+  drawable.overridden = renderer.HasPropertyBlock();
+  drawable.receive_shadows = renderer.ReceiveShadows();
+  drawables_.push_back(drawable);
+}
+
 const GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material) {
+  // Neighbours on a route mostly share a material: the last lookup is kept.
+  if (&material == last_material_ && last_state_ != nullptr) return *last_state_;
+  last_material_ = &material;
   const auto found = material_states_.find(&material);
-  if (found != material_states_.end()) return found->second;
+  if (found != material_states_.end()) {
+    last_state_ = &found->second;
+    return found->second;
+  }
   MaterialState state;
   state.color = material.MainColor();
   state.texture = material.MainTexture();
+  state.texture_id = resources_.TextureFor(state.texture);
   const Vector2 scale = material.MainTextureScale();
   const Vector2 offset = material.MainTextureOffset();
   state.texture_st = Vector4(scale.x, scale.y, offset.x, offset.y);
@@ -261,7 +301,8 @@ const GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material) {
   state.queued_transparent = state.queue >= 3000;
   state.decal =
       material.ShaderName().find("Decal") != std::string::npos || (state.queue > 2000 && state.queue < 3000);
-  return material_states_.emplace(&material, std::move(state)).first->second;
+  last_state_ = &material_states_.emplace(&material, std::move(state)).first->second;
+  return *last_state_;
 }
 
 void GlRenderer::Render(unsigned framebuffer, int width, int height) {
@@ -370,82 +411,80 @@ void GlRenderer::CollectItems(const Camera& camera, const Matrix4x4& view_projec
 void GlRenderer::CollectMeshes(const Matrix4x4& view_projection, const Vector3& eye, std::int32_t mask,
                                Pass pass) {
   const auto planes = FrustumPlanes(view_projection);
-  // Neighbours on a route mostly share mesh and texture: remember the last lookups.
-  const Mesh* last_mesh = nullptr;
-  const GlResources::GpuMesh* last_gpu = nullptr;
-  const Texture* last_texture = nullptr;
-  unsigned last_texture_id = 0;
-  const Material* last_material = nullptr;
-  const MaterialState* last_state = nullptr;
   for (const Drawable& drawable : drawables_) {
-    MeshRenderer* renderer = drawable.renderer;
-    if (!renderer->IsAlive() || !renderer->Enabled()) continue;
-    const ShadowCastingMode casting = renderer->ShadowCasting();
-    if (pass == Pass::Depth ? casting == ShadowCastingMode::Off : casting == ShadowCastingMode::ShadowsOnly) {
+    if (pass == Pass::Depth ? drawable.casting == ShadowCastingMode::Off
+                            : drawable.casting == ShadowCastingMode::ShadowsOnly) {
       continue;
     }
-    const SceneObject& object = renderer->Owner();
-    if ((mask & (1 << object.Layer())) == 0) continue;
-    const std::shared_ptr<Mesh>& shared_mesh = drawable.filter->SharedMesh();
-    const Matrix4x4& model = object.GetTransform().LocalToWorldMatrix();
-    // The mesh's box carried to world axes: centre moved, extents through |M|.
-    const Bounds& local = shared_mesh->GetBounds();
-    const Vector3 centre = model.MultiplyPoint3x4(local.center);
-    const Vector3& e = local.extents;
-    const Vector3 extents(
-        std::abs(model(0, 0)) * e.x + std::abs(model(0, 1)) * e.y + std::abs(model(0, 2)) * e.z,
-        std::abs(model(1, 0)) * e.x + std::abs(model(1, 1)) * e.y + std::abs(model(1, 2)) * e.z,
-        std::abs(model(2, 0)) * e.x + std::abs(model(2, 1)) * e.y + std::abs(model(2, 2)) * e.z);
-    if (Outside(planes, Bounds(centre, extents * 2.0f))) {
+    // A camera's hooks run between the walk and the passes and may destroy what it found.
+    if ((mask & drawable.layer_bit) == 0 || !drawable.renderer->IsAlive()) continue;
+    if (Outside(planes, drawable.centre, drawable.extents)) {
       if (pass == Pass::Color) ++stats_.culled;
       continue;
     }
-    if (shared_mesh.get() != last_mesh) {
-      last_mesh = shared_mesh.get();
-      last_gpu = resources_.MeshFor(shared_mesh);
-    }
-    const GlResources::GpuMesh* mesh = last_gpu;
-    if (mesh == nullptr) continue;
     if (pass == Pass::Color) ++stats_.drawn;
-    const float distance = (centre - eye).SqrMagnitude();
+    const GlResources::GpuMesh& mesh = *drawable.mesh;
+    const MeshRenderer* renderer = drawable.renderer;
+    const float distance = (drawable.centre - eye).SqrMagnitude();
     const auto& slots = renderer->SharedMaterials();
-    const int count = std::min(static_cast<int>(slots.size()), static_cast<int>(mesh->sub_meshes.size()));
-    const bool overridden = renderer->HasPropertyBlock();
+    const int count = std::min(static_cast<int>(slots.size()), static_cast<int>(mesh.sub_meshes.size()));
     for (int slot = 0; slot < count; ++slot) {
       const Material* material = slots[static_cast<std::size_t>(slot)].get();
-      if (material == nullptr || mesh->sub_meshes[static_cast<std::size_t>(slot)].second == 0) continue;
-      if (material != last_material) {
-        last_material = material;
-        last_state = &StateOf(*material);
-      }
-      const MaterialState& state = *last_state;
-      DrawItem item;
-      item.material = material;
-      item.mesh = mesh;
-      item.sub_mesh = slot;
-      item.model = model;
-      item.distance = distance;
-      item.color = overridden ? renderer->ResolvedColor(slot, Material::kMainColor) : state.color;
-      item.blended = item.color.a < 1.0f || state.queued_transparent;
-      item.offset = state.decal;
-      // Blended surfaces and decals flat on the ground throw no shadow worth its cost.
-      if (pass == Pass::Depth && (item.blended || item.offset)) continue;
-      if (overridden) {
-        item.texture = resources_.TextureFor(renderer->ResolvedTexture(slot, Material::kMainTexture));
-      } else {
-        if (state.texture.get() != last_texture || last_texture == nullptr) {
-          last_texture = state.texture.get();
-          last_texture_id = resources_.TextureFor(state.texture);
-        }
-        item.texture = last_texture_id;
-      }
-      item.texture_st = state.texture_st;
-      item.lit = state.lit;
-      item.queue = state.queue;
-      item.receive_shadows = renderer->ReceiveShadows();
-      items_.push_back(item);
+      if (material == nullptr) continue;
+      AddMeshItem(*material, mesh, slot, *drawable.model, distance, drawable.overridden ? renderer : nullptr,
+                  drawable.receive_shadows, pass);
     }
   }
+  CollectStaticBatches(view_projection, eye, mask, pass);
+}
+
+void GlRenderer::CollectStaticBatches(const Matrix4x4& view_projection, const Vector3& eye, std::int32_t mask,
+                                      Pass pass) {
+  const auto planes = FrustumPlanes(view_projection);
+  for (const GlStaticBatches::Batch& batch : statics_.Batches()) {
+    if (pass == Pass::Depth ? batch.casting == ShadowCastingMode::Off
+                            : batch.casting == ShadowCastingMode::ShadowsOnly) {
+      continue;
+    }
+    if ((mask & batch.layer_bit) == 0) continue;
+    if (Outside(planes, batch.centre, batch.extents)) {
+      if (pass == Pass::Color) stats_.culled += batch.members;
+      continue;
+    }
+    const GlResources::GpuMesh* mesh = resources_.MeshFor(batch.mesh);
+    if (mesh == nullptr || batch.material == nullptr) continue;
+    if (pass == Pass::Color) stats_.drawn += batch.members;
+    AddMeshItem(*batch.material, *mesh, 0, Matrix4x4::kIdentity, (batch.centre - eye).SqrMagnitude(), nullptr,
+                batch.receive_shadows, pass);
+  }
+}
+
+void GlRenderer::AddMeshItem(const Material& material, const GlResources::GpuMesh& mesh, int slot,
+                             const Matrix4x4& model, float distance, const MeshRenderer* overriding,
+                             bool receive_shadows, Pass pass) {
+  if (mesh.sub_meshes[static_cast<std::size_t>(slot)].second == 0) return;
+  const MaterialState& state = StateOf(material);
+  const Color color =
+      overriding != nullptr ? overriding->ResolvedColor(slot, Material::kMainColor) : state.color;
+  const bool blended = color.a < 1.0f || state.queued_transparent;
+  // Blended surfaces and decals flat on the ground throw no shadow worth its cost.
+  if (pass == Pass::Depth && (blended || state.decal)) return;
+  DrawItem& item = items_.emplace_back();
+  item.material = &material;
+  item.mesh = &mesh;
+  item.sub_mesh = slot;
+  item.model = model;
+  item.distance = distance;
+  item.color = color;
+  item.blended = blended;
+  item.offset = state.decal;
+  item.texture = overriding != nullptr
+                     ? resources_.TextureFor(overriding->ResolvedTexture(slot, Material::kMainTexture))
+                     : state.texture_id;
+  item.texture_st = state.texture_st;
+  item.lit = state.lit;
+  item.queue = state.queue;
+  item.receive_shadows = receive_shadows;
 }
 
 void GlRenderer::CollectTerrains(const Matrix4x4& view_projection, const Vector3& eye, std::int32_t mask) {
@@ -456,7 +495,7 @@ void GlRenderer::CollectTerrains(const Matrix4x4& view_projection, const Vector3
     const Vector3 origin = terrain->GetPosition();
     const Bounds& local = geometry->GetBounds();
     const Bounds world(local.center + origin, local.Size());
-    if (Outside(planes, world)) {
+    if (Outside(planes, world.center, world.extents)) {
       ++stats_.culled;
       continue;
     }
@@ -471,7 +510,7 @@ void GlRenderer::CollectTerrains(const Matrix4x4& view_projection, const Vector3
     item.model = Matrix4x4::Translate(origin);
     item.distance = (world.center - eye).SqrMagnitude();
     item.color = state.color;
-    item.texture = resources_.TextureFor(state.texture);
+    item.texture = state.texture_id;
     item.texture_st = state.texture_st;
     item.lit = state.lit;
     item.queue = state.queue;

@@ -10,8 +10,10 @@
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlResources.h"
 #include "platform/gl/GlShadowMap.h"
+#include "platform/gl/GlStaticBatches.h"
 #include "platform/gl/GlUiRenderer.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/render/ShadowCastingMode.h"
 #include "platform/render/Texture2D.h"
 
 namespace engine {
@@ -31,6 +33,8 @@ class TextMesh;
 /// one shadow map around what the screen's last camera looks at. Meshes outside a camera's
 /// view or culling mask are skipped; what remains is drawn in batches of one material,
 /// texture and mesh, one instanced call each, the batches in their materials' queue order.
+/// What has not moved for a few frames is merged per material and ground cell
+/// (GlStaticBatches), so a still scene costs one box test and one call per such batch.
 /// Decals (a "Decal" shader or a queue between the opaque and the transparent ones) are
 /// pulled towards the eye in depth, so a marking painted on the ground never sinks into it.
 /// Needs the context current for its whole life; main thread only.
@@ -92,15 +96,25 @@ class GlRenderer {
     Color color;
     float distance = 0.0f;
   };
-  /// A drawable found this frame: its renderer with the filter beside it.
+  /// A drawable found this frame with what every pass reads of it, worked out once in the
+  /// walk while its object is at hand: placement, world box, mesh and flags.
   struct Drawable {
     MeshRenderer* renderer = nullptr;
-    const MeshFilter* filter = nullptr;
+    const Mesh* source = nullptr;
+    const GlResources::GpuMesh* mesh = nullptr;
+    const Matrix4x4* model = nullptr;
+    Vector3 centre;
+    Vector3 extents;
+    std::int32_t layer_bit = 0;
+    ShadowCastingMode casting = ShadowCastingMode::On;
+    bool overridden = false;
+    bool receive_shadows = true;
   };
   /// What a material gives every item drawn with it, worked out once per frame.
   struct MaterialState {
     Color color;
     std::shared_ptr<Texture> texture;
+    unsigned texture_id = 0;
     Vector4 texture_st;
     bool lit = true;
     bool queued_transparent = false;
@@ -122,11 +136,19 @@ class GlRenderer {
   };
 
   void Gather();
+  void AddDrawable(MeshRenderer& renderer, const MeshFilter& filter);
   [[nodiscard]] const MaterialState& StateOf(const Material& material);
   void DrawCamera(Camera& camera, unsigned framebuffer, int width, int height, bool first_on_target);
   void CollectItems(const Camera& camera, const Matrix4x4& view_projection);
   /// Adds the drawables inside planes seen from eye to items_ for pass.
   void CollectMeshes(const Matrix4x4& view_projection, const Vector3& eye, std::int32_t mask, Pass pass);
+  void CollectStaticBatches(const Matrix4x4& view_projection, const Vector3& eye, std::int32_t mask,
+                            Pass pass);
+  /// The item of one material slot; overriding is the renderer whose property block
+  /// colours it, if any. Blended items and decals are left out of the depth pass.
+  void AddMeshItem(const Material& material, const GlResources::GpuMesh& mesh, int slot,
+                   const Matrix4x4& model, float distance, const MeshRenderer* overriding,
+                   bool receive_shadows, Pass pass);
   void CollectTerrains(const Matrix4x4& view_projection, const Vector3& eye, std::int32_t mask);
   [[nodiscard]] const std::shared_ptr<Mesh>& TerrainGeometry(const Terrain& terrain);
   /// Draws the shadow map for the first light when it is directional; false when none.
@@ -157,12 +179,15 @@ class GlRenderer {
   std::uint64_t frame_ = 0;
   Stats stats_;
   std::vector<Drawable> drawables_;
+  GlStaticBatches statics_;
   std::vector<TextMesh*> text_meshes_;
   std::vector<const Terrain*> terrains_;
   std::unordered_map<const Terrain*, TerrainMeshCache> terrain_meshes_;
   std::vector<Light*> lights_;
   std::vector<Camera*> cameras_;
   std::unordered_map<const Material*, MaterialState> material_states_;
+  const Material* last_material_ = nullptr;
+  const MaterialState* last_state_ = nullptr;
   std::vector<DrawItem> items_;
   std::vector<std::size_t> order_;
   // What OrderItems keeps between frames so it does not allocate: per batch its first item

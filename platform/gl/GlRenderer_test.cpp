@@ -9,6 +9,7 @@
 #include "platform/base/Settings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/gl/GlStaticBatches.h"
 #include "platform/gl/GlTestSupport.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
@@ -297,7 +298,8 @@ TEST_F(GlRendererTest, TexturesAndMeshesUploadOncePerChange) {
   material->SetMainTexture(texture);
   AddBox("A", {-0.5f, 0, 0}, material);
   AddBox("B", {0.5f, 0, 0}, material);
-  (void)renderer_->RenderToPicture(32, 32);
+  // Until the boxes settle into a static batch, whose geometry is uploaded once more.
+  for (int i = 0; i <= GlStaticBatches::kSettleFrames; ++i) (void)renderer_->RenderToPicture(32, 32);
   const std::size_t textures = renderer_->Resources().TextureUploads();
   const std::size_t meshes = renderer_->Resources().MeshUploads();
   for (int i = 0; i < 3; ++i) (void)renderer_->RenderToPicture(32, 32);
@@ -409,6 +411,50 @@ TEST_F(GlRendererTest, TheSunCastsAShadowOfABoxOnTheGround) {
   box.GetComponent<MeshRenderer>()->SetShadowCasting(ShadowCastingMode::Off);
   picture = renderer_->RenderToPicture(128, 96);
   EXPECT_NEAR(PixelOfPoint(*picture, camera, shaded)[0], bright, 8) << "a box that casts none";
+}
+
+TEST_F(GlRendererTest, StillMeshesMergeIntoOneDrawPerMaterialAndLeaveWhenTheyMove) {
+  Screen::SetResolution(64, 64);
+  Camera& camera = AddCamera("Camera", {10, 10, 10}, Quaternion::Euler(90, 0, 0));
+  camera.SetBackgroundColor(Color(0, 0, 0, 1));
+  AddSun();
+  const auto red = Colored(Color(1, 0, 0, 1));
+  const auto green = Colored(Color(0, 1, 0, 1));
+  // Two rows of small boxes in one ground cell, a mirrored one among them, and one box
+  // that is moved.
+  for (int i = 0; i < 6; ++i) {
+    AddBox("Red", {7.0f + i, 0, 12}, red, nullptr, {0.5f, 0.5f, i == 2 ? -0.5f : 0.5f});
+    AddBox("Green", {7.0f + i, 0, 8}, green, nullptr, {0.5f, 0.5f, 0.5f});
+  }
+  SceneObject& mover = AddBox("Mover", {13, 0, 10}, red, nullptr, {0.5f, 0.5f, 0.5f});
+  const auto first = renderer_->RenderToPicture(64, 64);
+  EXPECT_EQ(renderer_->LastFrame().batches, 2);
+  for (int i = 0; i < GlStaticBatches::kSettleFrames; ++i) (void)renderer_->RenderToPicture(64, 64);
+  auto picture = renderer_->RenderToPicture(64, 64);
+  EXPECT_EQ(renderer_->LastFrame().drawn, 13);
+  EXPECT_EQ(renderer_->LastFrame().batches, 2) << "one call per material once nothing moves";
+  EXPECT_GT(renderer_->LastFrame().shadow_casters, 0) << "merged meshes still cast shadows";
+  for (int y = 0; y < 64; y += 4) {
+    for (int x = 0; x < 64; x += 4) {
+      const auto a = PixelOf(*first, x, y);
+      const auto b = PixelOf(*picture, x, y);
+      for (int c = 0; c < 3; ++c)
+        ASSERT_NEAR(a[c], b[c], 2) << "merged picture differs at " << x << ", " << y;
+    }
+  }
+  // Moved: drawn at its new place in the same frame, on its own.
+  const Vector3 from{13, 0, 10};
+  const Vector3 to{7, 0, 10};
+  mover.GetTransform().SetPosition(to);
+  picture = renderer_->RenderToPicture(64, 64);
+  EXPECT_EQ(renderer_->LastFrame().batches, 3);
+  EXPECT_LT(PixelOfPoint(*picture, camera, from)[0], 30) << "the moved box is still drawn where it was";
+  EXPECT_GT(PixelOfPoint(*picture, camera, to)[0], 100) << "the moved box is not drawn where it went";
+  // Destroyed: gone in the frame it is gone.
+  Object::DestroyImmediate(mover);
+  picture = renderer_->RenderToPicture(64, 64);
+  EXPECT_LT(PixelOfPoint(*picture, camera, to)[0], 30);
+  EXPECT_EQ(renderer_->LastFrame().drawn, 12);
 }
 
 }  // namespace
