@@ -1,17 +1,22 @@
 // What a learner sees of the world in each session, drawn by the desktop renderer in a window
 // under Xvfb: the session is entered by playing its shipped start script, then the driver's
-// view and a look straight down are drawn and checked for the ground and the painted lines.
-// The pictures are left in the build tree (session_views/) for a look.
+// view and a look straight down are drawn and checked for the ground and the painted lines
+// (with the panels hidden, so the checks see the world and not what covers it). The pictures,
+// with the panels, are left in the build tree (session_views/) for a look.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app_main/testing/InputScript.h"
 #include "app_main/testing/SessionPlayer.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/gl/GlRenderer.h"
@@ -19,6 +24,8 @@
 #include "platform/gl/PngWriter.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
 #include "vehicle/CarCameras.h"
 #include "vehicle/CarStateInfo.h"
 
@@ -78,6 +85,33 @@ int Brightness(const std::array<int, 4>& pixel) {
   return (pixel[0] + pixel[1] + pixel[2]) / 3;
 }
 
+/// The brightest pixel within 2 of the point where world lands in picture, or -1 outside it.
+int BrightestNear(const engine::Texture2D& picture, const engine::Camera& camera,
+                  const engine::Vector3& world) {
+  const auto at = PixelAt(camera, world);
+  if (at[0] < 2 || at[1] < 2 || at[0] >= kWidth - 2 || at[1] >= kHeight - 2) return -1;
+  int brightest = 0;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx)
+      brightest = std::max(brightest, Brightness(PixelOf(picture, at[0] + dx, at[1] + dy)));
+  }
+  return brightest;
+}
+
+/// The world alone: drawn with every canvas (panels, controls, texts) switched off.
+std::shared_ptr<engine::Texture2D> WorldPicture(SessionPlayer& player, engine::GlRenderer& renderer) {
+  std::vector<engine::SceneObject*> hidden;
+  for (engine::Canvas* canvas : player.GetWorld().FindObjectsOfType<engine::Canvas>()) {
+    engine::SceneObject& object = canvas->Owner();
+    if (!object.ActiveSelf()) continue;
+    object.SetActive(false);
+    hidden.push_back(&object);
+  }
+  auto picture = renderer.RenderToPicture(kWidth, kHeight);
+  for (engine::SceneObject* object : hidden) object->SetActive(true);
+  return picture;
+}
+
 /// Share of the pixels in rows [y0, y1) that show color (within 6 a channel).
 double ShareOf(const engine::Texture2D& picture, int y0, int y1, const engine::Color& color) {
   const std::array<int, 3> want = {static_cast<int>(color.r * 255.0f + 0.5f),
@@ -122,9 +156,9 @@ class SessionViews : public ::testing::Test {
     Keep(*renderer.RenderToPicture(kWidth, kHeight), session + "_orbit");
     cameras.SetCameraAngle(0);
     player.Advance(0.2);
-    const auto driver = renderer.RenderToPicture(kWidth, kHeight);
-    Keep(*driver, session + "_driver");
-    // The lower third is ground, the car and the controls, never the sky behind them.
+    Keep(*renderer.RenderToPicture(kWidth, kHeight), session + "_driver");
+    const auto driver = WorldPicture(player, renderer);
+    // The lower third is ground and the car, never the sky behind them.
     const engine::Color sky = MainCamera()->BackgroundColor();
     EXPECT_LT(ShareOf(*driver, 0, kHeight / 3, sky), 0.02) << session << ": sky shows below the horizon";
     EXPECT_GT(renderer.LastFrame().shadow_casters, 0) << session << ": the sun casts no shadow";
@@ -161,7 +195,7 @@ TEST_F(SessionViews, Subject2FieldShowsTheBayLinesFromAbove) {
   engine::Object::DestroyImmediate(top.Owner());
 }
 
-TEST_F(SessionViews, Subject3RouteShowsTheGroundAndTheCarFromAbove) {
+TEST_F(SessionViews, Subject3RouteShowsTheRoadAndItsLaneLinesFromAbove) {
   SessionPlayer player(kSchool);
   ASSERT_NO_FATAL_FAILURE(Enter(player, "subject3_route_start.txt"));
   engine::GlRenderer renderer(player.GetWorld());
@@ -169,6 +203,35 @@ TEST_F(SessionViews, Subject3RouteShowsTheGroundAndTheCarFromAbove) {
   const engine::Vector3 car = CarStateInfo::Instance->SelectCar->GetTransform().Position();
   engine::Camera& top = TopView(car, 18.0f);
   Keep(*renderer.RenderToPicture(kWidth, kHeight), "subject3_top_car");
+  const auto picture = WorldPicture(player, renderer);
+
+  // Each lane line running beside the car shows brighter than the asphalt 0.8 m off it, on
+  // a dash at least (the samples run 10 m along it).
+  // Every baked road surface has its material (one without is not drawn at all).
+  const int line_layer = engine::LayerMask::NameToLayer("RoadLine");
+  const int road_layer = engine::LayerMask::NameToLayer("Road");
+  int lines = 0;
+  player.GetWorld().ForEachSceneObject(false, [&](engine::SceneObject& object) {
+    const auto* line = object.GetComponent<engine::MeshRenderer>();
+    if (line != nullptr && object.Layer() == road_layer) {
+      EXPECT_NE(line->SharedMaterial(), nullptr) << object.Name() << ": a road surface without its material";
+    }
+    if (object.Layer() != line_layer || line == nullptr || !line->Enabled()) return true;
+    const engine::Bounds box = line->WorldBounds();
+    const bool beside = std::abs(box.center.x - car.x) < 8.0f && box.extents.x < 0.3f &&
+                        box.Min().z < car.z - 5.0f && box.Max().z > car.z + 5.0f;
+    if (!beside) return true;
+    int contrast = -255;
+    for (float z = car.z - 5.0f; z <= car.z + 5.0f; z += 0.25f) {
+      const int on = BrightestNear(*picture, top, {box.center.x, box.center.y, z});
+      const int off = BrightestNear(*picture, top, {box.center.x + 0.8f, box.center.y, z});
+      if (on >= 0 && off >= 0) contrast = std::max(contrast, on - off);
+    }
+    EXPECT_GT(contrast, 40) << object.Name() << ": no lane line at x " << box.center.x;
+    ++lines;
+    return true;
+  });
+  EXPECT_GE(lines, 2) << "no lane lines beside the car";
   engine::Object::DestroyImmediate(top.Owner());
 }
 
