@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <typeinfo>
 
@@ -171,6 +172,25 @@ bool Unlit(const Material& material) {
          shader.find("Text") != std::string::npos;
 }
 
+/// The component kinds the walk tells apart by exact type.
+enum class DrawnKind { kTransform, kMeshRenderer, kMeshFilter, kTextMesh, kTerrain, kOther };
+
+DrawnKind KindOf(const std::type_info& type) {
+  static constexpr DrawnKind kKinds[] = {DrawnKind::kTransform, DrawnKind::kMeshRenderer,
+                                         DrawnKind::kMeshFilter, DrawnKind::kTextMesh, DrawnKind::kTerrain};
+  const std::type_info* types[] = {&typeid(Transform), &typeid(MeshRenderer), &typeid(MeshFilter),
+                                   &typeid(TextMesh), &typeid(Terrain)};
+  // One binary holds one name per type, so the names' addresses settle almost every lookup;
+  // the texts are compared only when none matched (another kind, or a type from elsewhere).
+  for (std::size_t i = 0; i < std::size(types); ++i) {
+    if (type.name() == types[i]->name()) return kKinds[i];
+  }
+  for (std::size_t i = 0; i < std::size(types); ++i) {
+    if (type == *types[i]) return kKinds[i];
+  }
+  return DrawnKind::kOther;
+}
+
 float Determinant3(const Matrix4x4& m) {
   return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
          m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
@@ -207,28 +227,40 @@ void GlRenderer::Gather() {
   last_state_ = nullptr;
   // One walk over the scene per frame. The drawn kinds are matched by exact type, which is
   // far cheaper than a cast per component and kind on a route of thousands of objects; only
-  // behaviours are cast further.
+  // behaviours are cast further. Still meshes go to their static batches.
   world_.ForEachSceneObject(false, [this](SceneObject& object) {
     MeshRenderer* renderer = nullptr;
     const MeshFilter* filter = nullptr;
     for (const auto& component : object.Components()) {
       Component* c = component.get();
-      if (!c->IsAlive()) continue;
-      const std::type_info& type = typeid(*c);
-      if (type == typeid(MeshRenderer)) {
-        renderer = static_cast<MeshRenderer*>(c);
-      } else if (type == typeid(MeshFilter)) {
-        filter = static_cast<const MeshFilter*>(c);
-      } else if (type == typeid(TextMesh)) {
-        text_meshes_.push_back(static_cast<TextMesh*>(c));
-      } else if (type == typeid(Terrain)) {
-        const auto* terrain = static_cast<const Terrain*>(c);
-        if (terrain->IsActiveAndEnabled() && terrain->GetTerrainData() != nullptr)
-          terrains_.push_back(terrain);
-      } else if (Behaviour* behaviour = c->AsBehaviour()) {
-        if (!behaviour->IsActiveAndEnabled()) continue;
-        if (auto* camera = dynamic_cast<Camera*>(behaviour)) cameras_.push_back(camera);
-        if (auto* light = dynamic_cast<Light*>(behaviour)) lights_.push_back(light);
+      const DrawnKind kind = KindOf(typeid(*c));
+      // A transform lives as long as its object, which the walk found alive.
+      if (kind == DrawnKind::kTransform || !c->IsAlive()) continue;
+      switch (kind) {
+        case DrawnKind::kTransform:
+          break;
+        case DrawnKind::kMeshRenderer:
+          renderer = static_cast<MeshRenderer*>(c);
+          break;
+        case DrawnKind::kMeshFilter:
+          filter = static_cast<const MeshFilter*>(c);
+          break;
+        case DrawnKind::kTextMesh:
+          text_meshes_.push_back(static_cast<TextMesh*>(c));
+          break;
+        case DrawnKind::kTerrain: {
+          const auto* terrain = static_cast<const Terrain*>(c);
+          if (terrain->IsActiveAndEnabled() && terrain->GetTerrainData() != nullptr)
+            terrains_.push_back(terrain);
+          break;
+        }
+        case DrawnKind::kOther:
+          if (Behaviour* behaviour = c->AsBehaviour();
+              behaviour != nullptr && behaviour->IsActiveAndEnabled()) {
+            if (auto* camera = dynamic_cast<Camera*>(behaviour)) cameras_.push_back(camera);
+            if (auto* light = dynamic_cast<Light*>(behaviour)) lights_.push_back(light);
+          }
+          break;
       }
     }
     if (renderer != nullptr && filter != nullptr && renderer->Enabled() &&

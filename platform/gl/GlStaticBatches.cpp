@@ -42,26 +42,40 @@ std::size_t GlStaticBatches::KeyHash::operator()(const Key& key) const {
   return hash;
 }
 
+GlStaticBatches::Entry& GlStaticBatches::EntryFor(const MeshRenderer& renderer) {
+  if (cursor_ < entries_.size() && entries_[cursor_].renderer == &renderer) return entries_[cursor_++];
+  const auto found = index_.find(&renderer);
+  if (found != index_.end()) {
+    cursor_ = found->second + 1;
+    return entries_[found->second];
+  }
+  index_.emplace(&renderer, entries_.size());
+  Entry& entry = entries_.emplace_back();
+  entry.renderer = &renderer;
+  cursor_ = entries_.size();
+  return entry;
+}
+
 bool GlStaticBatches::Offer(const MeshRenderer& renderer, const std::shared_ptr<Mesh>& mesh,
                             std::uint64_t frame) {
-  const auto [found, inserted] = entries_.try_emplace(&renderer);
-  Entry& entry = found->second;
+  Entry& entry = EntryFor(renderer);
+  const bool seen_last_frame = entry.seen_frame != 0 && entry.seen_frame + 1 == frame;
+  entry.seen_frame = frame;
   if (renderer.HasPropertyBlock() || mesh == nullptr) {
     Leave(entry);
-    entries_.erase(found);
+    entry.mesh_address = nullptr;
+    entry.still_frames = 0;
     return false;
   }
   const SceneObject& object = renderer.Owner();
   const Matrix4x4& model = object.GetTransform().LocalToWorldMatrix();
   const auto layer_bit = static_cast<std::int32_t>(1u << static_cast<unsigned>(object.Layer()));
-  const bool seen_last_frame = !inserted && entry.seen_frame + 1 == frame;
   if (seen_last_frame && Same(entry, renderer, *mesh, model, layer_bit)) {
     entry.still_frames = std::min(entry.still_frames + 1, kSettleFrames);
   } else {
     Leave(entry);
     Record(entry, renderer, mesh, model, layer_bit);
   }
-  entry.seen_frame = frame;
   if (!entry.batched && entry.still_frames >= kSettleFrames && Opaque(entry)) Join(entry, *mesh);
   return entry.batched;
 }
@@ -117,13 +131,17 @@ void GlStaticBatches::Join(Entry& entry, const Mesh& mesh) {
 }
 
 void GlStaticBatches::Finish(std::uint64_t frame) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.seen_frame == frame) {
-      ++it;
-      continue;
-    }
-    Leave(it->second);
-    it = entries_.erase(it);
+  cursor_ = 0;
+  bool gone = false;
+  for (Entry& entry : entries_) {
+    if (entry.seen_frame == frame) continue;
+    Leave(entry);
+    gone = true;
+  }
+  if (gone) {
+    std::erase_if(entries_, [frame](const Entry& entry) { return entry.seen_frame != frame; });
+    index_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].renderer, i);
   }
   if (!touched_.empty()) Rebuild();
 }
@@ -132,7 +150,7 @@ void GlStaticBatches::Rebuild() {
   // Every batch's parts, from the entries that are batched now.
   std::unordered_map<Key, std::vector<std::pair<const Entry*, int>>, KeyHash> parts;
   std::unordered_map<Key, std::uint64_t, KeyHash> first_order;
-  for (const auto& [renderer, entry] : entries_) {
+  for (const Entry& entry : entries_) {
     if (!entry.batched) continue;
     int slot = 0;
     for (const Key& key : entry.keys) {

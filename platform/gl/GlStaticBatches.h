@@ -18,7 +18,8 @@ class MeshRenderer;
 
 /// What does not move, merged: a mesh renderer whose placement, mesh, materials and flags
 /// stayed the same for kSettleFrames frames joins the batch of its material in its ground
-/// cell (kCellSize metres square), whose geometry is its members' carried to world space.
+/// cell (kCellSize metres square: few calls, yet culled by
+/// the cells in view), whose geometry is its members' carried to world space.
 /// The renderer then draws each batch with one call instead of each member, and the walk
 /// and culling see one box per batch. A member that changes in any of these, or is not
 /// offered in a frame (destroyed, disabled, deactivated), leaves its batch at once; the
@@ -27,7 +28,7 @@ class MeshRenderer;
 class GlStaticBatches {
  public:
   static constexpr int kSettleFrames = 3;
-  static constexpr float kCellSize = 64.0f;
+  static constexpr float kCellSize = 128.0f;
 
   struct Batch {
     std::shared_ptr<Material> material;
@@ -64,6 +65,7 @@ class GlStaticBatches {
   };
   /// What a renderer was last seen with.
   struct Entry {
+    const MeshRenderer* renderer = nullptr;
     std::weak_ptr<Mesh> mesh;
     const Mesh* mesh_address = nullptr;
     std::uint64_t mesh_revision = 0;
@@ -101,7 +103,13 @@ class GlStaticBatches {
   /// Adds sub-mesh slot of entry's mesh, carried by its placement, to geometry.
   static void Append(const Entry& entry, const Mesh& mesh, int slot, Geometry& geometry);
 
-  std::unordered_map<const MeshRenderer*, Entry> entries_;
+  /// Found for a renderer offered: the one after the last found first (the walk's order
+  /// mostly stays from frame to frame), else through index_; a new one at the end.
+  [[nodiscard]] Entry& EntryFor(const MeshRenderer& renderer);
+
+  std::vector<Entry> entries_;
+  std::unordered_map<const MeshRenderer*, std::size_t> index_;
+  std::size_t cursor_ = 0;
   std::uint64_t offers_ = 0;
   std::unordered_map<Key, std::size_t, KeyHash> batch_of_key_;
   std::vector<Batch> batches_;
