@@ -5,7 +5,8 @@
 // Besides the wall time of a whole frame (with the picture read back), the counters split
 // it: prepare_ms is the renderer's own CPU work (scene walk, culling, batching, instance
 // data), submit_ms the time inside the scene's GL calls (on llvmpipe the driver's vertex
-// work), ui_ms the UI pass; the rest of the frame is the read-back.
+// work), ui_ms the UI pass; the rest of the frame is the read-back. The route stands still,
+// so after its first frames it is drawn through the renderer's static batches.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -15,6 +16,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlStaticBatches.h"
 #include "platform/gl/GlTestSupport.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
@@ -81,7 +83,9 @@ void RunFrames(benchmark::State& state, bool facing_route) {
   Route route;
   if (!facing_route) route.camera->GetTransform().SetRotation(engine::Quaternion::Euler(35, 180, 0));
   engine::GlRenderer renderer(route.world);
-  (void)renderer.RenderToPicture(kWidth, kHeight);  // uploads and first-use costs
+  // Uploads, first-use costs and the route settling into its static batches.
+  for (int i = 0; i <= engine::GlStaticBatches::kSettleFrames; ++i)
+    (void)renderer.RenderToPicture(kWidth, kHeight);
   double prepare_ms = 0.0;
   double submit_ms = 0.0;
   double ui_ms = 0.0;

@@ -15,6 +15,8 @@
 #include "hud/SessionHooks.h"
 #include "persistence/context/RuntimeContext.h"
 #include "platform/base/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -172,7 +174,9 @@ void TeachingScenes::Build(std::string_view scene_name, const RuntimeFactory& ru
   engine::SceneObject& car_anchor = engine::SceneObject::Create("PlayerCar");
 
   engine::SceneObject& sky_object = engine::SceneObject::Create("Sky");
-  sky_object.AddComponent<engine::Light>();
+  // The sun: high in the south-west, so the car's shadow falls beside it, in view of the driver.
+  sky_object.GetTransform().SetRotation(engine::Quaternion::Euler(55.0f, -30.0f, 0.0f));
+  sky_object.AddComponent<engine::Light>().SetType(engine::LightType::Directional);
   auto& sky = sky_object.AddComponent<SceneSky>();
 
   engine::SceneObject& host_object = engine::SceneObject::Create("RuntimeEditor");

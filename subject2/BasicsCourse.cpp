@@ -8,6 +8,8 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/Terrain.h"
 #include "scene/TriggerCheck.h"
 #include "subject2/BasicsA.h"
 #include "subject2/BasicsB.h"
@@ -49,6 +51,26 @@ void BuildGround() {
   ground.SetLayer(engine::LayerMask::NameToLayer("Ground"));
   ground.GetTransform().SetPosition({90.0f, -0.5f, 40.0f});
   ground.AddComponent<engine::BoxCollider>().SetSize({400.0f, 1.0f, 300.0f});
+  // What the learner sees of it: a flat concrete terrain over the collider's top face.
+  engine::SceneObject& surface = engine::SceneObject::Create("GroundSurface");
+  surface.SetLayer(engine::LayerMask::NameToLayer("Terrain"));
+  surface.GetTransform().SetPosition({90.0f - 200.0f, 0.0f, 40.0f - 150.0f});
+  auto data = std::make_shared<engine::TerrainData>();
+  data->SetName("BasicsGround");
+  data->SetHeightmapResolution(2);
+  data->SetSize({400.0f, 1.0f, 300.0f});
+  auto material = std::make_shared<engine::Material>("Standard");
+  material->SetName("BasicsGround");
+  material->SetMainColor({0.55f, 0.56f, 0.55f, 1.0f});
+  auto& terrain = surface.AddComponent<engine::Terrain>();
+  terrain.SetTerrainData(std::move(data));
+  terrain.SetMaterialTemplate(std::move(material));
+  // The sun, as over the field and the route, so the car stands on the ground by its shadow.
+  engine::SceneObject& sun = engine::SceneObject::Create("Sun");
+  sun.GetTransform().SetRotation(engine::Quaternion::Euler(55.0f, -30.0f, 0.0f));
+  auto& light = sun.AddComponent<engine::Light>();
+  light.SetType(engine::LightType::Directional);
+  light.SetIntensity(0.65f);
 }
 
 /// Lesson A: a straight lane. Forward over T1 and T2 to the blue line T3, back over T4 to

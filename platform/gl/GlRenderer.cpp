@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <typeinfo>
 
@@ -17,6 +18,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Terrain.h"
+#include "platform/render/TerrainMesh.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/Utf8.h"
@@ -56,11 +59,28 @@ in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
 uniform sampler2D u_texture;
+uniform sampler2DShadow u_shadow_map;
+uniform mat4 u_shadow_matrix;
+uniform int u_shadowed;
 uniform int u_lit;
 uniform vec3 u_ambient;
 uniform int u_light_count;
 uniform vec4 u_light_position[8];
 uniform vec4 u_light_color[8];
+// The fraction of the first light that reaches p: four comparison taps, each a 2 x 2 blend,
+// over a texel and a half; outside the map everything is lit.
+float Sunlit(vec3 p, vec3 n, vec3 to_light) {
+  float slope = 1.0 - max(dot(n, to_light), 0.0);
+  vec3 s = (u_shadow_matrix * vec4(p + n * (0.03 + 0.08 * slope), 1.0)).xyz;
+  if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  vec2 texel = 1.5 / vec2(textureSize(u_shadow_map, 0));
+  float depth = s.z - 0.0005;
+  float lit = texture(u_shadow_map, vec3(s.xy + vec2(-texel.x, -texel.y) * 0.5, depth));
+  lit += texture(u_shadow_map, vec3(s.xy + vec2(texel.x, -texel.y) * 0.5, depth));
+  lit += texture(u_shadow_map, vec3(s.xy + vec2(-texel.x, texel.y) * 0.5, depth));
+  lit += texture(u_shadow_map, vec3(s.xy + vec2(texel.x, texel.y) * 0.5, depth));
+  return lit * 0.25;
+}
 void main() {
   vec4 base = texture(u_texture, v_uv) * v_color;
   vec3 light = vec3(1.0);
@@ -80,11 +100,27 @@ void main() {
         float fall = clamp(1.0 - dist / max(u_light_color[i].a, 1e-4), 0.0, 1.0);
         attenuation = fall * fall;
       }
-      light += u_light_color[i].rgb * max(dot(n, to_light), 0.0) * attenuation;
+      float facing = max(dot(n, to_light), 0.0);
+      if (i == 0 && u_shadowed == 1 && facing > 0.0) attenuation *= Sunlit(v_world, n, to_light);
+      light += u_light_color[i].rgb * facing * attenuation;
     }
   }
   o_color = vec4(base.rgb * light, base.a);
 }
+)";
+
+// The shadow map's casters: depth only.
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in mat4 a_model;
+uniform mat4 u_view_projection;
+void main() {
+  gl_Position = u_view_projection * (a_model * vec4(a_position, 1.0));
+}
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 constexpr int kInstanceFloats = 29;
@@ -113,9 +149,7 @@ std::array<Plane, 6> FrustumPlanes(const Matrix4x4& m) {
   return planes;
 }
 
-bool Outside(const std::array<Plane, 6>& planes, const Bounds& box) {
-  const Vector3& c = box.center;
-  const Vector3& e = box.extents;
+bool Outside(const std::array<Plane, 6>& planes, const Vector3& c, const Vector3& e) {
   for (const Plane& p : planes) {
     const float distance = p.a * c.x + p.b * c.y + p.c * c.z + p.d;
     const float radius = std::abs(p.a) * e.x + std::abs(p.b) * e.y + std::abs(p.c) * e.z;
@@ -138,6 +172,25 @@ bool Unlit(const Material& material) {
          shader.find("Text") != std::string::npos;
 }
 
+/// The component kinds the walk tells apart by exact type.
+enum class DrawnKind { kTransform, kMeshRenderer, kMeshFilter, kTextMesh, kTerrain, kOther };
+
+DrawnKind KindOf(const std::type_info& type) {
+  static constexpr DrawnKind kKinds[] = {DrawnKind::kTransform, DrawnKind::kMeshRenderer,
+                                         DrawnKind::kMeshFilter, DrawnKind::kTextMesh, DrawnKind::kTerrain};
+  const std::type_info* types[] = {&typeid(Transform), &typeid(MeshRenderer), &typeid(MeshFilter),
+                                   &typeid(TextMesh), &typeid(Terrain)};
+  // One binary holds one name per type, so the names' addresses settle almost every lookup;
+  // the texts are compared only when none matched (another kind, or a type from elsewhere).
+  for (std::size_t i = 0; i < std::size(types); ++i) {
+    if (type.name() == types[i]->name()) return kKinds[i];
+  }
+  for (std::size_t i = 0; i < std::size(types); ++i) {
+    if (type == *types[i]) return kKinds[i];
+  }
+  return DrawnKind::kOther;
+}
+
 float Determinant3(const Matrix4x4& m) {
   return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
          m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
@@ -146,8 +199,14 @@ float Determinant3(const Matrix4x4& m) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(World& world) : world_(world), lit_("lit", kLitVertex, kLitFragment) {
+GlRenderer::GlRenderer(World& world)
+    : world_(world),
+      lit_("lit", kLitVertex, kLitFragment),
+      depth_("depth", kDepthVertex, kDepthFragment),
+      ground_material_(std::make_shared<Material>("Standard")) {
   glGenBuffers(1, &instance_buffer_);
+  ground_material_->SetName("Ground");
+  ground_material_->SetMainColor(kGroundColor);
 }
 
 GlRenderer::~GlRenderer() {
@@ -160,36 +219,57 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::Gather() {
   drawables_.clear();
   text_meshes_.clear();
+  terrains_.clear();
   lights_.clear();
   cameras_.clear();
   material_states_.clear();
+  last_material_ = nullptr;
+  last_state_ = nullptr;
   // One walk over the scene per frame. The drawn kinds are matched by exact type, which is
   // far cheaper than a cast per component and kind on a route of thousands of objects; only
-  // behaviours are cast further.
+  // behaviours are cast further. Still meshes go to their static batches.
   world_.ForEachSceneObject(false, [this](SceneObject& object) {
     MeshRenderer* renderer = nullptr;
     const MeshFilter* filter = nullptr;
     for (const auto& component : object.Components()) {
       Component* c = component.get();
-      if (!c->IsAlive()) continue;
-      const std::type_info& type = typeid(*c);
-      if (type == typeid(MeshRenderer)) {
-        renderer = static_cast<MeshRenderer*>(c);
-      } else if (type == typeid(MeshFilter)) {
-        filter = static_cast<const MeshFilter*>(c);
-      } else if (type == typeid(TextMesh)) {
-        text_meshes_.push_back(static_cast<TextMesh*>(c));
-      } else if (Behaviour* behaviour = c->AsBehaviour()) {
-        if (!behaviour->IsActiveAndEnabled()) continue;
-        if (auto* camera = dynamic_cast<Camera*>(behaviour)) cameras_.push_back(camera);
-        if (auto* light = dynamic_cast<Light*>(behaviour)) lights_.push_back(light);
+      const DrawnKind kind = KindOf(typeid(*c));
+      // A transform lives as long as its object, which the walk found alive.
+      if (kind == DrawnKind::kTransform || !c->IsAlive()) continue;
+      switch (kind) {
+        case DrawnKind::kTransform:
+          break;
+        case DrawnKind::kMeshRenderer:
+          renderer = static_cast<MeshRenderer*>(c);
+          break;
+        case DrawnKind::kMeshFilter:
+          filter = static_cast<const MeshFilter*>(c);
+          break;
+        case DrawnKind::kTextMesh:
+          text_meshes_.push_back(static_cast<TextMesh*>(c));
+          break;
+        case DrawnKind::kTerrain: {
+          const auto* terrain = static_cast<const Terrain*>(c);
+          if (terrain->IsActiveAndEnabled() && terrain->GetTerrainData() != nullptr)
+            terrains_.push_back(terrain);
+          break;
+        }
+        case DrawnKind::kOther:
+          if (Behaviour* behaviour = c->AsBehaviour();
+              behaviour != nullptr && behaviour->IsActiveAndEnabled()) {
+            if (auto* camera = dynamic_cast<Camera*>(behaviour)) cameras_.push_back(camera);
+            if (auto* light = dynamic_cast<Light*>(behaviour)) lights_.push_back(light);
+          }
+          break;
       }
     }
-    if (renderer != nullptr && filter != nullptr && filter->SharedMesh() != nullptr) {
-      drawables_.push_back({renderer, filter});
+    if (renderer != nullptr && filter != nullptr && renderer->Enabled() &&
+        !statics_.Offer(*renderer, filter->SharedMesh(), frame_)) {
+      AddDrawable(*renderer, *filter);
     }
     return true;
   });
+  statics_.Finish(frame_);
   // Directional lights first (they light everything), then the brightest.
   std::stable_sort(lights_.begin(), lights_.end(), [](const Light* a, const Light* b) {
     const bool a_dir = a->Type() == LightType::Directional;
@@ -198,20 +278,63 @@ void GlRenderer::Gather() {
     return a->Intensity() > b->Intensity();
   });
   if (lights_.size() > static_cast<std::size_t>(kMaxLights)) lights_.resize(kMaxLights);
+  for (const Terrain* terrain : terrains_) terrain_meshes_[terrain].seen_frame = frame_;
+}
+
+void GlRenderer::AddDrawable(MeshRenderer& renderer, const MeshFilter& filter) {
+  const std::shared_ptr<Mesh>& shared_mesh = filter.SharedMesh();
+  if (shared_mesh == nullptr) return;
+  Drawable drawable;
+  drawable.renderer = &renderer;
+  drawable.source = shared_mesh.get();
+  // Neighbours mostly share a mesh: the last lookup is kept.
+  if (!drawables_.empty() && drawables_.back().source == drawable.source) {
+    drawable.mesh = drawables_.back().mesh;
+  } else {
+    drawable.mesh = resources_.MeshFor(shared_mesh);
+  }
+  if (drawable.mesh == nullptr) return;
+  const SceneObject& object = renderer.Owner();
+  const Matrix4x4& model = object.GetTransform().LocalToWorldMatrix();
+  drawable.model = &model;
+  // The mesh's box carried to world axes: centre moved, extents through |M|.
+  const Bounds& local = shared_mesh->GetBounds();
+  drawable.centre = model.MultiplyPoint3x4(local.center);
+  const Vector3& e = local.extents;
+  drawable.extents =
+      Vector3(std::abs(model(0, 0)) * e.x + std::abs(model(0, 1)) * e.y + std::abs(model(0, 2)) * e.z,
+              std::abs(model(1, 0)) * e.x + std::abs(model(1, 1)) * e.y + std::abs(model(1, 2)) * e.z,
+              std::abs(model(2, 0)) * e.x + std::abs(model(2, 1)) * e.y + std::abs(model(2, 2)) * e.z);
+  drawable.layer_bit = static_cast<std::int32_t>(1u << static_cast<unsigned>(object.Layer()));
+  drawable.casting = renderer.ShadowCasting();
+  drawable.overridden = renderer.HasPropertyBlock();
+  drawable.receive_shadows = renderer.ReceiveShadows();
+  drawables_.push_back(drawable);
 }
 
 const GlRenderer::MaterialState& GlRenderer::StateOf(const Material& material) {
+  // Neighbours on a route mostly share a material: the last lookup is kept.
+  if (&material == last_material_ && last_state_ != nullptr) return *last_state_;
+  last_material_ = &material;
   const auto found = material_states_.find(&material);
-  if (found != material_states_.end()) return found->second;
+  if (found != material_states_.end()) {
+    last_state_ = &found->second;
+    return found->second;
+  }
   MaterialState state;
   state.color = material.MainColor();
   state.texture = material.MainTexture();
+  state.texture_id = resources_.TextureFor(state.texture);
   const Vector2 scale = material.MainTextureScale();
   const Vector2 offset = material.MainTextureOffset();
   state.texture_st = Vector4(scale.x, scale.y, offset.x, offset.y);
   state.lit = !Unlit(material);
-  state.queued_transparent = material.RenderQueue().value_or(2000) >= 3000;
-  return material_states_.emplace(&material, std::move(state)).first->second;
+  state.queue = material.RenderQueue().value_or(2000);
+  state.queued_transparent = state.queue >= 3000;
+  state.decal =
+      material.ShaderName().find("Decal") != std::string::npos || (state.queue > 2000 && state.queue < 3000);
+  last_state_ = &material_states_.emplace(&material, std::move(state)).first->second;
+  return *last_state_;
 }
 
 void GlRenderer::Render(unsigned framebuffer, int width, int height) {
@@ -230,6 +353,8 @@ void GlRenderer::Render(unsigned framebuffer, int width, int height) {
     return a->Depth() < b->Depth();
   });
   stats_.prepare_ms += Lap(clock);
+  shadow_ready_ = RenderShadows(cameras);
+  clock = std::chrono::steady_clock::now();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -263,6 +388,7 @@ void GlRenderer::Render(unsigned framebuffer, int width, int height) {
   stats_.ui_ms += Lap(clock);
   glDisable(GL_SCISSOR_TEST);
   std::erase_if(text_geometry_, [this](const auto& entry) { return entry.second.seen_frame + 1 < frame_; });
+  std::erase_if(terrain_meshes_, [this](const auto& entry) { return entry.second.seen_frame + 1 < frame_; });
   if (frame_ % 300 == 0) resources_.Collect();
 }
 
@@ -303,81 +429,169 @@ void GlRenderer::DrawCamera(Camera& camera, unsigned framebuffer, int width, int
 
 void GlRenderer::CollectItems(const Camera& camera, const Matrix4x4& view_projection) {
   items_.clear();
-  const auto planes = FrustumPlanes(view_projection);
   const Vector3 eye = camera.GetTransform().Position();
   const std::int32_t mask = camera.CullingMask();
-  // Neighbours on a route mostly share mesh and texture: remember the last lookups.
-  const Mesh* last_mesh = nullptr;
-  const GlResources::GpuMesh* last_gpu = nullptr;
-  const Texture* last_texture = nullptr;
-  unsigned last_texture_id = 0;
-  const Material* last_material = nullptr;
-  const MaterialState* last_state = nullptr;
-  for (const Drawable& drawable : drawables_) {
-    MeshRenderer* renderer = drawable.renderer;
-    if (!renderer->IsAlive() || !renderer->Enabled()) continue;
-    const SceneObject& object = renderer->Owner();
-    if ((mask & (1 << object.Layer())) == 0) continue;
-    const std::shared_ptr<Mesh>& shared_mesh = drawable.filter->SharedMesh();
-    const Matrix4x4& model = object.GetTransform().LocalToWorldMatrix();
-    // The mesh's box carried to world axes: centre moved, extents through |M|.
-    const Bounds& local = shared_mesh->GetBounds();
-    const Vector3 centre = model.MultiplyPoint3x4(local.center);
-    const Vector3& e = local.extents;
-    const Vector3 extents(
-        std::abs(model(0, 0)) * e.x + std::abs(model(0, 1)) * e.y + std::abs(model(0, 2)) * e.z,
-        std::abs(model(1, 0)) * e.x + std::abs(model(1, 1)) * e.y + std::abs(model(1, 2)) * e.z,
-        std::abs(model(2, 0)) * e.x + std::abs(model(2, 1)) * e.y + std::abs(model(2, 2)) * e.z);
-    if (Outside(planes, Bounds(centre, extents * 2.0f))) {
-      ++stats_.culled;
-      continue;
-    }
-    if (shared_mesh.get() != last_mesh) {
-      last_mesh = shared_mesh.get();
-      last_gpu = resources_.MeshFor(shared_mesh);
-    }
-    const GlResources::GpuMesh* mesh = last_gpu;
-    if (mesh == nullptr) continue;
-    ++stats_.drawn;
-    const float distance = (centre - eye).SqrMagnitude();
-    const auto& slots = renderer->SharedMaterials();
-    const int count = std::min(static_cast<int>(slots.size()), static_cast<int>(mesh->sub_meshes.size()));
-    const bool overridden = renderer->HasPropertyBlock();
-    for (int slot = 0; slot < count; ++slot) {
-      const Material* material = slots[static_cast<std::size_t>(slot)].get();
-      if (material == nullptr || mesh->sub_meshes[static_cast<std::size_t>(slot)].second == 0) continue;
-      if (material != last_material) {
-        last_material = material;
-        last_state = &StateOf(*material);
-      }
-      const MaterialState& state = *last_state;
-      DrawItem item;
-      item.material = material;
-      item.mesh = mesh;
-      item.sub_mesh = slot;
-      item.model = model;
-      item.distance = distance;
-      item.color = overridden ? renderer->ResolvedColor(slot, Material::kMainColor) : state.color;
-      if (overridden) {
-        item.texture = resources_.TextureFor(renderer->ResolvedTexture(slot, Material::kMainTexture));
-      } else {
-        if (state.texture.get() != last_texture || last_texture == nullptr) {
-          last_texture = state.texture.get();
-          last_texture_id = resources_.TextureFor(state.texture);
-        }
-        item.texture = last_texture_id;
-      }
-      item.texture_st = state.texture_st;
-      item.lit = state.lit;
-      item.blended = item.color.a < 1.0f || state.queued_transparent;
-      items_.push_back(item);
-    }
-  }
+  CollectMeshes(view_projection, eye, mask, Pass::Color);
+  CollectTerrains(view_projection, eye, mask);
   for (TextMesh* text : text_meshes_) {
     if (!text->IsAlive() || !text->Owner().ActiveInHierarchy()) continue;
     if ((mask & (1 << text->Owner().Layer())) == 0) continue;
     AddTextMesh(*text, eye);
   }
+}
+
+void GlRenderer::CollectMeshes(const Matrix4x4& view_projection, const Vector3& eye, std::int32_t mask,
+                               Pass pass) {
+  const auto planes = FrustumPlanes(view_projection);
+  for (const Drawable& drawable : drawables_) {
+    if (pass == Pass::Depth ? drawable.casting == ShadowCastingMode::Off
+                            : drawable.casting == ShadowCastingMode::ShadowsOnly) {
+      continue;
+    }
+    // A camera's hooks run between the walk and the passes and may destroy what it found.
+    if ((mask & drawable.layer_bit) == 0 || !drawable.renderer->IsAlive()) continue;
+    if (Outside(planes, drawable.centre, drawable.extents)) {
+      if (pass == Pass::Color) ++stats_.culled;
+      continue;
+    }
+    if (pass == Pass::Color) ++stats_.drawn;
+    const GlResources::GpuMesh& mesh = *drawable.mesh;
+    const MeshRenderer* renderer = drawable.renderer;
+    const float distance = (drawable.centre - eye).SqrMagnitude();
+    const auto& slots = renderer->SharedMaterials();
+    const int count = std::min(static_cast<int>(slots.size()), static_cast<int>(mesh.sub_meshes.size()));
+    for (int slot = 0; slot < count; ++slot) {
+      const Material* material = slots[static_cast<std::size_t>(slot)].get();
+      if (material == nullptr) continue;
+      AddMeshItem(*material, mesh, slot, *drawable.model, distance, drawable.overridden ? renderer : nullptr,
+                  drawable.receive_shadows, pass);
+    }
+  }
+  CollectStaticBatches(view_projection, eye, mask, pass);
+}
+
+void GlRenderer::CollectStaticBatches(const Matrix4x4& view_projection, const Vector3& eye, std::int32_t mask,
+                                      Pass pass) {
+  const auto planes = FrustumPlanes(view_projection);
+  for (const GlStaticBatches::Batch& batch : statics_.Batches()) {
+    if (pass == Pass::Depth ? batch.casting == ShadowCastingMode::Off
+                            : batch.casting == ShadowCastingMode::ShadowsOnly) {
+      continue;
+    }
+    if ((mask & batch.layer_bit) == 0) continue;
+    if (Outside(planes, batch.centre, batch.extents)) {
+      if (pass == Pass::Color) stats_.culled += batch.members;
+      continue;
+    }
+    const GlResources::GpuMesh* mesh = resources_.MeshFor(batch.mesh);
+    if (mesh == nullptr || batch.material == nullptr) continue;
+    if (pass == Pass::Color) stats_.drawn += batch.members;
+    AddMeshItem(*batch.material, *mesh, 0, Matrix4x4::kIdentity, (batch.centre - eye).SqrMagnitude(), nullptr,
+                batch.receive_shadows, pass);
+  }
+}
+
+void GlRenderer::AddMeshItem(const Material& material, const GlResources::GpuMesh& mesh, int slot,
+                             const Matrix4x4& model, float distance, const MeshRenderer* overriding,
+                             bool receive_shadows, Pass pass) {
+  if (mesh.sub_meshes[static_cast<std::size_t>(slot)].second == 0) return;
+  const MaterialState& state = StateOf(material);
+  const Color color =
+      overriding != nullptr ? overriding->ResolvedColor(slot, Material::kMainColor) : state.color;
+  const bool blended = color.a < 1.0f || state.queued_transparent;
+  // Blended surfaces and decals flat on the ground throw no shadow worth its cost.
+  if (pass == Pass::Depth && (blended || state.decal)) return;
+  DrawItem& item = items_.emplace_back();
+  item.material = &material;
+  item.mesh = &mesh;
+  item.sub_mesh = slot;
+  item.model = model;
+  item.distance = distance;
+  item.color = color;
+  item.blended = blended;
+  item.offset = state.decal;
+  item.texture = overriding != nullptr
+                     ? resources_.TextureFor(overriding->ResolvedTexture(slot, Material::kMainTexture))
+                     : state.texture_id;
+  item.texture_st = state.texture_st;
+  item.lit = state.lit;
+  item.queue = state.queue;
+  item.receive_shadows = receive_shadows;
+}
+
+void GlRenderer::CollectTerrains(const Matrix4x4& view_projection, const Vector3& eye, std::int32_t mask) {
+  const auto planes = FrustumPlanes(view_projection);
+  for (const Terrain* terrain : terrains_) {
+    if (!terrain->IsAlive() || (mask & (1 << terrain->Owner().Layer())) == 0) continue;
+    const std::shared_ptr<Mesh>& geometry = TerrainGeometry(*terrain);
+    const Vector3 origin = terrain->GetPosition();
+    const Bounds& local = geometry->GetBounds();
+    const Bounds world(local.center + origin, local.Size());
+    if (Outside(planes, world.center, world.extents)) {
+      ++stats_.culled;
+      continue;
+    }
+    const GlResources::GpuMesh* mesh = resources_.MeshFor(geometry);
+    if (mesh == nullptr) continue;
+    const Material& material =
+        terrain->MaterialTemplate() != nullptr ? *terrain->MaterialTemplate() : *ground_material_;
+    const MaterialState& state = StateOf(material);
+    DrawItem item;
+    item.material = &material;
+    item.mesh = mesh;
+    item.model = Matrix4x4::Translate(origin);
+    item.distance = (world.center - eye).SqrMagnitude();
+    item.color = state.color;
+    item.texture = state.texture_id;
+    item.texture_st = state.texture_st;
+    item.lit = state.lit;
+    item.queue = state.queue;
+    ++stats_.drawn;
+    items_.push_back(item);
+  }
+}
+
+const std::shared_ptr<Mesh>& GlRenderer::TerrainGeometry(const Terrain& terrain) {
+  const std::shared_ptr<TerrainData>& data = terrain.GetTerrainData();
+  TerrainMeshCache& cache = terrain_meshes_[&terrain];
+  if (cache.mesh == nullptr || cache.data.lock() != data || cache.revision != data->Revision()) {
+    cache.mesh = TerrainMesh::Build(*data);
+    cache.data = data;
+    cache.revision = data->Revision();
+  }
+  return cache.mesh;
+}
+
+bool GlRenderer::RenderShadows(const std::vector<Camera*>& cameras) {
+  if (!shadow_.Valid() || !depth_.Valid() || lights_.empty() ||
+      lights_.front()->Type() != LightType::Directional) {
+    return false;
+  }
+  // The square follows what the screen's topmost camera looks at.
+  const Camera* focus_camera = nullptr;
+  for (const Camera* camera : cameras) {
+    if (camera->TargetTexture() == nullptr) focus_camera = camera;
+  }
+  if (focus_camera == nullptr && !cameras.empty()) focus_camera = cameras.back();
+  if (focus_camera == nullptr) return false;
+  auto clock = std::chrono::steady_clock::now();
+  const Transform& eye = focus_camera->GetTransform();
+  const Vector3 focus = eye.Position() + eye.Forward() * (GlShadowMap::kHalfExtent * 0.5f);
+  shadow_.Aim(lights_.front()->GetTransform().Rotation(), focus);
+  items_.clear();
+  CollectMeshes(shadow_.ViewProjection(), focus, ~0, Pass::Depth);
+  stats_.shadow_casters = static_cast<int>(items_.size());
+  stats_.prepare_ms += Lap(clock);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_.Framebuffer());
+  glViewport(0, 0, GlShadowMap::kSize, GlShadowMap::kSize);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  stats_.submit_ms += Lap(clock);
+  SubmitItems(shadow_.ViewProjection(), false, Pass::Depth);
+  return true;
 }
 
 void GlRenderer::AddTextMesh(const TextMesh& text, const Vector3& eye) {
@@ -518,7 +732,7 @@ void GlRenderer::UploadLights() {
 
 bool GlRenderer::SameBatch(const DrawItem& a, const DrawItem& b) {
   return a.material == b.material && a.texture == b.texture && a.mesh == b.mesh && a.sub_mesh == b.sub_mesh &&
-         a.texture_st == b.texture_st;
+         a.texture_st == b.texture_st && a.receive_shadows == b.receive_shadows;
 }
 
 std::size_t GlRenderer::BatchKeyHash::operator()(const DrawItem* item) const {
@@ -533,10 +747,11 @@ std::size_t GlRenderer::BatchKeyHash::operator()(const DrawItem* item) const {
 }
 
 void GlRenderer::OrderItems() {
-  // Opaque items in batches of one material, texture, mesh and sub-mesh, the batches in the
-  // order they first appear; blended items after them, back to front. Linear in the items:
-  // neighbours on a route mostly fall into one of the last few batches, and a comparison
-  // sort of thousands of items cost more than the rest of the frame's own work.
+  // Opaque items in batches of one material, texture, mesh and sub-mesh, the batches by
+  // their queue and then in the order they first appear; blended items after them, back to
+  // front. Linear in the items: neighbours on a route mostly fall into one of the last few
+  // batches, and a comparison sort of thousands of items cost more than the rest of the
+  // frame's own work.
   constexpr std::size_t kRecentBatches = 16;
   batch_first_.clear();
   batch_count_.clear();
@@ -570,11 +785,17 @@ void GlRenderer::OrderItems() {
     batch_of_[i] = batch;
     ++batch_count_[batch];
   }
-  // Each batch's first place in the order, then the items in their own order within it.
+  // Each batch's first place in the order (batches taken by queue), then the items in their
+  // own order within it.
+  batch_rank_.resize(batch_first_.size());
+  for (std::size_t b = 0; b < batch_rank_.size(); ++b) batch_rank_[b] = b;
+  std::stable_sort(batch_rank_.begin(), batch_rank_.end(), [this](std::size_t a, std::size_t b) {
+    return items_[batch_first_[a]].queue < items_[batch_first_[b]].queue;
+  });
   std::size_t next = 0;
-  for (std::size_t& count : batch_count_) {
-    const std::size_t size = count;
-    count = next;
+  for (const std::size_t b : batch_rank_) {
+    const std::size_t size = batch_count_[b];
+    batch_count_[b] = next;
     next += size;
   }
   order_.resize(items_.size());
@@ -586,7 +807,41 @@ void GlRenderer::OrderItems() {
   std::copy(blended_.begin(), blended_.end(), order_.begin() + static_cast<std::ptrdiff_t>(next));
 }
 
-void GlRenderer::SubmitItems(const Matrix4x4& view_projection, bool mirrored) {
+void GlRenderer::SetBatchState(const DrawItem& item, Pass pass) {
+  if (pass == Pass::Depth) {
+    // Back faces only: a closed caster's far side is what the ground compares against, so
+    // lit faces never shadow themselves.
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    return;
+  }
+  if (item.blended) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+  }
+  // A few millimetres over the ground are below the depth buffer's step a few tens of metres
+  // away; the slope term keeps the lines whole at a grazing look down the road.
+  if (item.offset) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -8.0f);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  glBindTexture(GL_TEXTURE_2D, item.texture);
+  glUniform4f(lit_.Uniform("u_st"), item.texture_st.x, item.texture_st.y, item.texture_st.z,
+              item.texture_st.w);
+  glUniform1i(lit_.Uniform("u_lit"), item.lit ? 1 : 0);
+  glUniform1i(lit_.Uniform("u_shadowed"), shadow_ready_ && item.receive_shadows ? 1 : 0);
+}
+
+void GlRenderer::SubmitItems(const Matrix4x4& view_projection, bool mirrored, Pass pass) {
   if (items_.empty()) return;
   auto clock = std::chrono::steady_clock::now();
   OrderItems();
@@ -595,6 +850,7 @@ void GlRenderer::SubmitItems(const Matrix4x4& view_projection, bool mirrored) {
     const DrawItem& item = items_[order_[i]];
     float* out = &instances_[i * kInstanceFloats];
     std::copy(item.model.m.begin(), item.model.m.end(), out);
+    if (pass == Pass::Depth) continue;
     out[16] = item.color.r;
     out[17] = item.color.g;
     out[18] = item.color.b;
@@ -619,43 +875,39 @@ void GlRenderer::SubmitItems(const Matrix4x4& view_projection, bool mirrored) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
                GL_STREAM_DRAW);
 
-  glUseProgram(lit_.Id());
-  glUniformMatrix4fv(lit_.Uniform("u_view_projection"), 1, GL_FALSE, view_projection.m.data());
-  glUniform1i(lit_.Uniform("u_texture"), 0);
-  UploadLights();
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  // Front faces wind clockwise on screen; a mirrored view turns them round.
-  glFrontFace(mirrored ? GL_CCW : GL_CW);
+  GlProgram& program = pass == Pass::Depth ? depth_ : lit_;
+  glUseProgram(program.Id());
+  glUniformMatrix4fv(program.Uniform("u_view_projection"), 1, GL_FALSE, view_projection.m.data());
+  if (pass == Pass::Color) {
+    glUniform1i(lit_.Uniform("u_texture"), 0);
+    glUniform1i(lit_.Uniform("u_shadow_map"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_.Texture());
+    glUniformMatrix4fv(lit_.Uniform("u_shadow_matrix"), 1, GL_FALSE, shadow_.TextureMatrix().m.data());
+    UploadLights();
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Front faces wind clockwise on screen; a mirrored view turns them round.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+  } else {
+    glFrontFace(GL_CW);
+  }
   glActiveTexture(GL_TEXTURE0);
 
   std::size_t begin = 0;
+  const DrawItem* previous = nullptr;
   while (begin < order_.size()) {
     const DrawItem& first = items_[order_[begin]];
     std::size_t end = begin + 1;
-    while (end < order_.size()) {
-      const DrawItem& next = items_[order_[end]];
-      if (next.blended || first.blended || next.material != first.material || next.texture != first.texture ||
-          next.mesh != first.mesh || next.sub_mesh != first.sub_mesh ||
-          !(next.texture_st == first.texture_st)) {
-        break;
+    if (!first.blended) {
+      while (end < order_.size()) {
+        const DrawItem& next = items_[order_[end]];
+        if (next.blended || !SameBatch(first, next)) break;
+        ++end;
       }
-      ++end;
     }
-    if (first.blended) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      glDisable(GL_CULL_FACE);
-    } else {
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
-      glEnable(GL_CULL_FACE);
-    }
-    glBindTexture(GL_TEXTURE_2D, first.texture);
-    glUniform4f(lit_.Uniform("u_st"), first.texture_st.x, first.texture_st.y, first.texture_st.z,
-                first.texture_st.w);
-    glUniform1i(lit_.Uniform("u_lit"), first.lit ? 1 : 0);
+    if (previous == nullptr || pass == Pass::Color) SetBatchState(first, pass);
+    previous = &first;
     glBindVertexArray(first.mesh->vertex_array);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
     const std::size_t base = begin * kInstanceFloats * sizeof(float);
@@ -674,13 +926,15 @@ void GlRenderer::SubmitItems(const Matrix4x4& view_projection, bool mirrored) {
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first_index) * 4),
                             static_cast<GLsizei>(end - begin));
-    ++stats_.batches;
+    if (pass == Pass::Color) ++stats_.batches;
     begin = end;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   stats_.submit_ms += Lap(clock);
 }
 

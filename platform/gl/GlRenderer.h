@@ -9,8 +9,11 @@
 #include "platform/core/World.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlResources.h"
+#include "platform/gl/GlShadowMap.h"
+#include "platform/gl/GlStaticBatches.h"
 #include "platform/gl/GlUiRenderer.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/render/ShadowCastingMode.h"
 #include "platform/render/Texture2D.h"
 
 namespace engine {
@@ -20,13 +23,21 @@ class Light;
 class Material;
 class MeshFilter;
 class MeshRenderer;
+class Terrain;
+class TerrainData;
 class TextMesh;
 
 /// Draws a world with OpenGL 3.3: every active camera (render-texture cameras first, then
-/// the screen's, each in depth order) with lit meshes, their materials and vertex colours
-/// and the text meshes; then the UI on top. Meshes outside a camera's view or culling mask
-/// are skipped; what remains is drawn in batches of one material, texture and mesh, one
-/// instanced call each. Needs the context current for its whole life; main thread only.
+/// the screen's, each in depth order) with lit meshes, their materials and vertex colours,
+/// the terrains and the text meshes; then the UI on top. The first directional light casts
+/// one shadow map around what the screen's last camera looks at. Meshes outside a camera's
+/// view or culling mask are skipped; what remains is drawn in batches of one material,
+/// texture and mesh, one instanced call each, the batches in their materials' queue order.
+/// What has not moved for a few frames is merged per material and ground cell
+/// (GlStaticBatches), so a still scene costs one box test and one call per such batch.
+/// Decals (a "Decal" shader or a queue between the opaque and the transparent ones) are
+/// pulled towards the eye in depth, so a marking painted on the ground never sinks into it.
+/// Needs the context current for its whole life; main thread only.
 class GlRenderer {
  public:
   /// What the last frame did (tests, benchmarks).
@@ -36,6 +47,8 @@ class GlRenderer {
     int culled = 0;
     int batches = 0;
     int ui_batches = 0;
+    /// Items drawn into the shadow map (0 without a directional light).
+    int shadow_casters = 0;
     /// Milliseconds of the renderer's own work on the scene: the walk, culling, batching
     /// and the instance data, outside any GL call.
     double prepare_ms = 0.0;
@@ -50,6 +63,8 @@ class GlRenderer {
   static constexpr int kMaxLights = 8;
   /// Render-stage order of the drawing hook (before the window's swap).
   static constexpr int kRenderHookOrder = 0;
+  /// The colour of a terrain without a material.
+  static constexpr Color kGroundColor{0.42f, 0.52f, 0.32f, 1.0f};
 
   explicit GlRenderer(World& world);
   ~GlRenderer();
@@ -72,23 +87,47 @@ class GlRenderer {
     int sub_mesh = 0;
     bool blended = false;
     bool lit = true;
+    /// Pulled towards the eye in depth (a decal).
+    bool offset = false;
+    bool receive_shadows = true;
+    int queue = 2000;
     Vector4 texture_st;
     Matrix4x4 model;
     Color color;
     float distance = 0.0f;
   };
-  /// A drawable found this frame: its renderer with the filter beside it.
+  /// A drawable found this frame with what every pass reads of it, worked out once in the
+  /// walk while its object is at hand: placement, world box, mesh and flags.
   struct Drawable {
     MeshRenderer* renderer = nullptr;
-    const MeshFilter* filter = nullptr;
+    const Mesh* source = nullptr;
+    const GlResources::GpuMesh* mesh = nullptr;
+    const Matrix4x4* model = nullptr;
+    Vector3 centre;
+    Vector3 extents;
+    std::int32_t layer_bit = 0;
+    ShadowCastingMode casting = ShadowCastingMode::On;
+    bool overridden = false;
+    bool receive_shadows = true;
   };
   /// What a material gives every item drawn with it, worked out once per frame.
   struct MaterialState {
     Color color;
     std::shared_ptr<Texture> texture;
+    unsigned texture_id = 0;
     Vector4 texture_st;
     bool lit = true;
     bool queued_transparent = false;
+    bool decal = false;
+    int queue = 2000;
+  };
+  enum class Pass { Color, Depth };
+  /// A terrain's drawn surface, rebuilt when its data changes.
+  struct TerrainMeshCache {
+    std::weak_ptr<TerrainData> data;
+    std::uint64_t revision = 0;
+    std::shared_ptr<Mesh> mesh;
+    std::uint64_t seen_frame = 0;
   };
   struct TextMeshCache {
     std::string key;
@@ -97,20 +136,39 @@ class GlRenderer {
   };
 
   void Gather();
+  void AddDrawable(MeshRenderer& renderer, const MeshFilter& filter);
   [[nodiscard]] const MaterialState& StateOf(const Material& material);
   void DrawCamera(Camera& camera, unsigned framebuffer, int width, int height, bool first_on_target);
   void CollectItems(const Camera& camera, const Matrix4x4& view_projection);
+  /// Adds the drawables inside planes seen from eye to items_ for pass.
+  void CollectMeshes(const Matrix4x4& view_projection, const Vector3& eye, std::int32_t mask, Pass pass);
+  void CollectStaticBatches(const Matrix4x4& view_projection, const Vector3& eye, std::int32_t mask,
+                            Pass pass);
+  /// The item of one material slot; overriding is the renderer whose property block
+  /// colours it, if any. Blended items and decals are left out of the depth pass.
+  void AddMeshItem(const Material& material, const GlResources::GpuMesh& mesh, int slot,
+                   const Matrix4x4& model, float distance, const MeshRenderer* overriding,
+                   bool receive_shadows, Pass pass);
+  void CollectTerrains(const Matrix4x4& view_projection, const Vector3& eye, std::int32_t mask);
+  [[nodiscard]] const std::shared_ptr<Mesh>& TerrainGeometry(const Terrain& terrain);
+  /// Draws the shadow map for the first light when it is directional; false when none.
+  bool RenderShadows(const std::vector<Camera*>& cameras);
   void AddTextMesh(const TextMesh& text, const Vector3& eye);
   /// Fills order_: opaque items grouped in batches, then blended ones back to front.
   void OrderItems();
   [[nodiscard]] static bool SameBatch(const DrawItem& a, const DrawItem& b);
-  void SubmitItems(const Matrix4x4& view_projection, bool mirrored);
+  void SubmitItems(const Matrix4x4& view_projection, bool mirrored, Pass pass = Pass::Color);
   void UploadLights();
+  void SetBatchState(const DrawItem& item, Pass pass);
   [[nodiscard]] std::shared_ptr<Mesh> TextGeometry(const TextMesh& text);
 
   World& world_;
   GlResources resources_;
   GlProgram lit_;
+  GlProgram depth_;
+  GlShadowMap shadow_;
+  bool shadow_ready_ = false;
+  std::shared_ptr<Material> ground_material_;
   GlUiRenderer ui_;
   unsigned instance_buffer_ = 0;
   unsigned offscreen_framebuffer_ = 0;
@@ -121,10 +179,15 @@ class GlRenderer {
   std::uint64_t frame_ = 0;
   Stats stats_;
   std::vector<Drawable> drawables_;
+  GlStaticBatches statics_;
   std::vector<TextMesh*> text_meshes_;
+  std::vector<const Terrain*> terrains_;
+  std::unordered_map<const Terrain*, TerrainMeshCache> terrain_meshes_;
   std::vector<Light*> lights_;
   std::vector<Camera*> cameras_;
   std::unordered_map<const Material*, MaterialState> material_states_;
+  const Material* last_material_ = nullptr;
+  const MaterialState* last_state_ = nullptr;
   std::vector<DrawItem> items_;
   std::vector<std::size_t> order_;
   // What OrderItems keeps between frames so it does not allocate: per batch its first item
@@ -139,6 +202,7 @@ class GlRenderer {
   std::vector<std::size_t> batch_first_;
   std::vector<std::size_t> batch_count_;
   std::vector<std::size_t> batch_of_;
+  std::vector<std::size_t> batch_rank_;
   std::vector<std::size_t> blended_;
   std::unordered_map<const DrawItem*, std::size_t, BatchKeyHash, BatchKeyEqual> batch_lookup_;
   std::vector<float> instances_;

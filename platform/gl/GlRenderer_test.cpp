@@ -9,6 +9,7 @@
 #include "platform/base/Settings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/gl/GlStaticBatches.h"
 #include "platform/gl/GlTestSupport.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
@@ -18,6 +19,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Terrain.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -296,7 +298,8 @@ TEST_F(GlRendererTest, TexturesAndMeshesUploadOncePerChange) {
   material->SetMainTexture(texture);
   AddBox("A", {-0.5f, 0, 0}, material);
   AddBox("B", {0.5f, 0, 0}, material);
-  (void)renderer_->RenderToPicture(32, 32);
+  // Until the boxes settle into a static batch, whose geometry is uploaded once more.
+  for (int i = 0; i <= GlStaticBatches::kSettleFrames; ++i) (void)renderer_->RenderToPicture(32, 32);
   const std::size_t textures = renderer_->Resources().TextureUploads();
   const std::size_t meshes = renderer_->Resources().MeshUploads();
   for (int i = 0; i < 3; ++i) (void)renderer_->RenderToPicture(32, 32);
@@ -323,6 +326,135 @@ TEST_F(GlRendererTest, TextMeshDrawsItsGlyphs) {
   }
   EXPECT_GT(lit, 20) << "the glyph faces the camera";
   EXPECT_EQ(renderer_->LastFrame().drawn, 1);
+}
+
+// Pixel of the world point p in a picture of camera (y up, as the picture keeps them).
+std::array<int, 4> PixelOfPoint(const Texture2D& picture, const Camera& camera, const Vector3& p) {
+  const Vector4 clip =
+      camera.ProjectionMatrix() * camera.WorldToCameraMatrix() * Vector4(p.x, p.y, p.z, 1.0f);
+  const int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(picture.Width()));
+  const int y = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(picture.Height()));
+  return PixelOf(picture, x, y);
+}
+
+TEST_F(GlRendererTest, TerrainIsDrawnAndRebuiltOnlyWhenItsHeightsChange) {
+  Screen::SetResolution(96, 64);
+  Camera& camera = AddCamera("Camera", {5, 6, -6}, Quaternion::Euler(35, 0, 0));
+  AddSun();
+  SceneObject& ground = SceneObject::Create("Ground");
+  auto data = std::make_shared<TerrainData>();
+  data->SetHeightmapResolution(9);
+  data->SetSize({10, 2, 10});
+  auto& terrain = ground.AddComponent<Terrain>();
+  terrain.SetTerrainData(data);
+  // No material: the plain ground colour, lit by the sun.
+  auto picture = renderer_->RenderToPicture(96, 64);
+  const auto centre = PixelOfPoint(*picture, camera, {5, 0, 5});
+  EXPECT_GT(centre[1], centre[2] + 20) << "green ground expected";
+  EXPECT_EQ(renderer_->LastFrame().drawn, 1);
+
+  const std::size_t uploads = renderer_->Resources().MeshUploads();
+  for (int i = 0; i < 3; ++i) (void)renderer_->RenderToPicture(96, 64);
+  EXPECT_EQ(renderer_->Resources().MeshUploads(), uploads) << "an unchanged terrain is not rebuilt";
+  // A 2 m mound in the middle rises into the view over the far side.
+  HeightGrid mound(3, 3);
+  for (float& value : mound.values) value = 1.0f;
+  ASSERT_TRUE(data->SetHeights(3, 3, mound));
+  picture = renderer_->RenderToPicture(96, 64);
+  EXPECT_EQ(renderer_->Resources().MeshUploads(), uploads + 1);
+  const auto top = PixelOfPoint(*picture, camera, {5, 2, 5});
+  EXPECT_NE(top[0] + top[1] + top[2], 3 * 26) << "the mound's top is drawn, not the background";
+
+  auto red = Colored(Color(0.9f, 0.1f, 0.1f, 1));
+  terrain.SetMaterialTemplate(red);
+  picture = renderer_->RenderToPicture(96, 64);
+  const auto corner = PixelOfPoint(*picture, camera, {1, 0, 8});
+  EXPECT_GT(corner[0], corner[1] + 60) << "the terrain's own material";
+}
+
+TEST_F(GlRendererTest, DecalsOnTheGroundShowAtAGrazingLookFromAfar) {
+  Screen::SetResolution(160, 90);
+  // Down a road, the eye 1.2 m up, a line painted level with the road's top.
+  Camera& camera = AddCamera("Camera", {0, 1.2f, -60}, Quaternion::Euler(2, 0, 0));
+  camera.SetFarClipPlane(2000);
+  AddSun();
+  AddBox("Road", {0, -0.5f, 0}, Colored(Color(0.25f, 0.25f, 0.25f, 1)), nullptr, {8, 1, 200});
+  auto line = std::make_shared<Material>("Decal");
+  line->SetMainColor(Color(1, 1, 0.2f, 1));
+  line->SetRenderQueue(2450);
+  AddBox("Line", {0, -0.0005f, 0}, line, nullptr, {1, 0.001f, 200});
+  const auto picture = renderer_->RenderToPicture(160, 90);
+  for (const float z : {-52.0f, -45.0f, -35.0f}) {
+    const auto pixel = PixelOfPoint(*picture, camera, {0, 0, z});
+    EXPECT_GT(pixel[0], 150) << "line hidden at z " << z;
+    EXPECT_GT(pixel[0], pixel[2] + 80) << "line hidden at z " << z;
+  }
+}
+
+TEST_F(GlRendererTest, TheSunCastsAShadowOfABoxOnTheGround) {
+  Screen::SetResolution(128, 96);
+  Camera& camera = AddCamera("Camera", {0, 12, 2}, Quaternion::Euler(90, 0, 0));
+  SceneObject& sun = SceneObject::Create("Sun");
+  // Down and towards +z: the box's shadow reaches 1.15 m beyond its far side.
+  sun.GetTransform().SetRotation(Quaternion::Euler(60, 0, 0));
+  sun.AddComponent<Light>().SetType(LightType::Directional);
+  AddBox("Ground", {0, -0.5f, 0}, Colored(Color(0.8f, 0.8f, 0.8f, 1)), nullptr, {30, 1, 30});
+  SceneObject& box = AddBox("Box", {0, 1, 0}, Colored(Color(0.2f, 0.4f, 0.9f, 1)), nullptr, {2, 2, 2});
+  const Vector3 shaded{0, 0, 1.6f};
+  const Vector3 open{4, 0, -3};
+  auto picture = renderer_->RenderToPicture(128, 96);
+  EXPECT_GT(renderer_->LastFrame().shadow_casters, 0);
+  const int dark = PixelOfPoint(*picture, camera, shaded)[0];
+  const int bright = PixelOfPoint(*picture, camera, open)[0];
+  EXPECT_LT(dark + 60, bright) << "no shadow behind the box";
+
+  box.GetComponent<MeshRenderer>()->SetShadowCasting(ShadowCastingMode::Off);
+  picture = renderer_->RenderToPicture(128, 96);
+  EXPECT_NEAR(PixelOfPoint(*picture, camera, shaded)[0], bright, 8) << "a box that casts none";
+}
+
+TEST_F(GlRendererTest, StillMeshesMergeIntoOneDrawPerMaterialAndLeaveWhenTheyMove) {
+  Screen::SetResolution(64, 64);
+  Camera& camera = AddCamera("Camera", {10, 10, 10}, Quaternion::Euler(90, 0, 0));
+  camera.SetBackgroundColor(Color(0, 0, 0, 1));
+  AddSun();
+  const auto red = Colored(Color(1, 0, 0, 1));
+  const auto green = Colored(Color(0, 1, 0, 1));
+  // Two rows of small boxes in one ground cell, a mirrored one among them, and one box
+  // that is moved.
+  for (int i = 0; i < 6; ++i) {
+    AddBox("Red", {7.0f + i, 0, 12}, red, nullptr, {0.5f, 0.5f, i == 2 ? -0.5f : 0.5f});
+    AddBox("Green", {7.0f + i, 0, 8}, green, nullptr, {0.5f, 0.5f, 0.5f});
+  }
+  SceneObject& mover = AddBox("Mover", {13, 0, 10}, red, nullptr, {0.5f, 0.5f, 0.5f});
+  const auto first = renderer_->RenderToPicture(64, 64);
+  EXPECT_EQ(renderer_->LastFrame().batches, 2);
+  for (int i = 0; i < GlStaticBatches::kSettleFrames; ++i) (void)renderer_->RenderToPicture(64, 64);
+  auto picture = renderer_->RenderToPicture(64, 64);
+  EXPECT_EQ(renderer_->LastFrame().drawn, 13);
+  EXPECT_EQ(renderer_->LastFrame().batches, 2) << "one call per material once nothing moves";
+  EXPECT_GT(renderer_->LastFrame().shadow_casters, 0) << "merged meshes still cast shadows";
+  for (int y = 0; y < 64; y += 4) {
+    for (int x = 0; x < 64; x += 4) {
+      const auto a = PixelOf(*first, x, y);
+      const auto b = PixelOf(*picture, x, y);
+      for (int c = 0; c < 3; ++c)
+        ASSERT_NEAR(a[c], b[c], 2) << "merged picture differs at " << x << ", " << y;
+    }
+  }
+  // Moved: drawn at its new place in the same frame, on its own.
+  const Vector3 from{13, 0, 10};
+  const Vector3 to{7, 0, 10};
+  mover.GetTransform().SetPosition(to);
+  picture = renderer_->RenderToPicture(64, 64);
+  EXPECT_EQ(renderer_->LastFrame().batches, 3);
+  EXPECT_LT(PixelOfPoint(*picture, camera, from)[0], 30) << "the moved box is still drawn where it was";
+  EXPECT_GT(PixelOfPoint(*picture, camera, to)[0], 100) << "the moved box is not drawn where it went";
+  // Destroyed: gone in the frame it is gone.
+  Object::DestroyImmediate(mover);
+  picture = renderer_->RenderToPicture(64, 64);
+  EXPECT_LT(PixelOfPoint(*picture, camera, to)[0], 30);
+  EXPECT_EQ(renderer_->LastFrame().drawn, 12);
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/Material.h"
 #include "platform/render/TerrainData.h"
 
 namespace engine {
 
 /// A height-mapped ground whose corner of minimum x and z lies at its object's position;
 /// its shape is its TerrainData, which is shared (Instantiate copies the handle). The
-/// object's rotation and scale do not apply to terrains.
+/// object's rotation and scale do not apply to terrains. Drawn with its material (texture
+/// coordinates in metres, so a texture's tiling is its repeats per metre); without one, in a
+/// plain ground colour.
 class Terrain : public Behaviour {
  public:
   Terrain() = default;
@@ -19,6 +22,10 @@ class Terrain : public Behaviour {
   /// Null while the terrain has no data.
   [[nodiscard]] const std::shared_ptr<TerrainData>& GetTerrainData() const { return data_; }
   void SetTerrainData(std::shared_ptr<TerrainData> data) { data_ = std::move(data); }
+
+  /// Null: the renderer's plain ground.
+  [[nodiscard]] const std::shared_ptr<Material>& MaterialTemplate() const { return material_; }
+  void SetMaterialTemplate(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
   /// World position of the terrain's origin corner.
   [[nodiscard]] Vector3 GetPosition() const;
@@ -29,6 +36,7 @@ class Terrain : public Behaviour {
 
  private:
   std::shared_ptr<TerrainData> data_;
+  std::shared_ptr<Material> material_;
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@ void TerrainData::SetHeightmapResolution(int resolution) {
   }
   resolution_ = clamped;
   heights_.assign(Squared(clamped), 0.0f);
+  ++revision_;
 }
 
 void TerrainData::SetSize(const Vector3& size) {
@@ -38,6 +39,7 @@ void TerrainData::SetSize(const Vector3& size) {
     Log::Warning("TerrainData '" + name_ + "': negative size " + size.ToString() + " taken as its magnitude");
   }
   size_ = {std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
+  ++revision_;
 }
 
 float TerrainData::Sample(int x, int y) const {
@@ -111,6 +113,7 @@ bool TerrainData::SetHeights(int x_base, int y_base, const HeightGrid& heights) 
       target[col] = std::isnan(value) ? 0.0f : Mathf::Clamp01(value);
     }
   }
+  ++revision_;
   return true;
 }
 

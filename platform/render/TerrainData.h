@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ class TerrainData : public Object {
   [[nodiscard]] bool SetHeights(int x_base, int y_base, const HeightGrid& heights);
   /// The whole map, row-major (row = y).
   [[nodiscard]] std::span<const float> Heights() const { return heights_; }
+  /// Grows with every change of the shape (heights, resolution, size), so a drawn copy
+  /// knows when to rebuild.
+  [[nodiscard]] std::uint64_t Revision() const { return revision_; }
 
   [[nodiscard]] int DetailResolution() const { return detail_resolution_; }
   [[nodiscard]] int DetailLayerCount() const { return static_cast<int>(detail_layers_.size()); }
@@ -82,6 +86,7 @@ class TerrainData : public Object {
   int resolution_ = kDefaultHeightmapResolution;
   Vector3 size_{1000.0f, 600.0f, 1000.0f};
   std::vector<float> heights_;
+  std::uint64_t revision_ = 0;
   int detail_resolution_ = 0;
   std::vector<std::vector<int>> detail_layers_;
   std::vector<TreeInstance> trees_;

@@ -65,15 +65,22 @@ std::shared_ptr<engine::Material> SideMaterials::TintedMaterial(
 
 std::shared_ptr<engine::Material> SideMaterials::GetMaterialForSide(SideId side, MatrialParam& param,
                                                                     engine::MeshRenderer* renderer) {
+  bool defaulted = false;
   if (side_mat_list) {
     for (SideMaterial& entry : *side_mat_list) {
       if (entry.side_id != side) continue;
+      AddOnce(entry.renderers, renderer);
+      // The whole road's side without a material of its own (its list was made before the
+      // road's materials arrived) shows the road's default material.
+      if (!entry.material && side == SideId::DefaultRoad && default_material.material != nullptr) {
+        defaulted = true;
+        break;
+      }
       param.tex_scale = entry.tex_scale;
       param.rotation = entry.rotation;
       param.tex_offset = entry.tex_offset;
       param.color = entry.color;
       param.brightness = entry.brightness;
-      AddOnce(entry.renderers, renderer);
       if (!entry.material) return param.material;
       const engine::Color tint = entry.color * entry.brightness;
       param.material = renderer != nullptr && !IsWhite(tint)
@@ -83,11 +90,11 @@ std::shared_ptr<engine::Material> SideMaterials::GetMaterialForSide(SideId side,
     }
     const auto index = static_cast<std::size_t>(side);
     const auto& defaults = PavioConfig::road_sessions.side_materials;
-    if (index < defaults.size()) {
+    if (!defaulted && index < defaults.size()) {
       defaults[index].CopyTo(param);
       return param.material;
     }
-    return nullptr;
+    if (!defaulted) return nullptr;
   }
   const bool own = default_material.material != nullptr;
   const MatrialParam& base = own ? default_material : PavioConfig::default_road_mat;

@@ -59,6 +59,22 @@ TEST_F(Materials, TintedCopiesAreSharedAndLeaveWithTheirEntry) {
   EXPECT_TRUE(copy.expired()) << "the tinted copy went with its entry";
 }
 
+TEST_F(Materials, AWholeRoadSideWithoutItsOwnMaterialShowsTheRoadsDefault) {
+  // The side list a road makes before its stored materials arrive holds no material.
+  auto asphalt = std::make_shared<engine::Material>();
+  auto lane = std::make_shared<engine::Material>();
+  SideMaterials set = WithSide(nullptr, 1.0f);
+  set.side_mat_list->emplace_back(SideId::Side_LeftLane, nullptr);
+  MatrialParam param;
+  EXPECT_EQ(set.GetMaterialForSide(SideId::DefaultRoad, param, nullptr), nullptr) << "no default either";
+  set.default_material.material = asphalt;
+  EXPECT_EQ(set.GetMaterialForSide(SideId::DefaultRoad, param, nullptr), asphalt);
+  MatrialParam fresh;
+  EXPECT_EQ(set.GetMaterialForSide(SideId::Side_LeftLane, fresh, nullptr), nullptr) << "a lane keeps its own";
+  (*set.side_mat_list)[0].material = lane;
+  EXPECT_EQ(set.GetMaterialForSide(SideId::DefaultRoad, param, nullptr), lane) << "a side's own comes first";
+}
+
 TEST_F(Materials, FixedSlotsAndCopyFrom) {
   auto kerb = std::make_shared<engine::Material>();
   SideMaterials route = WithSide(kerb, 1.0f);

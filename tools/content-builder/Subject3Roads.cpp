@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "persistence/resources/AssetId.h"
+
 namespace {
 
 using engine::Vector3;
@@ -110,11 +112,13 @@ RoadMaterial Material(std::int64_t id) {
   return material;
 }
 
-// Road materials: asset numbers of the level bundle (material asset = number + 10000).
-constexpr std::int64_t kAsphalt = 1;
-constexpr std::int64_t kWhiteLine = 2;
-constexpr std::int64_t kYellowLine = 3;
-constexpr std::int64_t kConcrete = 5;
+// Road materials: asset numbers of the level bundle (material asset = number + 10000), with
+// the loader's flag, as the scene loader registers the materials it receives and as a
+// network saved from a loaded scene names them.
+constexpr std::int64_t kAsphalt = AssetId::WithLoaderFlag(1);
+constexpr std::int64_t kWhiteLine = AssetId::WithLoaderFlag(2);
+constexpr std::int64_t kYellowLine = AssetId::WithLoaderFlag(3);
+constexpr std::int64_t kConcrete = AssetId::WithLoaderFlag(5);
 
 }  // namespace
 

@@ -1,0 +1,238 @@
+// What a learner sees of the world in each session, drawn by the desktop renderer in a window
+// under Xvfb: the session is entered by playing its shipped start script, then the driver's
+// view and a look straight down are drawn and checked for the ground and the painted lines
+// (with the panels hidden, so the checks see the world and not what covers it). The pictures,
+// with the panels, are left in the build tree (session_views/) for a look.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_main/testing/InputScript.h"
+#include "app_main/testing/SessionPlayer.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlTestSupport.h"
+#include "platform/gl/PngWriter.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "vehicle/CarCameras.h"
+#include "vehicle/CarStateInfo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::GlEnvironment;
+using engine::testing::PixelOf;
+using scripttest::InputScript;
+using scripttest::SessionPlayer;
+
+[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GlEnvironment);
+
+const fs::path kSchool = DF_SCHOOL_OUT;
+const fs::path kScripts = fs::path(DF_SOURCE_DIR) / "content/scripts";
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
+
+/// The pictures' folder in the build tree.
+fs::path PictureFolder() {
+  const fs::path folder = fs::current_path() / "session_views";
+  fs::create_directories(folder);
+  return folder;
+}
+
+void Keep(const engine::Texture2D& picture, const std::string& name) {
+  EXPECT_TRUE(engine::PngWriter::Write(PictureFolder() / (name + ".png"), picture)) << name;
+}
+
+/// The session's main camera (the car cameras' own).
+engine::Camera* MainCamera() {
+  CarCameras* cameras = CarCameras::Instance.Get();
+  return cameras != nullptr ? cameras->Owner().GetComponent<engine::Camera>() : nullptr;
+}
+
+/// A camera high over point, looking straight down with +z up the picture, drawn over every
+/// other camera.
+engine::Camera& TopView(const engine::Vector3& point, float height) {
+  engine::SceneObject& object = engine::SceneObject::Create("TestTopView");
+  object.GetTransform().SetPositionAndRotation(point + engine::Vector3(0.0f, height, 0.0f),
+                                               engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+  auto& camera = object.AddComponent<engine::Camera>();
+  camera.SetDepth(100.0f);
+  camera.SetFieldOfView(40.0f);
+  return camera;
+}
+
+/// Where world lands in a picture of camera (pixels, y up as Texture2D keeps them).
+std::array<int, 2> PixelAt(const engine::Camera& camera, const engine::Vector3& world) {
+  const engine::Matrix4x4 view_projection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+  const engine::Vector4 clip = view_projection * engine::Vector4(world.x, world.y, world.z, 1.0f);
+  return {static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kWidth),
+          static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * kHeight)};
+}
+
+int Brightness(const std::array<int, 4>& pixel) {
+  return (pixel[0] + pixel[1] + pixel[2]) / 3;
+}
+
+/// The brightest pixel within 2 of the point where world lands in picture, or -1 outside it.
+int BrightestNear(const engine::Texture2D& picture, const engine::Camera& camera,
+                  const engine::Vector3& world) {
+  const auto at = PixelAt(camera, world);
+  if (at[0] < 2 || at[1] < 2 || at[0] >= kWidth - 2 || at[1] >= kHeight - 2) return -1;
+  int brightest = 0;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx)
+      brightest = std::max(brightest, Brightness(PixelOf(picture, at[0] + dx, at[1] + dy)));
+  }
+  return brightest;
+}
+
+/// The world alone: drawn with every canvas (panels, controls, texts) switched off.
+std::shared_ptr<engine::Texture2D> WorldPicture(SessionPlayer& player, engine::GlRenderer& renderer) {
+  std::vector<engine::SceneObject*> hidden;
+  for (engine::Canvas* canvas : player.GetWorld().FindObjectsOfType<engine::Canvas>()) {
+    engine::SceneObject& object = canvas->Owner();
+    if (!object.ActiveSelf()) continue;
+    object.SetActive(false);
+    hidden.push_back(&object);
+  }
+  auto picture = renderer.RenderToPicture(kWidth, kHeight);
+  for (engine::SceneObject* object : hidden) object->SetActive(true);
+  return picture;
+}
+
+/// Share of the pixels in rows [y0, y1) that show color (within 6 a channel).
+double ShareOf(const engine::Texture2D& picture, int y0, int y1, const engine::Color& color) {
+  const std::array<int, 3> want = {static_cast<int>(color.r * 255.0f + 0.5f),
+                                   static_cast<int>(color.g * 255.0f + 0.5f),
+                                   static_cast<int>(color.b * 255.0f + 0.5f)};
+  long matching = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const auto pixel = PixelOf(picture, x, y);
+      bool same = true;
+      for (int c = 0; c < 3; ++c) same = same && std::abs(pixel[c] - want[c]) <= 6;
+      matching += same ? 1 : 0;
+    }
+  }
+  return static_cast<double>(matching) / static_cast<double>(static_cast<long>(y1 - y0) * picture.Width());
+}
+
+class SessionViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (GlEnvironment::SharedWindow() == nullptr)
+      GTEST_SKIP() << "no display and no Xvfb: nothing to draw on";
+    ASSERT_TRUE(SessionPlayer::SchoolBuilt(kSchool)) << "our school is not built in " << kSchool;
+  }
+
+  /// Plays the start script name on player.
+  static void Enter(SessionPlayer& player, const std::string& name) {
+    std::string error;
+    const auto script = InputScript::Load((kScripts / name).string(), error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_TRUE(player.Play(*script, error)) << error;
+    ASSERT_NE(MainCamera(), nullptr) << "no session camera after " << name;
+  }
+
+  /// Draws the orbit and the driver's seat views (kept as <session>_orbit and
+  /// <session>_driver) and checks that the ground fills the lower third of the driver's.
+  static void CheckDriverViews(SessionPlayer& player, engine::GlRenderer& renderer,
+                               const std::string& session) {
+    CarCameras& cameras = *CarCameras::Instance.Get();
+    cameras.SetCameraAngle(1);
+    player.Advance(0.2);
+    Keep(*renderer.RenderToPicture(kWidth, kHeight), session + "_orbit");
+    cameras.SetCameraAngle(0);
+    player.Advance(0.2);
+    Keep(*renderer.RenderToPicture(kWidth, kHeight), session + "_driver");
+    const auto driver = WorldPicture(player, renderer);
+    // The lower third is ground and the car, never the sky behind them.
+    const engine::Color sky = MainCamera()->BackgroundColor();
+    EXPECT_LT(ShareOf(*driver, 0, kHeight / 3, sky), 0.02) << session << ": sky shows below the horizon";
+    EXPECT_GT(renderer.LastFrame().shadow_casters, 0) << session << ": the sun casts no shadow";
+  }
+};
+
+TEST_F(SessionViews, LessonAShowsTheGroundBelowTheHorizon) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(Enter(player, "lesson_a_start.txt"));
+  engine::GlRenderer renderer(player.GetWorld());
+  CheckDriverViews(player, renderer, "lesson_a");
+}
+
+TEST_F(SessionViews, Subject2FieldShowsTheBayLinesFromAbove) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(Enter(player, "subject2_practice_start.txt"));
+  engine::GlRenderer renderer(player.GetWorld());
+  CheckDriverViews(player, renderer, "subject2");
+
+  // The reverse-parking bay, its side lines 1.22 m either side of its centre line.
+  const engine::Vector3 bay{0.0f, 0.0f, -2.45f};
+  engine::Camera& top = TopView(bay, 14.0f);
+  const auto picture = renderer.RenderToPicture(kWidth, kHeight);
+  Keep(*picture, "subject2_top_bay");
+  const auto inside = PixelAt(top, bay);
+  const int ground = Brightness(PixelOf(*picture, inside[0], inside[1]));
+  for (const float x : {-1.216f, 1.216f}) {
+    const auto line = PixelAt(top, {x, 0.0f, -2.45f});
+    int brightest = 0;
+    for (int dx = -3; dx <= 3; ++dx)
+      brightest = std::max(brightest, Brightness(PixelOf(*picture, line[0] + dx, line[1])));
+    EXPECT_GT(brightest, ground + 25) << "no bay line at pixel " << line[0] << ", " << line[1];
+  }
+  engine::Object::DestroyImmediate(top.Owner());
+}
+
+TEST_F(SessionViews, Subject3RouteShowsTheRoadAndItsLaneLinesFromAbove) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(Enter(player, "subject3_route_start.txt"));
+  engine::GlRenderer renderer(player.GetWorld());
+  CheckDriverViews(player, renderer, "subject3");
+  const engine::Vector3 car = CarStateInfo::Instance->SelectCar->GetTransform().Position();
+  engine::Camera& top = TopView(car, 18.0f);
+  Keep(*renderer.RenderToPicture(kWidth, kHeight), "subject3_top_car");
+  const auto picture = WorldPicture(player, renderer);
+
+  // Each lane line running beside the car shows brighter than the asphalt 0.8 m off it, on
+  // a dash at least (the samples run 10 m along it).
+  // Every baked road surface has its material (one without is not drawn at all).
+  const int line_layer = engine::LayerMask::NameToLayer("RoadLine");
+  const int road_layer = engine::LayerMask::NameToLayer("Road");
+  int lines = 0;
+  player.GetWorld().ForEachSceneObject(false, [&](engine::SceneObject& object) {
+    const auto* line = object.GetComponent<engine::MeshRenderer>();
+    if (line != nullptr && object.Layer() == road_layer) {
+      EXPECT_NE(line->SharedMaterial(), nullptr) << object.Name() << ": a road surface without its material";
+    }
+    if (object.Layer() != line_layer || line == nullptr || !line->Enabled()) return true;
+    const engine::Bounds box = line->WorldBounds();
+    const bool beside = std::abs(box.center.x - car.x) < 8.0f && box.extents.x < 0.3f &&
+                        box.Min().z < car.z - 5.0f && box.Max().z > car.z + 5.0f;
+    if (!beside) return true;
+    int contrast = -255;
+    for (float z = car.z - 5.0f; z <= car.z + 5.0f; z += 0.25f) {
+      const int on = BrightestNear(*picture, top, {box.center.x, box.center.y, z});
+      const int off = BrightestNear(*picture, top, {box.center.x + 0.8f, box.center.y, z});
+      if (on >= 0 && off >= 0) contrast = std::max(contrast, on - off);
+    }
+    EXPECT_GT(contrast, 40) << object.Name() << ": no lane line at x " << box.center.x;
+    ++lines;
+    return true;
+  });
+  EXPECT_GE(lines, 2) << "no lane lines beside the car";
+  engine::Object::DestroyImmediate(top.Owner());
+}
+
+}  // namespace
