@@ -245,6 +245,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Lesson A from the first start at a desk, one mouse pointer and the keys: the belt
         // clicked, the engine key, first gear, the handbrake and the clutch by keys; moved off.
         {"lesson_a_desk_start.txt", {"控制离合，调整车速"}, {}, -1, 1.0f},
+        // The same at a desk as a whole: C and S held for the stops, F and R for the gears;
+        // the tutorial's end screen, no upload.
+        {"lesson_a_desk_whole.txt",
+         {"练习完成", "结束", "本次新手教学指导完成。", "再练一次", "返回菜单"},
+         {},
+         -1},
         // Lesson A as above, back to the menu, then lesson B as the tutorial goes on with it:
         // into bay 2, backed into bay 3, the parking steps; the tutorial's end screen, no upload.
         {"lesson_b_whole.txt", {"结束", "本次新手教学指导完成。", "再练一次", "返回菜单"}, {}, -1},
@@ -274,6 +280,14 @@ void ReachHome(SessionPlayer& player, bool keep_tutorial) {
     ASSERT_TRUE(player.Tap("跳过引导"));
     player.Advance(0.5);
   }
+}
+
+/// A key held for seconds, then half a second more after its release.
+void PressKey(SessionPlayer& player, const char* key, double seconds) {
+  player.Key(key, true);
+  player.Advance(seconds);
+  player.Key(key, false);
+  player.Advance(0.5);
 }
 
 /// Taps first, then each of next once it shows (a second after it appeared); then waits for
@@ -354,10 +368,10 @@ TEST_F(ScriptMaker, LessonAStart) {
   Save(player, "lesson_a_start.txt");
 }
 
-// At a desk: the mouse clicks the menu and the belt, keys work the car (K engine, R gear up,
-// Space handbrake, X clutch to the bite point and, let go, eased up).
-TEST_F(ScriptMaker, LessonADeskStart) {
-  SessionPlayer player(kSchool);
+// Lesson A at a desk up to its move-off: the mouse clicks the menu and the belt, keys work
+// the car (K engine, R gear up, Space handbrake, X clutch to the bite point and, let go, eased
+// up).
+void MoveOffLessonAAtTheDesk(SessionPlayer& player) {
   player.UseDesk();
   ReachHome(player, true);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "基础练习", {"基础练习A"}, "系安全带"));
@@ -367,30 +381,29 @@ TEST_F(ScriptMaker, LessonADeskStart) {
   player.Down(belt);
   player.Advance(0.1);
   player.Up();
-  const auto press = [&player](const char* key, double seconds) {
-    player.Key(key, true);
-    player.Advance(seconds);
-    player.Key(key, false);
-    player.Advance(0.5);
-  };
   ASSERT_TRUE(player.WaitFor("启动发动机"));
   player.Advance(1.0);
-  press("K", 1.2);
+  PressKey(player, "K", 1.2);
   ASSERT_TRUE(CarStateInfo::Instance->StateEngine());
   ASSERT_TRUE(player.WaitFor("挂一档"));
   player.Advance(1.0);
-  press("R", 0.1);
+  PressKey(player, "R", 0.1);
   ASSERT_TRUE(player.WaitFor("松手刹"));
   player.Advance(1.0);
-  press("Space", 0.1);
+  PressKey(player, "Space", 0.1);
   ASSERT_TRUE(player.WaitFor("慢抬离合"));
   player.Advance(1.0);
-  press("X", 1.5);
+  PressKey(player, "X", 1.5);
   ASSERT_TRUE(player.WaitFor("控制离合，调整车速"));
   ASSERT_TRUE(
       scripttest::ScriptDriver(player).Until(8.0, [] { return scripttest::ScriptDriver::Kmh() > 1.0f; }));
   player.Advance(2.0);
   ASSERT_GT(scripttest::ScriptDriver::Kmh(), 1.0f);
+}
+
+TEST_F(ScriptMaker, LessonADeskStart) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(MoveOffLessonAAtTheDesk(player));
   Save(player, "lesson_a_desk_start.txt");
 }
 
@@ -530,6 +543,45 @@ TEST_F(ScriptMaker, LessonAWhole) {
   SessionPlayer player(kSchool);
   DriveLessonAWithTheTutorial(player);
   Save(player, "lesson_a_whole.txt");
+}
+
+/// The tutorial's stop at the desk once target shows (each prompt a wait of the script): C holds the clutch
+/// down, S the brake, gear_key to neutral.
+void StopOnAtTheDesk(SessionPlayer& player, const char* target, const char* gear_key) {
+  ASSERT_TRUE(player.WaitFor(target, 60.0));
+  ASSERT_TRUE(player.WaitFor("离合踩到底", 60.0));
+  player.Key("C", true);
+  ASSERT_TRUE(player.WaitFor("踩刹车", 2.0));
+  player.Key("S", true);
+  ASSERT_TRUE(player.WaitFor("挂空挡", 2.0));
+  player.Advance(1.0);
+  PressKey(player, gear_key, 0.1);
+}
+
+// Lesson A as a whole at a desk: moved off, stopped over the blue line, backed to the red
+// line and stopped, then the parking steps to the tutorial's end screen.
+TEST_F(ScriptMaker, LessonADeskWhole) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(MoveOffLessonAAtTheDesk(player));
+  ASSERT_NO_FATAL_FAILURE(StopOnAtTheDesk(player, "车头盖过蓝线停车", "F"));
+  ASSERT_TRUE(player.WaitFor("挂倒档", 2.0));
+  player.Advance(1.0);  // the stick still travels to neutral: a tap meanwhile is dropped
+  PressKey(player, "F", 0.1);
+  ASSERT_TRUE(player.WaitFor("慢抬离合", 2.0));
+  player.Key("S", false);
+  player.Key("X", true);  // from the floor to the bite point, then eased up
+  player.Key("C", false);
+  player.Advance(1.5);
+  player.Key("X", false);
+  ASSERT_NO_FATAL_FAILURE(StopOnAtTheDesk(player, "车头看到红线停车", "R"));
+  ASSERT_TRUE(player.WaitFor("练习完成", 2.0));
+  ASSERT_TRUE(player.WaitFor("拉起手刹", 2.0));
+  PressKey(player, "Space", 0.1);
+  ASSERT_TRUE(player.WaitFor("关闭发动机", 2.0));
+  PressKey(player, "K", 1.2);
+  ASSERT_TRUE(player.WaitFor("本次新手教学指导完成", 3.0));
+  player.Advance(2.0);
+  Save(player, "lesson_a_desk_whole.txt");
 }
 
 /// Lesson C (on the menu once the tutorial is skipped): the manual start-up, then the lead
