@@ -205,6 +205,30 @@ TEST_F(DeskDriving, OneMousePointerDrivesTheAutomaticCar) {
   desk_->Up();
 }
 
+// A new learner's first lesson with one mouse pointer, the first start's tutorial on: each
+// step as its prompt asks, one control at a time, and the car moves off.
+TEST_F(DeskDriving, OneMousePointerDrivesLessonAThroughTheTutorial) {
+  ASSERT_TRUE(player_->Tap("基础练习"));
+  ASSERT_TRUE(player_->WaitFor("基础练习A"));
+  player_->Advance(1.0);
+  ASSERT_TRUE(player_->Tap("基础练习A"));
+  ASSERT_TRUE(player_->WaitFor("系安全带", 30));
+  player_->Advance(10.0);
+  ActualCombatPanel& panel = ScriptDriver::Panel();
+  FastenTheBelt();
+  ASSERT_TRUE(player_->WaitFor("启动发动机"));
+  desk_->Click(Desk::CentreOf(*panel.engineTran0), 1.2);  // as the key's hint says
+  ASSERT_TRUE(CarStateInfo::Instance->StateEngine());
+  ASSERT_TRUE(player_->WaitFor("挂一档"));
+  desk_->Click(*ScriptDriver::Stick().GetButton()[GearsControl::kManualFirst]);
+  ASSERT_TRUE(player_->WaitFor("松手刹"));
+  desk_->Click(*panel.handbrake);
+  ASSERT_TRUE(player_->WaitFor("慢抬离合"));
+  desk_->LiftClutch(2.0);
+  EXPECT_TRUE(MovesOff(8.0));
+  EXPECT_TRUE(CarStateInfo::Instance->StateEngine());
+}
+
 // The keyboard as the second hand: the brake key held while the mouse starts the engine,
 // then keys alone: clutch down, first gear, handbrake, clutch eased up on release; the
 // steering key turns the wheel while held and lets it return.

@@ -18,12 +18,14 @@
 #include "app_main/testing/SessionPlayer.h"
 #include "hud/ActualCombatPanel.h"
 #include "hud/ErrorScore.h"
+#include "hud/SafetyButton.h"
 #include "hud/SummaryPanel.h"
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "subject2/BasicsBase.h"
 #include "subject2/BasicsCourse.h"
@@ -72,6 +74,17 @@ TEST(InputScript, ParsesEveryActionAndWritesItBack) {
   const auto again = InputScript::Parse(script->Write(), error);
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->Write(), script->Write());
+  // One mouse pointer and the keys.
+  const auto desk =
+      InputScript::Parse("# at a desk\nmode desk\nt=0.1 key W down\nt=0.2 key Space up\n", error);
+  ASSERT_TRUE(desk) << error;
+  EXPECT_TRUE(desk->desk);
+  ASSERT_EQ(desk->lines.size(), 2u);
+  EXPECT_EQ(desk->lines[0].kind, ScriptLine::Kind::Key);
+  EXPECT_TRUE(desk->lines[0].key_down);
+  EXPECT_EQ(InputScript::KeyNamed(desk->lines[1].text), engine::KeyCode::Space);
+  EXPECT_FALSE(desk->lines[1].key_down);
+  EXPECT_EQ(desk->Write(), "mode desk\nt=0.100 key W down\nt=0.200 key Space up\n");
   // A recorder injects positions as they will read back, bit for bit.
   for (const float x : {900.5f, 1234.567f, -0.04f, 333.35f}) {
     ScriptLine line;
@@ -100,6 +113,11 @@ TEST(InputScript, RejectsMalformedLinesWithTheirNumber) {
       {"wait \"\"\n", "line 1: wait needs a non-empty quoted text"},
       {"down 1 2\n", "line 1: expected \"t=\" or \"wait\""},
       {"t=1 host\n", "line 1: host without a message"},
+      {"t=1 key F1 down\n", "line 1: expected a key name and down or up"},
+      {"t=1 key W\n", "line 1: expected a key name and down or up"},
+      {"t=1 up\nmode desk\n", "line 2: \"mode desk\" is the only mode, on the first line"},
+      {"mode touch\n", "line 1: \"mode desk\" is the only mode, on the first line"},
+      {"mode desk\nt=1 down#1 1 2\n", "line 2: a desk script has one pointer, the mouse"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -119,6 +137,8 @@ struct Expected {
   std::vector<std::string> rows;
   /// The uploaded score; -1 when the session uploads nothing.
   int score = -1;
+  /// The car's least speed at the end (km/h); 0 when it is not checked.
+  float min_kmh = 0.0f;
 };
 
 bool Contains(const std::vector<std::string>& texts, const std::string& part) {
@@ -175,6 +195,9 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
   EXPECT_EQ(result.empty(), expected.rows.empty()) << ::testing::PrintToString(result);
   for (const std::string& row : expected.rows)
     EXPECT_TRUE(Contains(result, row)) << row << " not in " << ::testing::PrintToString(result);
+  if (expected.min_kmh > 0.0f) {
+    EXPECT_GT(scripttest::ScriptDriver::Kmh(), expected.min_kmh) << "the car moving";
+  }
   const auto uploads = player.Uploads();
   if (expected.score < 0) {
     EXPECT_TRUE(uploads.empty());
@@ -232,6 +255,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Lesson C without the tutorial: the lead car followed straight and through the curve,
         // then the parking steps; the driving panel stays on "结束", no upload.
         {"lesson_c_whole.txt", {"结束", "计分：100"}, {}, -1},
+        // Lesson A from the first start at a desk, one mouse pointer and the keys: the belt
+        // clicked, the engine key, first gear, the handbrake and the clutch by keys; moved off.
+        {"lesson_a_desk_start.txt", {"控制离合，调整车速"}, {}, -1, 1.0f},
+        // The same at a desk as a whole: C and S held for the stops, F and R for the gears;
+        // the tutorial's end screen, no upload.
+        {"lesson_a_desk_whole.txt",
+         {"练习完成", "结束", "本次新手教学指导完成。", "再练一次", "返回菜单"},
+         {},
+         -1},
         // Lesson A as above, back to the menu, then lesson B as the tutorial goes on with it:
         // into bay 2, backed into bay 3, the parking steps; the tutorial's end screen, no upload.
         {"lesson_b_whole.txt", {"结束", "本次新手教学指导完成。", "再练一次", "返回菜单"}, {}, -1},
@@ -261,6 +293,14 @@ void ReachHome(SessionPlayer& player, bool keep_tutorial) {
     ASSERT_TRUE(player.Tap("跳过引导"));
     player.Advance(0.5);
   }
+}
+
+/// A key held for seconds, then half a second more after its release.
+void PressKey(SessionPlayer& player, const char* key, double seconds) {
+  player.Key(key, true);
+  player.Advance(seconds);
+  player.Key(key, false);
+  player.Advance(0.5);
 }
 
 /// Taps first, then each of next once it shows (a second after it appeared); then waits for
@@ -339,6 +379,45 @@ TEST_F(ScriptMaker, LessonAStart) {
   scripttest::ScriptDriver(player).StartTheCar();
   ASSERT_TRUE(player.Shows("挂一档"));
   Save(player, "lesson_a_start.txt");
+}
+
+// Lesson A at a desk up to its move-off: the mouse clicks the menu and the belt, keys work
+// the car (K engine, R gear up, Space handbrake, X clutch to the bite point and, let go, eased
+// up).
+void MoveOffLessonAAtTheDesk(SessionPlayer& player) {
+  player.UseDesk();
+  ReachHome(player, true);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "基础练习", {"基础练习A"}, "系安全带"));
+  const ActualCombatPanel& panel = scripttest::ScriptDriver::Panel();
+  engine::Vector2 belt = SessionPlayer::CentreOf(engine::RectTransform::Ensure(panel.safetyButton->Owner()));
+  belt.y -= 40.0f;  // the belt button's upper part, clear of the prompt box
+  player.Down(belt);
+  player.Advance(0.1);
+  player.Up();
+  ASSERT_TRUE(player.WaitFor("启动发动机"));
+  player.Advance(1.0);
+  PressKey(player, "K", 1.2);
+  ASSERT_TRUE(CarStateInfo::Instance->StateEngine());
+  ASSERT_TRUE(player.WaitFor("挂一档"));
+  player.Advance(1.0);
+  PressKey(player, "R", 0.1);
+  ASSERT_TRUE(player.WaitFor("松手刹"));
+  player.Advance(1.0);
+  PressKey(player, "Space", 0.1);
+  ASSERT_TRUE(player.WaitFor("慢抬离合"));
+  player.Advance(1.0);
+  PressKey(player, "X", 1.5);
+  ASSERT_TRUE(player.WaitFor("控制离合，调整车速"));
+  ASSERT_TRUE(
+      scripttest::ScriptDriver(player).Until(8.0, [] { return scripttest::ScriptDriver::Kmh() > 1.0f; }));
+  player.Advance(2.0);
+  ASSERT_GT(scripttest::ScriptDriver::Kmh(), 1.0f);
+}
+
+TEST_F(ScriptMaker, LessonADeskStart) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(MoveOffLessonAAtTheDesk(player));
+  Save(player, "lesson_a_desk_start.txt");
 }
 
 TEST_F(ScriptMaker, Subject2PracticeStart) {
@@ -477,6 +556,45 @@ TEST_F(ScriptMaker, LessonAWhole) {
   SessionPlayer player(kSchool);
   DriveLessonAWithTheTutorial(player);
   Save(player, "lesson_a_whole.txt");
+}
+
+/// The tutorial's stop at the desk once target shows (each prompt a wait of the script): C holds the clutch
+/// down, S the brake, gear_key to neutral.
+void StopOnAtTheDesk(SessionPlayer& player, const char* target, const char* gear_key) {
+  ASSERT_TRUE(player.WaitFor(target, 60.0));
+  ASSERT_TRUE(player.WaitFor("离合踩到底", 60.0));
+  player.Key("C", true);
+  ASSERT_TRUE(player.WaitFor("踩刹车", 2.0));
+  player.Key("S", true);
+  ASSERT_TRUE(player.WaitFor("挂空挡", 2.0));
+  player.Advance(1.0);
+  PressKey(player, gear_key, 0.1);
+}
+
+// Lesson A as a whole at a desk: moved off, stopped over the blue line, backed to the red
+// line and stopped, then the parking steps to the tutorial's end screen.
+TEST_F(ScriptMaker, LessonADeskWhole) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(MoveOffLessonAAtTheDesk(player));
+  ASSERT_NO_FATAL_FAILURE(StopOnAtTheDesk(player, "车头盖过蓝线停车", "F"));
+  ASSERT_TRUE(player.WaitFor("挂倒档", 2.0));
+  player.Advance(1.0);  // the stick still travels to neutral: a tap meanwhile is dropped
+  PressKey(player, "F", 0.1);
+  ASSERT_TRUE(player.WaitFor("慢抬离合", 2.0));
+  player.Key("S", false);
+  player.Key("X", true);  // from the floor to the bite point, then eased up
+  player.Key("C", false);
+  player.Advance(1.5);
+  player.Key("X", false);
+  ASSERT_NO_FATAL_FAILURE(StopOnAtTheDesk(player, "车头看到红线停车", "R"));
+  ASSERT_TRUE(player.WaitFor("练习完成", 2.0));
+  ASSERT_TRUE(player.WaitFor("拉起手刹", 2.0));
+  PressKey(player, "Space", 0.1);
+  ASSERT_TRUE(player.WaitFor("关闭发动机", 2.0));
+  PressKey(player, "K", 1.2);
+  ASSERT_TRUE(player.WaitFor("本次新手教学指导完成", 3.0));
+  player.Advance(2.0);
+  Save(player, "lesson_a_desk_whole.txt");
 }
 
 /// Lesson C (on the menu once the tutorial is skipped): the manual start-up, then the lead

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace scripttest {
 namespace {
@@ -59,8 +60,23 @@ std::string_view KindWord(ScriptLine::Kind kind) {
       return "end";
     case ScriptLine::Kind::Wait:
       return "wait";
+    case ScriptLine::Kind::Key:
+      return "key";
   }
   return "?";
+}
+
+bool ParseKey(std::string_view rest, ScriptLine& line, std::string& why) {
+  line.kind = ScriptLine::Kind::Key;
+  const std::string_view name = NextWord(rest);
+  const std::string_view state = NextWord(rest);
+  if (!InputScript::KeyNamed(name) || (state != "down" && state != "up") || !Trim(rest).empty()) {
+    why = "expected a key name and down or up";
+    return false;
+  }
+  line.text = std::string(name);
+  line.key_down = state == "down";
+  return true;
 }
 
 /// Parses one action line after its "t=" time; false with why on error.
@@ -78,6 +94,7 @@ bool ParseAction(std::string_view rest, ScriptLine& line, std::string& why) {
     word = word.substr(0, hash);
   }
   line.pointer = pointer;
+  if (word == "key") return ParseKey(rest, line, why);
   if (word == "host") {
     line.kind = ScriptLine::Kind::Host;
     line.text = std::string(Trim(rest));
@@ -159,7 +176,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     std::string why;
     bool ok = false;
     const std::string_view head = NextWord(rest);
-    if (head == "wait") {
+    if (head == "mode") {
+      ok = script.lines.empty() && !script.desk && Trim(rest) == "desk";
+      if (!ok) why = "\"mode desk\" is the only mode, on the first line";
+      script.desk = ok;
+      if (ok) continue;
+    } else if (head == "wait") {
       ok = ParseWait(rest, line, why);
       if (ok) last_time = 0.0;
     } else if (head.starts_with("t=")) {
@@ -173,6 +195,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       }
     } else {
       why = "expected \"t=\" or \"wait\"";
+    }
+    if (ok && script.desk && line.pointer != 0) {
+      ok = false;
+      why = "a desk script has one pointer, the mouse";
     }
     if (!ok) {
       error = "line " + std::to_string(number) + ": " + why;
@@ -202,8 +228,24 @@ float InputScript::AsWritten(float coordinate) {
   return ParseCoordinate(FormatNumber(coordinate, "%.1f"), read) ? read : coordinate;
 }
 
+std::optional<engine::KeyCode> InputScript::KeyNamed(std::string_view name) {
+  using engine::KeyCode;
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (name[0] - 'A'));
+  const std::pair<std::string_view, KeyCode> named[] = {{"Space", KeyCode::Space},
+                                                        {"Up", KeyCode::UpArrow},
+                                                        {"Down", KeyCode::DownArrow},
+                                                        {"Left", KeyCode::LeftArrow},
+                                                        {"Right", KeyCode::RightArrow}};
+  for (const auto& [word, key] : named) {
+    if (word == name) return key;
+  }
+  return std::nullopt;
+}
+
 std::string InputScript::Write() const {
   std::ostringstream out;
+  if (desk) out << "mode desk\n";
   for (const ScriptLine& line : lines) {
     if (line.kind == ScriptLine::Kind::Wait) {
       out << "wait \"" << line.text << "\" " << FormatNumber(line.timeout_s, "%g") << '\n';
@@ -212,6 +254,7 @@ std::string InputScript::Write() const {
     out << "t=" << FormatNumber(line.time_s, "%.3f") << ' ' << KindWord(line.kind);
     if (line.pointer != 0) out << '#' << line.pointer;
     if (line.kind == ScriptLine::Kind::Host) out << ' ' << line.text;
+    if (line.kind == ScriptLine::Kind::Key) out << ' ' << line.text << (line.key_down ? " down" : " up");
     const bool positioned = line.kind == ScriptLine::Kind::Down || line.kind == ScriptLine::Kind::Move ||
                             (line.kind == ScriptLine::Kind::Up && line.has_position);
     if (positioned) out << ' ' << FormatNumber(line.x, "%.1f") << ' ' << FormatNumber(line.y, "%.1f");

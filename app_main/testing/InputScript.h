@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/KeyCode.h"
+
 namespace scripttest {
 
 /// One line of a recorded input script.
@@ -16,11 +18,13 @@ namespace scripttest {
 ///   t=0.50 host 2,u,t,0      a host message arrives
 ///   t=3.00 end               the script ends here (its last frame)
 ///   wait "开始考试" 20        waits, up to 20 s, until a visible text contains the quote
+///   t=2.00 key W down        a key goes down (A-Z, Space, Up, Down, Left, Right); "up" lifts it
+///   mode desk                first line only: one mouse pointer (pointer 0) and the keyboard
 /// Positions are pixels of the UI's reference resolution (1920 x 1080) from the top-left
 /// corner, as on a screenshot of the window. Times are seconds since the script's start or
 /// since its last wait ended, whichever is later; they never decrease between two waits.
 struct ScriptLine {
-  enum class Kind { Down, Move, Up, Host, End, Wait };
+  enum class Kind { Down, Move, Up, Host, End, Wait, Key };
 
   Kind kind = Kind::Move;
   double time_s = 0.0;
@@ -33,6 +37,8 @@ struct ScriptLine {
   std::string text;
   /// Wait only.
   double timeout_s = 10.0;
+  /// Key only: pressed, else released.
+  bool key_down = false;
 };
 
 class InputScript {
@@ -52,7 +58,11 @@ class InputScript {
   [[nodiscard]] std::string Write() const;
   /// A position as its text form reads back.
   [[nodiscard]] static float AsWritten(float coordinate);
+  /// The key a key line names; nothing for a name the scripts do not use.
+  [[nodiscard]] static std::optional<engine::KeyCode> KeyNamed(std::string_view name);
 
+  /// Played as at a desktop: pointer 0 is the mouse, no other pointer is used.
+  bool desk = false;
   std::vector<ScriptLine> lines;
 };
 

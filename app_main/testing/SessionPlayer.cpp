@@ -9,6 +9,7 @@
 #include "hud/SettlementPanel.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/InputInjector.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
@@ -122,18 +123,28 @@ void SessionPlayer::StepFrame() {
 void SessionPlayer::Inject(const ScriptLine& line) {
   engine::InputInjector input(GetWorld());
   engine::Vector2& last = last_position_[line.pointer];
+  const int pointer = desk_ ? engine::Input::kMousePointerId : line.pointer;
   switch (line.kind) {
     case ScriptLine::Kind::Down:
       last = ToScreen(line.x, line.y);
-      input.PointerDown(line.pointer, last);
+      input.PointerDown(pointer, last);
       break;
     case ScriptLine::Kind::Move:
       last = ToScreen(line.x, line.y);
-      input.PointerMove(line.pointer, last);
+      input.PointerMove(pointer, last);
       break;
     case ScriptLine::Kind::Up:
       if (line.has_position) last = ToScreen(line.x, line.y);
-      input.PointerUp(line.pointer, last);
+      input.PointerUp(pointer, last);
+      break;
+    case ScriptLine::Kind::Key:
+      if (const auto key = InputScript::KeyNamed(line.text)) {
+        if (line.key_down) {
+          input.KeyDown(*key);
+        } else {
+          input.KeyUp(*key);
+        }
+      }
       break;
     case ScriptLine::Kind::Host:
       Host().InjectLine(line.text);
@@ -159,6 +170,7 @@ void SessionPlayer::Inject(const ScriptLine& line) {
 
 bool SessionPlayer::Play(const InputScript& script, std::string& error) {
   anchor_ = frame_;
+  desk_ = script.desk;
   for (const ScriptLine& line : script.lines) {
     if (line.kind == ScriptLine::Kind::Wait) {
       if (::testing::AssertionResult shown = StepWait(line); !shown) {
@@ -239,6 +251,19 @@ void SessionPlayer::Up(int pointer) {
   line.pointer = pointer;
   line.has_position = false;
   Record(line);
+}
+
+void SessionPlayer::Key(const std::string& name, bool down) {
+  ScriptLine line;
+  line.kind = ScriptLine::Kind::Key;
+  line.text = name;
+  line.key_down = down;
+  Record(line);
+}
+
+void SessionPlayer::UseDesk() {
+  desk_ = true;
+  recorded_.desk = true;
 }
 
 void SessionPlayer::SendHost(const std::string& message) {

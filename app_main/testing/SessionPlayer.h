@@ -71,6 +71,10 @@ class SessionPlayer : public screenstest::ScreensScene {
   void Move(const engine::Vector2& to, int pointer = 0);
   void Up(int pointer = 0);
   void SendHost(const std::string& message);
+  /// A key (by its script name) pressed or released.
+  void Key(const std::string& name, bool down);
+  /// From now on pointer 0 is the mouse, and the recording is a desk script.
+  void UseDesk();
   /// Steps the frames of seconds (at least one frame).
   void Advance(double seconds);
   /// Steps (in real time, for web replies) until a visible text contains part; a failure
@@ -107,6 +111,8 @@ class SessionPlayer : public screenstest::ScreensScene {
   long long anchor_ = 0;
   engine::Vector2 last_position_[InputScript::kMaxPointers];
   InputScript recorded_;
+  /// Pointer 0 is the mouse.
+  bool desk_ = false;
 };
 
 }  // namespace scripttest
