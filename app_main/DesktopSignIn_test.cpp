@@ -159,7 +159,7 @@ TEST(DesktopHostTest, APersonSignsInAndBindsASchoolByItsCodeInTheWindow) {
   ASSERT_TRUE(TapFormPart(player, "Confirm"));
   ASSERT_TRUE(player.WaitFor("用户名或密码错误", 30)) << ::testing::PrintToString(player.VisibleTexts());
   EXPECT_FALSE(StateController::Instance()->CurrentUserLoginStatus());
-  ASSERT_TRUE(TapFormPart(player, "Field1"));
+  // After a refusal the password field has the typing again.
   for (int i = 0; i < 5; ++i) {
     keys.KeyDown(engine::KeyCode::Backspace);
     player.Advance(0.04);
@@ -168,7 +168,9 @@ TEST(DesktopHostTest, APersonSignsInAndBindsASchoolByItsCodeInTheWindow) {
   }
   type(SessionPlayer::kLearnerPassword);
   EXPECT_TRUE(player.Shows(std::string(std::strlen(SessionPlayer::kLearnerPassword), '*')));
-  ASSERT_TRUE(TapFormPart(player, "Confirm"));
+  keys.KeyDown(engine::KeyCode::Return);
+  player.Advance(0.04);
+  keys.KeyUp(engine::KeyCode::Return);
   ASSERT_TRUE(player.WaitFor(HomePanel::kSignedInLabel, 30))
       << ::testing::PrintToString(player.VisibleTexts());
   EXPECT_TRUE(StateController::Instance()->CurrentUserLoginStatus());

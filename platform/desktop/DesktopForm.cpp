@@ -101,6 +101,13 @@ void DesktopForm::Build(const std::string& title, const std::vector<Field>& fiel
     auto& input = face.Owner().AddComponent<InputField>();
     input.SetTextComponent(&shown);
     input.SetPassword(field.password);
+    // Return moves to the next field, and on the last one confirms.
+    const bool last = fields_.size() + 1 == fields.size();
+    const std::size_t next = fields_.size() + 1;
+    input.OnSubmit().AddListener([this, last, next] {
+      if (last && on_confirm_) on_confirm_();
+      if (!last) Focus(next);
+    });
     fields_.emplace_back(&input);
   }
   y -= kRow;
@@ -116,7 +123,12 @@ void DesktopForm::Build(const std::string& title, const std::vector<Field>& fiel
     if (on_cancel_) on_cancel_();
   });
   // The first field takes the typing without a click first.
-  if (!fields_.empty()) EventSystem::Current().SetSelectedObject(&fields_.front().Get()->Owner());
+  Focus(0);
+}
+
+void DesktopForm::Focus(std::size_t index) {
+  if (InputField* field = index < fields_.size() ? fields_[index].Get() : nullptr)
+    EventSystem::Current().SetSelectedObject(&field->Owner());
 }
 
 std::string DesktopForm::Value(std::size_t index) const {

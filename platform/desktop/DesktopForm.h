@@ -16,9 +16,10 @@ class Text;
 
 /// A small modal form over every other canvas, for what the host application would ask on
 /// a phone: a title, labelled text fields, a line for the reason of a refusal, a confirm and
-/// a cancel button. A backdrop takes every pointer outside the form. It outlives scene
-/// loads and is removed with this object. Its parts are named "DesktopForm/Backdrop/Panel/"
-/// then "Field0", "Field1" ..., "Reason", "Confirm" and "Cancel". Main thread.
+/// a cancel button. Return in a field moves to the next one, and in the last one confirms. A backdrop takes
+/// every pointer outside the form. It outlives scene loads and is removed with this object. Its parts are
+/// named "DesktopForm/Backdrop/Panel/" then "Field0", "Field1" ..., "Reason", "Confirm" and "Cancel". Main
+/// thread.
 class DesktopForm {
  public:
   struct Field {
@@ -41,6 +42,8 @@ class DesktopForm {
   [[nodiscard]] std::string Value(std::size_t index) const;
   /// Shows why the last confirm was refused (empty clears it).
   void ShowReason(const std::string& reason);
+  /// Gives field index the typing (none when there is no such field).
+  void Focus(std::size_t index);
   /// While busy (an answer is awaited) the confirm button cannot be pressed.
   void SetBusy(bool busy);
 

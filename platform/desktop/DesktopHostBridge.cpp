@@ -9,7 +9,6 @@ namespace {
 constexpr const char* kNoServer = "没有可登录的驾校服务";
 constexpr const char* kNameRefused = "学员名不能含有逗号";
 constexpr const char* kCodeRefused = "驾校码不能含有逗号";
-constexpr const char* kSigningIn = "登录中…";
 
 std::string_view WithoutLineEnd(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -86,10 +85,12 @@ void DesktopHostBridge::ConfirmSignIn() {
   const std::optional<std::string> base = ServerAddress::BaseUrl();
   if (!SchoolLogin::UsableName(user)) {
     form_->ShowReason(kNameRefused);
+    form_->Focus(0);
   } else if (!base) {
     form_->ShowReason(kNoServer);
+    form_->Focus(0);
   } else {
-    form_->ShowReason(kSigningIn);
+    form_->ShowReason(kSigningInText);
     form_->SetBusy(true);
     login_.emplace(*base, user, form_->Value(1));
   }
@@ -101,6 +102,7 @@ void DesktopHostBridge::ConfirmScan() {
   // A comma would split the scan result into fields the application ignores.
   if (code.find(',') != std::string::npos) {
     form_->ShowReason(kCodeRefused);
+    form_->Focus(0);
     return;
   }
   Close();
@@ -116,6 +118,8 @@ void DesktopHostBridge::PollSignIn() {
   if (!outcome->token) {
     form_->ShowReason(outcome->reason);
     form_->SetBusy(false);
+    // The password is typed again; its field takes the typing without a click.
+    form_->Focus(1);
     Log::Info("desktop sign-in of " + user + " refused: " + outcome->reason);
     return;
   }

@@ -27,6 +27,8 @@ class DesktopHostBridge final : public HostBridge {
   static constexpr const char* kScanTitle = "输入驾校码";
   static constexpr const char* kCodeLabel = "驾校码";
   static constexpr const char* kConfirmLabel = "确定";
+  /// Shown while the school service is asked.
+  static constexpr const char* kSigningInText = "登录中…";
 
   explicit DesktopHostBridge(std::unique_ptr<HostBridge> host);
   ~DesktopHostBridge() override;

@@ -53,6 +53,12 @@ class DesktopHostBridgeTest : public ::testing::Test {
     Frame();
     Frame();
   }
+  void Key(KeyCode key) {
+    scene_.Input().KeyDown(key);
+    Frame();
+    scene_.Input().KeyUp(key);
+    Frame();
+  }
   void Type(std::string_view text) {
     scene_.Input().Type(text);
     Frame();
@@ -66,7 +72,8 @@ class DesktopHostBridgeTest : public ::testing::Test {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < limit) {
       Frame();
-      if (!received_.empty() || (!Reason().empty() && Reason() != "登录中…")) return true;
+      if (!received_.empty() || (!Reason().empty() && Reason() != DesktopHostBridge::kSigningInText))
+        return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
@@ -104,13 +111,8 @@ TEST_F(DesktopHostBridgeTest, TheTypedCodeComesBackAsTheScanResult) {
   EXPECT_TRUE(bridge_->FormOpen());
   EXPECT_FALSE(Reason().empty());
   EXPECT_TRUE(received_.empty());
-  Press("Field0");
-  for (int i = 0; i < 2; ++i) {
-    scene_.Input().KeyDown(KeyCode::Backspace);
-    Frame();
-    scene_.Input().KeyUp(KeyCode::Backspace);
-    Frame();
-  }
+  // The refused code's field has the typing again.
+  for (int i = 0; i < 2; ++i) Key(KeyCode::Backspace);
   Press("Confirm");
   EXPECT_EQ(received_, std::vector<std::string>{"3,https://school.example/bind?id=1"});
   EXPECT_FALSE(bridge_->FormOpen());
@@ -144,11 +146,12 @@ TEST_F(DesktopHostBridgeTest, SignsInWithTheServicesTokenAndShowsItsRefusal) {
     received_.clear();
     bridge_->Send("3,");
     Frame();
+    // Return moves on from the name and confirms from the password, as the button does.
     Type("learner");
-    Press("Field1");
+    Key(KeyCode::Return);
     Type("secret");
     EXPECT_EQ(FormPart("Field1/Text")->Owner().GetComponent<Text>()->GetText(), "******");
-    Press("Confirm");
+    Key(KeyCode::Return);
     ASSERT_TRUE(WaitForAnswer()) << "waited for the service's answer";
     if (c.message != nullptr) {
       EXPECT_EQ(received_, std::vector<std::string>{c.message});
@@ -170,12 +173,12 @@ TEST_F(DesktopHostBridgeTest, ANameWithACommaOrNoServerIsRefusedInTheForm) {
   Press("Confirm");
   EXPECT_FALSE(Reason().empty());
   const std::string no_server = Reason();
-  Press("Field0");
   Type(",x");
   Settings::Set("server.base_url", "http://127.0.0.1:1");
   Press("Confirm");
   EXPECT_FALSE(Reason().empty());
   EXPECT_NE(Reason(), no_server);
+  EXPECT_NE(Reason(), DesktopHostBridge::kSigningInText) << "the service was asked for a name with a comma";
   EXPECT_TRUE(received_.empty());
 }
 

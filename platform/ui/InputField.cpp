@@ -1,6 +1,7 @@
 #include "platform/ui/InputField.h"
 
 #include "platform/core/CloneMap.h"
+#include "platform/core/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
@@ -37,12 +38,18 @@ bool InputField::IsFocused() const {
   return IsActiveAndEnabled() && Interactable() && EventSystem::Current().CurrentSelectedObject() == &Owner();
 }
 
+void InputField::OnSelect(BaseEventData& event) {
+  Selectable::OnSelect(event);
+  focus_frame_ = Time::FrameCount();
+}
+
 void InputField::Update() {
-  if (!IsFocused()) return;
+  if (!IsFocused() || focus_frame_ == Time::FrameCount()) return;
   const Input& input = Input::Current();
   if (input.GetKeyDown(KeyCode::Backspace)) RemoveLastCharacter();
   if (!input.InputString().empty()) Append(input.InputString());
   Show();
+  if (input.GetKeyDown(KeyCode::Return)) on_submit_.Invoke();
 }
 
 void InputField::RemapReferences(const CloneMap& map) {
