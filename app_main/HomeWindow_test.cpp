@@ -1,5 +1,6 @@
 // The application's start-up drawn by the desktop renderer: from a start with the built-in
-// package installed to the home screen, as it shows in the window.
+// package installed to the home screen, as it shows in the window, and the desktop host's
+// sign-in form over it.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,14 @@
 
 #include "app/framework/ChannelMain.h"
 #include "app/framework/UIPanelManager.h"
+#include "app/services/HostMessageChannel.h"
+#include "app/startup/ApplicationScenes.h"
 #include "platform/base/Settings.h"
 #include "platform/core/Object.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlTestSupport.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputInjector.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "screens/HomePanel.h"
@@ -58,6 +62,17 @@ TEST(HomeWindow, TheStartUpEndsOnTheHomeScreenWithItsSchoolAndLabels) {
     ASSERT_NE(picture, nullptr);
     EXPECT_GT(renderer.LastFrame().ui_batches, 0);
     ExpectMatchesReference(*picture, "home");
+
+    // The desktop host's sign-in form, asked for as the home screen asks its host, lies on
+    // top with the typed name in its focused field.
+    InstallDesktopHost(app.GetWorld());
+    HostMessageChannel::Send("3,");
+    app.GetWorld().Step(5);
+    engine::InputInjector(app.GetWorld()).Type("learner");
+    app.GetWorld().Step(3);
+    const auto form = renderer.RenderToPicture(kWidth, kHeight);
+    ASSERT_NE(form, nullptr);
+    ExpectMatchesReference(*form, "home-sign-in");
   }
   engine::Settings::Unset(engine::Screen::kWidthSetting);
   engine::Settings::Unset(engine::Screen::kHeightSetting);

@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kPanel{0.96f, 0.96f, 0.97f, 1.0f};
+constexpr Color kPanel{0.85f, 0.86f, 0.89f, 1.0f};
 constexpr Color kFieldFace{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kButtonFace{0.2f, 0.5f, 0.95f, 1.0f};
 constexpr Color kInk{0.13f, 0.13f, 0.15f, 1.0f};
@@ -101,6 +101,10 @@ void DesktopForm::Build(const std::string& title, const std::vector<Field>& fiel
     auto& input = face.Owner().AddComponent<InputField>();
     input.SetTextComponent(&shown);
     input.SetPassword(field.password);
+    // The field that takes the typing stands out.
+    Selectable::ColorBlock tints;
+    tints.selected = Color{1.0f, 0.95f, 0.75f, 1.0f};
+    input.SetColors(tints);
     // Return moves to the next field, and on the last one confirms.
     const bool last = fields_.size() + 1 == fields.size();
     const std::size_t next = fields_.size() + 1;
