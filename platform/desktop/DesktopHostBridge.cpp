@@ -1,5 +1,7 @@
 #include "platform/desktop/DesktopHostBridge.h"
 
+#include <algorithm>
+
 #include "platform/base/Log.h"
 #include "platform/web/ServerAddress.h"
 
@@ -18,7 +20,7 @@ std::string_view WithoutLineEnd(std::string_view line) {
 }  // namespace
 
 DesktopHostBridge::DesktopHostBridge(std::unique_ptr<HostBridge> host) : host_(std::move(host)) {
-  // What the outer host sends comes in through this bridge's own framing.
+  // What a host on the wrapped bridge sends is taken in with the forms' answers, in order.
   if (host_)
     host_->SetHandler([this](std::string_view message) {
       incoming_.append(message);
