@@ -1,6 +1,5 @@
 // The application's start-up drawn by the desktop renderer: from a start with the built-in
-// package installed to the home screen, as it shows in the window, and the desktop host's
-// sign-in form over it.
+// package installed to the home screen, as it shows in the window.
 
 #include <gtest/gtest.h>
 
