@@ -3,10 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/services/StateController.h"
+#include "app/startup/ApplicationScenes.h"
 #include "app_main/testing/SessionPlayer.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/desktop/DesktopForm.h"
+#include "platform/desktop/DesktopHostBridge.h"
+#include "platform/ui/InputInjector.h"
+#include "platform/ui/RectTransform.h"
+#include "screens/HomePanel.h"
 
 namespace {
 
@@ -102,6 +112,89 @@ TEST(DesktopSignInTest, NeedsAServerAndAPassword) {
   EXPECT_EQ(DesktopSignIn::Start(world, "a,b"), nullptr);
   engine::Settings::Unset(DesktopSignIn::kPasswordSetting);
   engine::Settings::Unset("server.base_url");
+}
+
+}  // namespace
+
+namespace {
+
+/// Taps the centre of part of the open desktop form (a path below its panel).
+bool TapFormPart(SessionPlayer& player, std::string_view part) {
+  const engine::SceneObject* form = engine::SceneObject::Find("DesktopForm");
+  const engine::Transform* panel =
+      form != nullptr ? form->GetTransform().Find(engine::DesktopForm::kPanelPath) : nullptr;
+  const engine::Transform* found = panel != nullptr ? panel->Find(part) : nullptr;
+  const auto* rect = found != nullptr ? found->Owner().GetComponent<engine::RectTransform>() : nullptr;
+  if (rect == nullptr) return false;
+  player.Down(SessionPlayer::CentreOf(*rect));
+  player.Advance(0.1);
+  player.Up();
+  player.Advance(0.1);
+  return true;
+}
+
+// A person at the window: the home menu's sign-in and scan requests to the host open the
+// desktop host's forms (installed by the start-up), which the pointer and keys fill in.
+TEST(DesktopHostTest, APersonSignsInAndBindsASchoolByItsCodeInTheWindow) {
+  ASSERT_TRUE(SessionPlayer::SchoolBuilt(kSchool)) << "our school is not built in " << kSchool;
+  const engine::LogCapture log;
+  SessionPlayer player(kSchool);
+  InstallDesktopHost(player.GetWorld());
+  engine::InputInjector keys(player.GetWorld());
+  const auto type = [&](std::string_view text) {
+    keys.Type(text);
+    player.Advance(0.1);
+  };
+  ASSERT_TRUE(player.WaitFor("欢迎使用", 60));
+  player.Advance(2.5);
+  ASSERT_TRUE(player.Tap("跳过引导"));
+  player.Advance(0.5);
+  ASSERT_TRUE(player.TapExactly(HomePanel::kSignedOutLabel));
+  ASSERT_TRUE(player.WaitFor(engine::DesktopHostBridge::kSignInTitle, 20))
+      << ::testing::PrintToString(player.VisibleTexts());
+  // The learner field has the focus at once; the password field takes it on a click.
+  type(SessionPlayer::kLearner);
+  ASSERT_TRUE(TapFormPart(player, "Field1"));
+  type("wrong");
+  ASSERT_TRUE(TapFormPart(player, "Confirm"));
+  ASSERT_TRUE(player.WaitFor("用户名或密码错误", 30)) << ::testing::PrintToString(player.VisibleTexts());
+  EXPECT_FALSE(StateController::Instance()->CurrentUserLoginStatus());
+  // After a refusal the password field has the typing again.
+  for (int i = 0; i < 5; ++i) {
+    keys.KeyDown(engine::KeyCode::Backspace);
+    player.Advance(0.04);
+    keys.KeyUp(engine::KeyCode::Backspace);
+    player.Advance(0.04);
+  }
+  type(SessionPlayer::kLearnerPassword);
+  EXPECT_TRUE(player.Shows(std::string(std::strlen(SessionPlayer::kLearnerPassword), '*')));
+  keys.KeyDown(engine::KeyCode::Return);
+  player.Advance(0.04);
+  keys.KeyUp(engine::KeyCode::Return);
+  ASSERT_TRUE(player.WaitFor(HomePanel::kSignedInLabel, 30))
+      << ::testing::PrintToString(player.VisibleTexts());
+  EXPECT_TRUE(StateController::Instance()->CurrentUserLoginStatus());
+  EXPECT_EQ(engine::SceneObject::Find("DesktopForm"), nullptr);
+
+  player.Advance(1.0);
+  ASSERT_TRUE(player.TapExactly("扫码"));
+  ASSERT_TRUE(player.WaitFor(engine::DesktopHostBridge::kCodeLabel, 20))
+      << ::testing::PrintToString(player.VisibleTexts());
+  type(SessionPlayer::kBoundSchoolCode);
+  ASSERT_TRUE(TapFormPart(player, "Confirm"));
+  for (const char* confirm : {"点击重新下载", "点击确认下载"}) {
+    ASSERT_TRUE(player.WaitFor(confirm, 20)) << ::testing::PrintToString(player.VisibleTexts());
+    player.Advance(1.0);
+    ASSERT_TRUE(player.TapExactly("确认"));
+  }
+  ASSERT_TRUE(player.WaitFor(SessionPlayer::BoundSchoolName(), 120))
+      << ::testing::PrintToString(player.VisibleTexts());
+  player.Advance(2.0);
+  // Reverse parking is the bound school's own card.
+  ASSERT_TRUE(player.Tap("科目二"));
+  EXPECT_TRUE(player.WaitFor("倒车入库", 30)) << ::testing::PrintToString(player.VisibleTexts());
+  for (const engine::LogCapture::Line& line : log.Lines())
+    EXPECT_EQ(line.text.find(SessionPlayer::kLearnerPassword), std::string::npos) << line.text;
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 
 #include "app/framework/ChannelMain.h"
 #include "app/framework/UIPanelManager.h"
+#include "app/services/HostMessageChannel.h"
+#include "app/startup/ApplicationScenes.h"
 #include "hud/ActualCombatPanel.h"
 #include "hud/HudTemplates.h"
 #include "hud/MessageNotify.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputInjector.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -93,6 +96,17 @@ TEST(HomeWindow, TheStartUpEndsOnTheHomeScreenWithItsSchoolAndLabels) {
     ASSERT_NE(picture, nullptr);
     EXPECT_GT(renderer.LastFrame().ui_batches, 0);
     ExpectMatchesReference(*picture, "home");
+
+    // The desktop host's sign-in form, asked for as the home screen asks its host, lies on
+    // top with the typed name in its focused field.
+    InstallDesktopHost(app.GetWorld());
+    HostMessageChannel::Send("3,");
+    app.GetWorld().Step(5);
+    engine::InputInjector(app.GetWorld()).Type("learner");
+    app.GetWorld().Step(3);
+    const auto form = renderer.RenderToPicture(kWidth, kHeight);
+    ASSERT_NE(form, nullptr);
+    ExpectMatchesReference(*form, "home-sign-in");
   }
   engine::Settings::Unset(engine::Screen::kWidthSetting);
   engine::Settings::Unset(engine::Screen::kHeightSetting);

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
         engine::GlRenderer::kRenderHookOrder);
   }
   RegisterApplicationScenes(world, std::make_unique<engine::StdioHostBridge>());
+  if (window != nullptr) InstallDesktopHost(world);
   HudTemplates::Register();
   RegisterScreens(world);
   TeachingScenes::RuntimeFactories runtimes = Subject2Scene::Factories();

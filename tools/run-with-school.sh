@@ -24,7 +24,7 @@ else
   fi
 fi
 if [ "$status" -eq 3 ] && [ -z "$password" ]; then
-  echo "run: learner \"$user\" is in the school service; DRIVEFIELD_DEMO_PASSWORD=<its password> signs it in at start"
+  echo "run: learner \"$user\" is in the school service; 登录 in the window signs it in (or DRIVEFIELD_DEMO_PASSWORD=<its password> at start)"
 elif [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
   echo "run: cannot add the learner \"$user\" to the school service" >&2
   exit 1

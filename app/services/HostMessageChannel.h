@@ -22,6 +22,8 @@ class HostMessageChannel {
   /// Replaces the bridge; incoming lines are read from the next frame on.
   void Install(std::unique_ptr<engine::HostBridge> bridge);
   [[nodiscard]] engine::HostBridge* Bridge() const { return bridge_.get(); }
+  /// Hands the bridge over (to a bridge that wraps it); none is installed afterwards.
+  [[nodiscard]] std::unique_ptr<engine::HostBridge> ReleaseBridge() { return std::move(bridge_); }
 
   /// Sends one message to the host; dropped with a warning when no bridge is installed.
   static void Send(std::string_view message);

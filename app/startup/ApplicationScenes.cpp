@@ -9,6 +9,7 @@
 #include "app/startup/standin/StandInHomeScreens.h"
 #include "platform/base/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/desktop/DesktopHostBridge.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 
@@ -47,4 +48,9 @@ void RegisterApplicationScenes(engine::World& world, std::unique_ptr<engine::Hos
   // tests) the stand-ins show the start-up path. A test may have installed its own.
   if (!HomeScreens::Installed()) HomeScreens::Install(std::make_unique<StandInHomeScreens>());
   world.Service<HostMessageChannel>().Install(std::move(bridge));
+}
+
+void InstallDesktopHost(engine::World& world) {
+  HostMessageChannel& channel = world.Service<HostMessageChannel>();
+  channel.Install(std::make_unique<engine::DesktopHostBridge>(channel.ReleaseBridge()));
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/World.h"
-#include "platform/web/WebRequest.h"
+#include "platform/desktop/SchoolLogin.h"
 
 /// The desktop's stand-in for the phone host's own sign-in: posts a learner's name and
 /// password to the school service ("user/login" below the API root of server.base_url) and,
@@ -28,12 +28,12 @@ class DesktopSignIn {
   [[nodiscard]] bool Delivered() const { return delivered_; }
 
  private:
-  DesktopSignIn(engine::World& world, std::string user, engine::WebRequest request);
+  DesktopSignIn(engine::World& world, engine::SchoolLogin login);
   void Poll();
 
   engine::World& world_;
+  std::optional<engine::SchoolLogin> login_;
   std::string user_;
-  std::optional<engine::WebRequest> request_;
   std::optional<std::string> message_;
   bool delivered_ = false;
   engine::HookId hook_;

@@ -105,6 +105,9 @@ void SdlInput::Handle(const SDL_Event& event) {
       world_.Service<Input>().QueueKey(*key, down);
       return;
     }
+    case SDL_TEXTINPUT:
+      world_.Service<Input>().QueueText(event.text.text);
+      return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         SetWindowSize(event.window.data1, event.window.data2);

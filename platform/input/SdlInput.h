@@ -43,7 +43,7 @@ class SdlInput {
   /// screen's pixels). Until set, or after a non-positive size, the screen's own size.
   void SetWindowSize(int width, int height);
 
-  /// Translates one event; others than pointer, key and window events are ignored.
+  /// Translates one event; others than pointer, key, typed text and window events are ignored.
   void Handle(const SDL_Event& event);
 
   /// The key an SDL key code stands for; none for keys the system does not use.

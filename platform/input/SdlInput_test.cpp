@@ -216,6 +216,17 @@ TEST_F(SdlInputTest, KeysMapAndRepeatsAreIgnored) {
   EXPECT_TRUE(Input::Current().GetKeyUp(KeyCode::Escape));
 }
 
+TEST_F(SdlInputTest, TypedTextReadsForOneFrame) {
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  const std::string text = "学员a";
+  text.copy(typed.text.text, sizeof typed.text.text - 1);
+  Send({typed, typed});
+  EXPECT_EQ(Input::Current().InputString(), text + text);
+  Send({});
+  EXPECT_EQ(Input::Current().InputString(), "");
+}
+
 TEST_F(SdlInputTest, EventsThroughTheSdlQueue) {
   // The events the window pumps come from SDL's own queue; the event subsystem alone runs
   // without a display.

@@ -41,6 +41,15 @@ void Input::QueueKey(KeyCode key, bool down) {
   queued_key_events_.push_back({key, down});
 }
 
+void Input::QueueText(std::string_view utf8) {
+  const std::size_t room = kMaxQueuedTextBytes - std::min(kMaxQueuedTextBytes, queued_text_.size());
+  if (utf8.size() > room) {
+    Log::Warning("Input: too much text typed before a frame; the rest was dropped");
+    return;
+  }
+  queued_text_.append(utf8);
+}
+
 bool Input::Contains(const std::vector<KeyCode>& keys, KeyCode key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
@@ -57,6 +66,8 @@ void Input::Sample() {
   keys_up_.clear();
   for (const KeyEvent& event : queued_key_events_) ApplyKey(event);
   queued_key_events_.clear();
+  frame_text_.clear();
+  frame_text_.swap(queued_text_);
 
   mouse_down_ = false;
   mouse_up_ = false;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -24,6 +26,7 @@ class Input {
   /// Most queued events kept between two samples; older ones beyond it are dropped
   /// (logged), so a stalled loop cannot grow the queue without bound.
   static constexpr std::size_t kMaxQueuedEvents = 4096;
+  static constexpr std::size_t kMaxQueuedTextBytes = 4096;
 
   explicit Input(World& world);
   ~Input();
@@ -36,6 +39,9 @@ class Input {
   // Queueing (takes effect at the next input stage).
   void QueuePointer(const PointerInput& event);
   void QueueKey(KeyCode key, bool down);
+  /// Queues typed text (UTF-8, as the window system composed it); at most kMaxQueuedTextBytes
+  /// wait for one frame, the rest is dropped.
+  void QueueText(std::string_view utf8);
 
   // This frame's state.
   /// The pointer events of this frame, in arrival order.
@@ -57,6 +63,8 @@ class Input {
   [[nodiscard]] bool GetKey(KeyCode key) const { return Contains(keys_held_, key); }
   [[nodiscard]] bool GetKeyDown(KeyCode key) const { return Contains(keys_down_, key); }
   [[nodiscard]] bool GetKeyUp(KeyCode key) const { return Contains(keys_up_, key); }
+  /// Text typed this frame (UTF-8), for the text field that has the focus.
+  [[nodiscard]] const std::string& InputString() const { return frame_text_; }
   [[nodiscard]] bool AnyKey() const { return !keys_held_.empty() || mouse_held_ || !touches_.empty(); }
 
   /// Moves the queued events into the frame state; the input-stage hook calls it.
@@ -82,6 +90,8 @@ class Input {
   std::vector<KeyCode> keys_held_;
   std::vector<KeyCode> keys_down_;
   std::vector<KeyCode> keys_up_;
+  std::string queued_text_;
+  std::string frame_text_;
   Vector2 mouse_position_;
   Vector2 mouse_scroll_delta_;
   bool mouse_held_ = false;

@@ -29,6 +29,10 @@ void InputInjector::KeyDown(KeyCode key) {
   input_.QueueKey(key, true);
 }
 
+void InputInjector::Type(std::string_view utf8) {
+  input_.QueueText(utf8);
+}
+
 void InputInjector::KeyUp(KeyCode key) {
   input_.QueueKey(key, false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/core/World.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/KeyCode.h"
@@ -22,6 +24,8 @@ class InputInjector {
   void PointerUp(int pointer_id, const Vector2& position);
   void KeyDown(KeyCode key);
   void KeyUp(KeyCode key);
+  /// Text as the window system delivers what was typed (UTF-8).
+  void Type(std::string_view utf8);
 
  private:
   Input& input_;

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "platform/ui/UiTestScene.h"
@@ -14,6 +16,61 @@ namespace engine {
 namespace {
 
 using testing::UiScene;
+
+// Typing reaches the field a press gave the focus, as whole characters; a password shows
+// stars; control characters and typing past the limit are dropped.
+TEST(InputFieldTest, TakesTheTextTypedWhileFocused) {
+  UiScene scene;
+  auto add_field = [&](const char* name, float y) {
+    Image& face = scene.AddImage(name, {0, y}, {200, 40});
+    Text& shown =
+        scene.AddRect("Text", {0, 0}, {200, 40}, &face.GetRectTransform()).Owner().AddComponent<Text>();
+    shown.SetRaycastTarget(false);
+    auto& field = face.Owner().AddComponent<InputField>();
+    field.SetTextComponent(&shown);
+    return std::pair<InputField*, Text*>(&field, &shown);
+  };
+  const auto [name, name_text] = add_field("Name", 100);
+  const auto [secret, secret_text] = add_field("Secret", -100);
+  secret->SetPassword(true);
+  secret->SetMaxCharacters(4);
+  auto tap = [&](float y) {
+    scene.Input().PointerDown(0, UiScene::OnScreen({0, y}));
+    scene.GetWorld().Step();
+    scene.Input().PointerUp(0, UiScene::OnScreen({0, y}));
+    scene.GetWorld().Step();
+  };
+  auto type = [&](std::string_view text) {
+    scene.Input().Type(text);
+    scene.GetWorld().Step();
+  };
+  type("lost");  // no field has the focus yet
+  EXPECT_EQ(name->GetText(), "");
+  tap(100);
+  EXPECT_TRUE(name->IsFocused());
+  type("学a\tb\x7f");
+  EXPECT_EQ(name->GetText(), "学ab");
+  scene.Input().KeyDown(KeyCode::Backspace);
+  scene.GetWorld().Step();
+  scene.Input().KeyUp(KeyCode::Backspace);
+  type("员");
+  EXPECT_EQ(name->GetText(), "学a员");
+  EXPECT_EQ(name_text->GetText(), "学a员");
+
+  tap(-100);
+  EXPECT_FALSE(name->IsFocused());
+  type("密码12345");
+  EXPECT_EQ(secret->GetText(), "密码12");
+  EXPECT_EQ(secret_text->GetText(), "****");
+  EXPECT_EQ(name->GetText(), "学a员");
+  for (int i = 0; i < 6; ++i) {
+    scene.Input().KeyDown(KeyCode::Backspace);
+    scene.GetWorld().Step();
+    scene.Input().KeyUp(KeyCode::Backspace);
+    scene.GetWorld().Step();
+  }
+  EXPECT_EQ(secret->GetText(), "");
+}
 
 class SliderTest : public ::testing::Test {
  protected:
