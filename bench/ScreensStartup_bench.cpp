@@ -1,4 +1,4 @@
-// bench-links: screens
+// bench-links: screens GTest::gtest
 // The application's start behind the real screens: from loading the home scene to the home
 // panel shown, with the built-in package already unpacked (target: under 500 ms of work;
 // the bar's frames are stepped as fast as they compute), and the first run's unpacking of
