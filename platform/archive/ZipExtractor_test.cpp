@@ -252,8 +252,12 @@ TEST_F(ZipExtractorTest, ManySmallEntriesCannotAddUpToABomb) {
   // Each entry is small enough to pass its own ratio; together they expand about 1000 : 1.
   const fs::path bomb = folder_ / "many.zip";
   std::vector<EntrySpec> zeros;
-  for (int i = 0; i < 40; ++i)
-    zeros.push_back({"z" + std::to_string(i) + ".bin", std::string(256 << 10, '\0')});
+  for (int i = 0; i < 40; ++i) {
+    // Appended, not concatenated: g++ 12 at -O2 misreads "z" + to_string(i) as an overlap.
+    std::string name = std::to_string(i);
+    name.insert(0, 1, 'z').append(".bin");
+    zeros.push_back({name, std::string(256 << 10, '\0')});
+  }
   MakeZip(bomb, zeros);
   const fs::path fair = folder_ / "fair.zip";
   std::string noise(3 << 20, '\0');
