@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,9 +45,13 @@ const fs::path kScripts = fs::path(DF_SOURCE_DIR) / "content/scripts";
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
 
-/// The pictures' folder in the build tree.
+/// The pictures' folder: DF_SCREENS_OUT, else the temporary folder (the tests run in the
+/// source tree, which is no place for their output).
 fs::path PictureFolder() {
-  const fs::path folder = fs::current_path() / "session_views";
+  const char* out = std::getenv("DF_SCREENS_OUT");
+  const fs::path base =
+      out != nullptr && *out != '\0' ? fs::path(out) : fs::temp_directory_path() / "drivefield-screens";
+  const fs::path folder = base / "session_views";
   fs::create_directories(folder);
   return folder;
 }
