@@ -103,6 +103,16 @@ int BrightestNear(const engine::Texture2D& picture, const engine::Camera& camera
   return brightest;
 }
 
+/// The mean brightness within 2 of the point where world lands in picture.
+int MeanNear(const engine::Texture2D& picture, const engine::Camera& camera, const engine::Vector3& world) {
+  const auto at = PixelAt(camera, world);
+  int sum = 0;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) sum += Brightness(PixelOf(picture, at[0] + dx, at[1] + dy));
+  }
+  return sum / 25;
+}
+
 /// The world alone: drawn with every canvas (panels, controls, texts) switched off.
 std::shared_ptr<engine::Texture2D> WorldPicture(SessionPlayer& player, engine::GlRenderer& renderer) {
   std::vector<engine::SceneObject*> hidden;
@@ -198,6 +208,35 @@ TEST_F(SessionViews, Subject2FieldShowsTheBayLinesFromAbove) {
     EXPECT_GT(brightest, ground + 25) << "no bay line at pixel " << line[0] << ", " << line[1];
   }
   engine::Object::DestroyImmediate(top.Owner());
+}
+
+TEST_F(SessionViews, Subject2FieldShowsThePaintedLinesFromAbove) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(Enter(player, "subject2_practice_start.txt"));
+  engine::GlRenderer renderer(player.GetWorld());
+  struct Mark {
+    const char* name;  // also the picture's
+    engine::Vector3 line;
+    engine::Vector3 ground;  // beside the line, unpainted: its mean, as the ground is grainy
+  };
+  const Mark marks[] = {
+      {"subject2_top_side_bay", {44.25f, 0.0f, 0.0f}, {40.0f, 0.0f, 0.0f}},
+      {"subject2_top_hill_stop_line", {80.0f, 0.8f, 4.0f}, {80.0f, 0.65f, 2.5f}},
+      {"subject2_top_right_angle_edge", {118.25f, 0.0f, 2.0f}, {120.0f, 0.0f, 2.0f}},
+      {"subject2_top_right_angle_end_line", {128.0f, 0.0f, 9.25f}, {126.0f, 0.0f, 9.25f}},
+      {"subject2_top_curve_outer_edge", {169.0f, 0.0f, 10.75f}, {169.0f, 0.0f, 9.0f}},
+      {"subject2_top_curve_inner_edge", {169.0f, 0.0f, 7.25f}, {169.0f, 0.0f, 9.0f}},
+  };
+  for (const Mark& mark : marks) {
+    engine::Camera& top = TopView(mark.line, 14.0f);
+    const auto picture = WorldPicture(player, renderer);
+    Keep(*picture, mark.name);
+    const int line = BrightestNear(*picture, top, mark.line);
+    const int ground = MeanNear(*picture, top, mark.ground);
+    EXPECT_GT(line, ground + 25) << mark.name << ": no painted line brighter than the ground (" << line
+                                 << " against " << ground << ")";
+    engine::Object::DestroyImmediate(top.Owner());
+  }
 }
 
 TEST_F(SessionViews, Subject3RouteShowsTheRoadAndItsLaneLinesFromAbove) {

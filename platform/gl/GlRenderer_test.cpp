@@ -266,6 +266,42 @@ TEST_F(GlRendererTest, UiWithCjkTextFillsMasksAndGroupAlpha) {
   ExpectMatchesReference(*picture, "ui_cjk");
 }
 
+TEST_F(GlRendererTest, UiPicturesShareDrawsOnlyWhereNothingBetweenCoversThem) {
+  Screen::SetResolution(64, 64);
+  SceneObject& canvas = SceneObject::Create("Canvas");
+  canvas.AddComponent<Canvas>();
+  const auto solid = [](std::uint32_t rgba) {
+    auto texture = std::make_shared<Texture2D>(2, 2);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 2; ++x) texture->SetPixelRgba(x, y, rgba);
+    }
+    return Sprite::Create(texture);
+  };
+  const auto red = solid(0xFF0000FF);
+  const auto blue = solid(0x0000FFFF);
+  const auto add = [&](const Vector2& centre, const std::shared_ptr<Sprite>& sprite) {
+    SceneObject& object = SceneObject::Create("Picture", RectTransform::Ensure(canvas));
+    RectTransform& rect = RectTransform::Ensure(object);
+    rect.SetSizeDelta({16, 16});
+    rect.SetAnchoredPosition(centre);
+    object.AddComponent<Image>().SetSprite(sprite);
+  };
+  // Left: red, blue apart from it, red again apart from both. Right: red, blue over it, red
+  // over that. The reds but the last go in one draw, the blues in another, the last red after.
+  add({-24, 20}, red);
+  add({-24, 0}, blue);
+  add({-24, -20}, red);
+  add({16, 0}, red);
+  add({20, 0}, blue);
+  add({24, 0}, red);
+  world_.Step();
+  const auto picture = renderer_->RenderToPicture(64, 64);
+  EXPECT_EQ(renderer_->LastFrame().ui_batches, 3);
+  EXPECT_GT(PixelOf(*picture, 32 + 24, 32)[0], 200) << "the last red over the blue";
+  EXPECT_GT(PixelOf(*picture, 32 + 20 - 6, 32)[2], 200) << "the blue over the first red";
+  EXPECT_GT(PixelOf(*picture, 32 - 24, 32 - 20)[0], 200) << "the lower left red";
+}
+
 TEST_F(GlRendererTest, InterleavedMaterialsShareBatchesAndBlendedDrawLastBackToFront) {
   Screen::SetResolution(64, 64);
   AddCamera("Camera", {0, 0, -10}, Quaternion::Euler(0, 0, 0)).SetBackgroundColor(Color(0, 0, 0, 1));

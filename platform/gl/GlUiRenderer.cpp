@@ -413,18 +413,35 @@ void GlUiRenderer::Emit(const std::shared_ptr<Texture>& texture, const Matrix4x4
                         const std::vector<Vector2>& positions, const std::vector<Vector2>& uv,
                         const Color& color) {
   if (positions.empty() || color.a <= 0.0f) return;
-  if (texture != texture_) {
-    Flush();
-    texture_ = texture;
-  }
+  Run run{texture, vertices_.size(), positions.size(), Box()};
+  vertices_.reserve(vertices_.size() + positions.size());
   for (std::size_t i = 0; i < positions.size(); ++i) {
     const Vector3 p = to_screen.MultiplyPoint3x4(Vector3(positions[i].x, positions[i].y, 0.0f));
     vertices_.push_back({p.x, p.y, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a});
+    run.box.Grow(p.x, p.y);
   }
+  Place(run);
+}
+
+void GlUiRenderer::Place(const Run& run) {
+  // A run may join an earlier batch of its texture when nothing drawn since overlaps it:
+  // blending then gives the same pixels as drawing in order.
+  for (auto batch = batches_.rbegin(); batch != batches_.rend(); ++batch) {
+    if (batch->texture == run.texture) {
+      batch->runs.push_back(run);
+      batch->box.Grow(run.box);
+      return;
+    }
+    if (batch->box.Overlaps(run.box)) break;
+  }
+  batches_.push_back({run.texture, {run}, run.box});
 }
 
 void GlUiRenderer::Flush() {
-  if (vertices_.empty()) return;
+  if (batches_.empty()) {
+    vertices_.clear();
+    return;
+  }
   if (clip_.on) {
     const int x0 = static_cast<int>(std::floor(clip_.box.x * to_pixels_x_));
     const int y0 = static_cast<int>(std::floor(clip_.box.y * to_pixels_y_));
@@ -434,17 +451,32 @@ void GlUiRenderer::Flush() {
   } else {
     glScissor(0, 0, static_cast<int>(std::ceil(screen_.x * to_pixels_x_)), target_height_);
   }
+  ordered_.clear();
+  ordered_.reserve(vertices_.size());
+  for (const Batch& batch : batches_) {
+    for (const Run& run : batch.runs) {
+      const auto first = vertices_.begin() + static_cast<std::ptrdiff_t>(run.first);
+      ordered_.insert(ordered_.end(), first, first + static_cast<std::ptrdiff_t>(run.count));
+    }
+  }
   // The atlas may have gained glyphs since the texture was chosen: bring its pixels up first.
-  if (texture_ != nullptr && texture_ == atlas_->Texture()) (void)atlas_->Texture();
-  glBindTexture(GL_TEXTURE_2D, resources_->TextureFor(texture_));
+  (void)atlas_->Texture();
   glUseProgram(program_.Id());
   glBindVertexArray(vertex_array_);
   glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(Vertex)), ordered_.data(),
                GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  ++draw_calls_;
+  GLint first = 0;
+  for (const Batch& batch : batches_) {
+    GLsizei count = 0;
+    for (const Run& run : batch.runs) count += static_cast<GLsizei>(run.count);
+    glBindTexture(GL_TEXTURE_2D, resources_->TextureFor(batch.texture));
+    glDrawArrays(GL_TRIANGLES, first, count);
+    first += count;
+    ++draw_calls_;
+  }
   vertices_.clear();
+  batches_.clear();
 }
 
 }  // namespace engine

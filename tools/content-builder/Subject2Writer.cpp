@@ -7,6 +7,7 @@
 #include "persistence/scene/PersistentScene.h"
 #include "platform/base/Log.h"
 #include "tools/content-builder/DataFileWriter.h"
+#include "tools/content-builder/FieldMarkings.h"
 #include "tools/content-builder/SceneSource.h"
 #include "tools/content-builder/TeachingSource.h"
 
@@ -110,11 +111,18 @@ std::optional<FieldIds> WriteScene(const fs::path& sources, const fs::path& pack
     scene->entities.push_back(std::move(entity));
   }
   RecordList<AnyObject> triggers;
+  std::vector<std::shared_ptr<TriggerData>> lines;
   for (SourceObject item : source.Objects("triggers")) {
     auto trigger = SceneSource::Trigger(item);
     if (!ids.triggers.insert(trigger->instance_id).second || ids.entities.contains(trigger->instance_id))
       item.Fail("id " + std::to_string(trigger->instance_id) + " is used twice");
+    lines.push_back(trigger);
     triggers.push_back(AnyObject::Share(std::move(trigger)));
+  }
+  for (auto& paint : FieldMarkings::Lines(source.Objects("markings"), lines, scene->entities)) {
+    if (!ids.entities.insert(paint->instanceId).second || ids.triggers.contains(paint->instanceId))
+      source.Fail("the paint of a line takes id " + std::to_string(paint->instanceId) + ", used twice");
+    scene->entities.push_back(std::move(paint));
   }
   scene->scene_data = AnyObject::Share(
       SceneSource::Global(source.Object("scene"), false, triggers, speeches, Subject2Writer::kSceneCode));
