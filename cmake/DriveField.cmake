@@ -8,6 +8,11 @@ set(DF_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno
 if(DF_WERROR)
   list(APPEND DF_WARNINGS -Werror)
 endif()
+# g++ 12's optimiser misreads libstdc++'s string concatenation as overlapping copies (a known
+# false positive of -Wrestrict, fixed in g++ 13); it is off where it fires, in optimised builds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13 AND NOT DF_SANITIZE)
+  list(APPEND DF_WARNINGS -Wno-restrict)
+endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${DF_WARNINGS}>")
 if(DF_SANITIZE)
   add_compile_options(${DF_SANITIZER_FLAGS})
