@@ -249,6 +249,16 @@ TEST_F(BakeResults, BedPiecesOfEverySectionKeepTheirOwnNamesAndPlaces) {
   ASSERT_TRUE(first != nullptr && second != nullptr);
   EXPECT_NEAR(first->Position().z, 20.0f, 1e-4f);
   EXPECT_NEAR(second->Position().z, 70.0f, 1e-4f);
+
+  // A corner's bed is its node's, and a rebuilt one replaces the last.
+  for (int pass = 0; pass < 2; ++pass)
+    PavioMeshBaker::OnRoadMeshResult(
+        data.Make(pavio::PAVIO_MESH_BED, pavio::PAVIO_PART_HEAD, 0, 1, 2, 0.0f, 12.0f));
+  engine::Transform* meshs = road.GetSection(1)->start_node.Get()->GetTransform().Find("Meshs");
+  ASSERT_NE(meshs, nullptr);
+  EXPECT_EQ(meshs->ChildCount(), 1);
+  EXPECT_NE(Child(meshs, "Patch-RoadBed-0-1-2"), nullptr);
+  EXPECT_EQ(beds->ChildCount(), 2);
 }
 
 TEST_F(BakeResults, ABadResultLeavesTheSectionDirtyAndNothingBehind) {

@@ -513,6 +513,26 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
     }
     header.part = PAVIO_PART_NONE;
   };
+  // The bed: an embankment falling away from both outer edges at the bed slope, along the
+  // section up to where its corner patches start and along each patch.
+  const double slope = Sanitised(route_.bed_slope) * kPi / 180.0;
+  const bool has_bed = route_.ignore_terrain == 0 && slope > 0.01 && slope < 0.5 * kPi - 0.01;
+  const auto build_bed = [&](const SectionPath& on, V3 at, std::int32_t part, double from, double to) {
+    if (!has_bed || to - from < 1e-4) return;
+    const double run = kBedDepth / std::tan(slope);
+    const double xl = left_kerb ? -kerb_w : 0.0;
+    const double xr = right_kerb ? width + kerb_w : width;
+    header.part = part;
+    mesh_.Reset(at);
+    const std::size_t list = mesh_.List(PAVIO_DEFAULT_ROAD);
+    const LaneUVParam bed_uv{0.0f, route_.bed_uv_scale, route_.bed_uv_offset};
+    add_faces(on, list, {{from, to}},
+              {{xl - run, -kBedDepth, xl, 0.0, -std::sin(slope), std::cos(slope)},
+               {xr, 0.0, xr + run, -kBedDepth, std::sin(slope), std::cos(slope)}},
+              bed_uv);
+    emit(PAVIO_MESH_BED, bed_pieces_++, from, to);
+    header.part = PAVIO_PART_NONE;
+  };
   build_pieces(path, origin, PAVIO_PART_NONE, trimmed, from_cut, to_cut);
 
   // Corner patches, reported as pieces of their node. A node between two sections is patched
@@ -528,6 +548,7 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
       return std::vector<std::pair<double, double>>{{0.0, on.Length()}};
     };
     build_pieces(on, origin + FromFloat(node.offset), part, whole, 0.0, on.Length());
+    build_bed(on, origin + FromFloat(node.offset), part, 0.0, on.Length());
   };
   patch(s.head, PAVIO_PART_HEAD);
   const bool tail_starts_next =
@@ -555,22 +576,7 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
     }
     emit(PAVIO_MESH_BELT, kEdgePiece, from_cut, to_cut);
   }
-
-  const double slope = Sanitised(route_.bed_slope) * kPi / 180.0;
-  if (route_.ignore_terrain == 0 && slope > 0.01 && slope < 0.5 * kPi - 0.01) {
-    // The bed: an embankment falling away from both outer edges at the bed slope.
-    const double run = kBedDepth / std::tan(slope);
-    const double xl = left_kerb ? -kerb_w : 0.0;
-    const double xr = right_kerb ? width + kerb_w : width;
-    mesh_.Reset(origin);
-    const std::size_t list = mesh_.List(PAVIO_DEFAULT_ROAD);
-    const LaneUVParam bed_uv{0.0f, route_.bed_uv_scale, route_.bed_uv_offset};
-    add_faces(path, list, {{begin, end}},
-              {{xl - run, -kBedDepth, xl, 0.0, -std::sin(slope), std::cos(slope)},
-               {xr, 0.0, xr + run, -kBedDepth, std::sin(slope), std::cos(slope)}},
-              bed_uv);
-    emit(PAVIO_MESH_BED, bed_pieces_++, begin, end);
-  }
+  build_bed(path, origin, PAVIO_PART_NONE, from_cut, to_cut);
 }
 
 }  // namespace pavio::bake
