@@ -294,6 +294,30 @@ TEST_F(RoadBake, NeighbouringSectionsShareTheirEndCrossSections) {
   EXPECT_NEAR(widest, 7.0 / std::cos(15.0 * 3.14159265 / 180.0), 1e-3);
 }
 
+TEST_F(RoadBake, SharpJointsWithoutAPatchKeepTheFullWidth) {
+  for (const double turn : {90.0, 150.0, 170.0}) {
+    g_pieces.clear();
+    NetworkRecords net;
+    const double a = turn * 3.14159265358979 / 180.0;
+    const PavioVector3 far{static_cast<float>(100 + 100 * std::cos(a)), 0,
+                           static_cast<float>(100 * std::sin(a))};
+    const std::int32_t road = net.AddStraightRoad({{0, 0, 0}, {100, 0, 0}, far});
+    Bake(net);
+    const auto roads = OfKind(PAVIO_MESH_ROAD);
+    ASSERT_EQ(roads.size(), 2u) << turn;
+    const std::string what = std::to_string(turn) + " degrees";
+    for (const Piece* piece : roads) EXPECT_NEAR(piece->Area(), 7.0 * 100, 1e-2) << what;
+    const auto tail = EndRow(*roads[0], net.Sections(road)[0], true);
+    const auto head = EndRow(*roads[1], net.Sections(road)[1], false);
+    ExpectCovered(tail, head, what);
+    double widest = 0;
+    for (const auto& p : tail) {
+      for (const auto& q : tail) widest = std::max(widest, double{std::hypot(p.x - q.x, p.z - q.z)});
+    }
+    EXPECT_NEAR(widest, 7.0 / std::cos(0.5 * a), 1e-2) << what << ": mitred, not pinched";
+  }
+}
+
 TEST_F(RoadBake, CornerPatchFollowsTheNodesPatchSplineAndTheStraightsStopWhereItStarts) {
   NetworkRecords net;
   const std::int32_t road = net.AddStraightRoad({{0, 0, 0}, {20, 0, 0}, {20, 0, 20}});

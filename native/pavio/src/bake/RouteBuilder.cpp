@@ -15,7 +15,8 @@ V3 Flat(V3 v) {
 constexpr double kDefaultKerbWidth = 0.2;
 constexpr double kDefaultKerbHeight = 0.15;
 constexpr double kBedDepth = 1.0;
-constexpr double kJoinDistance = 0.05;  // section ends closer than this are one joint
+constexpr double kJoinDistance = 0.05;      // section ends closer than this are one joint
+constexpr double kSharpestMitreCos = 0.05;  // a turn of about 174 degrees
 constexpr double kMaxThruway = 10000.0;
 constexpr std::int32_t kEdgePiece = 1;  // the belts of a side are its piece 0
 
@@ -254,8 +255,12 @@ void RouteBuilder::Joints() {
         const V3 out = b.Head().forward;
         const V3 mid = Normalized(in + out, out);
         const double half_cos = Dot(Normalized(V3{mid.x, 0, mid.z}), Normalized(V3{in.x, 0, in.z}));
-        // Sharper corners than this are left to the corner patches.
-        const double scale = 1.0 / std::max(half_cos, 0.5);
+        // The mitre keeps the full width however sharp the joint, as long as its inner edge
+        // pulls back no further than half of either section (it would fold over itself).
+        const double half_width = 0.5 * profile_.width;
+        const double room = 0.5 * std::min(a.Length() - a.Begin(), b.Length() - b.Begin());
+        const double least = std::max(half_width / std::hypot(half_width, room), kSharpestMitreCos);
+        const double scale = 1.0 / std::max(half_cos, least);
         const V3 point = a.Tail().point;
         a.SetTail(point, mid, scale);
         b.SetHead(point, mid, scale);
