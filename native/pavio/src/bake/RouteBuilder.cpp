@@ -255,11 +255,18 @@ void RouteBuilder::Joints() {
         const V3 out = b.Head().forward;
         const V3 mid = Normalized(in + out, out);
         const double half_cos = Dot(Normalized(V3{mid.x, 0, mid.z}), Normalized(V3{in.x, 0, in.z}));
-        // The mitre keeps the full width however sharp the joint, as long as its inner edge
-        // pulls back no further than half of either section (it would fold over itself).
+        // The mitre keeps the full width up to 120 degrees, and beyond while its inner edge
+        // pulls back no further than half way to the next row on either side (it would fold
+        // over itself).
         const double half_width = 0.5 * profile_.width;
-        const double room = 0.5 * std::min(a.Length() - a.Begin(), b.Length() - b.Begin());
-        const double least = std::max(half_width / std::hypot(half_width, room), kSharpestMitreCos);
+        const auto& in_rows = a.Rows();
+        const auto& out_rows = b.Rows();
+        const double in_step =
+            in_rows.size() < 2 ? 0.0 : in_rows.back().dist - in_rows[in_rows.size() - 2].dist;
+        const double out_step = out_rows.size() < 2 ? 0.0 : out_rows[1].dist - out_rows.front().dist;
+        const double room = 0.5 * std::min(in_step, out_step);
+        const double least =
+            std::min(0.5, std::max(half_width / std::hypot(half_width, room), kSharpestMitreCos));
         const double scale = 1.0 / std::max(half_cos, least);
         const V3 point = a.Tail().point;
         a.SetTail(point, mid, scale);
