@@ -24,6 +24,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scene/BuiltinRoadMaterials.h"
 #include "scene/GameManager.h"
 #include "scene/MessageTemplates.h"
 #include "scene/ModManager.h"
@@ -192,6 +193,7 @@ void TeachingScenes::Build(std::string_view scene_name, const RuntimeFactory& ru
   loader.triggers_parent = &engine::SceneObject::Create("Triggers").GetTransform();
   loader.decals_parent = &engine::SceneObject::Create("Decals").GetTransform();
   loader.decal_material = DecalMaterial();
+  loader.road_materials = BuiltinRoadMaterials::Make();
   engine::Text& loading = TextLine("LoadingText", canvas);
   loader.loading_text = &loading;
 

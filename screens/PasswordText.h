@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
+#include "platform/ui/MeshEffect.h"
 
 namespace engine {
 class CloneMap;
@@ -14,7 +14,7 @@ class Text;
 /// A text effect that draws the glyphs of the text on the same object lower, by a fixed
 /// share of the font size (fonts whose glyphs sit high in their line). The text's mesh
 /// builder hands its vertex positions to ModifyMesh. Main thread only.
-class PasswordText : public engine::Behaviour {
+class PasswordText : public engine::MeshEffect {
  public:
   /// Font sizes the glyphs are moved down by.
   static constexpr float kDrop = 0.26785f;
@@ -29,7 +29,7 @@ class PasswordText : public engine::Behaviour {
 
   /// Moves every vertex down by kDrop font sizes while the effect is active; other data of
   /// the vertices are not touched.
-  void ModifyMesh(std::vector<engine::Vector3>& positions) const;
+  void ModifyMesh(std::vector<engine::Vector3>& positions) const override;
 
   void RemapReferences(const engine::CloneMap& map) override;
 

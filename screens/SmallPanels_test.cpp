@@ -249,18 +249,22 @@ TEST(CLPanelTest, ThePopupLetsATapThroughToTheBeltButtonBelowIt) {
 TEST(PasswordTextTest, DrawsTheGlyphsLowerByAShareOfTheFontSize) {
   screenstest::AccountScene scene;
   engine::SceneObject& object = engine::SceneObject::Create("Password", scene.GetCanvas().GetTransform());
-  object.AddComponent<engine::Text>().SetFontSize(40);
+  auto& text = object.AddComponent<engine::Text>();
+  text.SetFontSize(40);
   auto& effect = object.AddComponent<PasswordText>();
   scene.GetWorld().Step();
-  std::vector<engine::Vector3> vertices{{1.0f, 2.0f, 3.0f}, {-4.0f, 0.0f, 0.5f}};
+  // The glyph corners the text's mesh builder hands over.
+  std::vector<engine::Vector2> corners{{1.0f, 2.0f}, {-4.0f, 0.0f}};
+  text.ApplyMeshEffects(corners);
+  EXPECT_NEAR(corners[0].y, 2.0f - 10.714f, 1e-3);
+  EXPECT_NEAR(corners[1].y, -10.714f, 1e-3);
+  EXPECT_EQ(corners[0].x, 1.0f);
+  std::vector<engine::Vector3> vertices{{-4.0f, 0.0f, 0.5f}};
   effect.ModifyMesh(vertices);
-  EXPECT_NEAR(vertices[0].y, 2.0f - 10.714f, 1e-3);
-  EXPECT_NEAR(vertices[1].y, -10.714f, 1e-3);
-  EXPECT_EQ(vertices[0].x, 1.0f);
-  EXPECT_EQ(vertices[1].z, 0.5f);
+  EXPECT_EQ(vertices[0].z, 0.5f) << "only heights change";
   effect.SetEnabled(false);
-  effect.ModifyMesh(vertices);
-  EXPECT_NEAR(vertices[1].y, -10.714f, 1e-3);
+  text.ApplyMeshEffects(corners);
+  EXPECT_NEAR(corners[1].y, -10.714f, 1e-3) << "an inactive effect leaves the glyphs";
 }
 
 TEST(SubjectTextInfoTest, ShowsTheDescriptionsWithTheirStoredLineBreaks) {

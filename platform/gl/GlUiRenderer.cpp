@@ -391,6 +391,7 @@ void GlUiRenderer::DrawText(const Text& text) {
           color = Color(run.color.r, run.color.g, run.color.b, run.color.a * base.a);
       }
       if (!(color == current)) {
+        text.ApplyMeshEffects(positions_);
         Emit(texture, to_screen, positions_, uv_, current);
         positions_.clear();
         uv_.clear();
@@ -406,6 +407,7 @@ void GlUiRenderer::DrawText(const Text& text) {
       pen += font->Advance(code_point, size);
     }
   }
+  text.ApplyMeshEffects(positions_);
   Emit(texture, to_screen, positions_, uv_, current);
 }
 

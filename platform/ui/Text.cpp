@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/MeshEffect.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -104,6 +106,19 @@ float Text::PreferredWidth() const {
 
 float Text::PreferredHeight() const {
   return Layout().height;
+}
+
+void Text::ApplyMeshEffects(std::vector<Vector2>& positions) const {
+  std::vector<MeshEffect*> effects = Owner().GetComponents<MeshEffect>();
+  std::erase_if(effects, [](const MeshEffect* effect) { return !effect->IsActiveAndEnabled(); });
+  if (effects.empty() || positions.empty()) return;
+  std::vector<Vector3> points;
+  points.reserve(positions.size());
+  for (const Vector2& p : positions) points.emplace_back(p.x, p.y, 0.0f);
+  for (const MeshEffect* effect : effects) effect->ModifyMesh(points);
+  // An effect may only move vertices: one that adds or drops some is not believed.
+  if (points.size() != positions.size()) return;
+  for (std::size_t i = 0; i < points.size(); ++i) positions[i] = {points[i].x, points[i].y};
 }
 
 }  // namespace engine

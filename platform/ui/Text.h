@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math/Vector2.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextGenerator.h"
@@ -67,6 +68,9 @@ class Text final : public Graphic {
   [[nodiscard]] float PreferredHeight() const;
   /// The lines as laid out in the current rectangle.
   [[nodiscard]] const TextGenerator::Layout& Layout() const;
+  /// Hands the glyph corners of a mesh being built (local space) to the active mesh effects on
+  /// this object, in component order.
+  void ApplyMeshEffects(std::vector<Vector2>& positions) const;
 
  private:
   void Invalidate();

@@ -170,6 +170,49 @@ TEST_F(BakeResults, RoadPieceIsNamedPlacedAndGetsABoxCollider) {
   EXPECT_EQ(named, 1);
 }
 
+TEST_F(BakeResults, RoadBoxLiesUnderTheCarriagewayWhateverTheWalks) {
+  struct Case {
+    const char* what;
+    std::vector<RoadLanePara> sides;
+    float width, lanes, centre_x;
+  };
+  const Case cases[] = {
+      {"walks of 2 and 3 m",
+       {{SideId::Left_SideWalk, false, 0.0f, 2.0f},
+        {SideId::Side_LeftLane, false, 2.0f, 7.0f},
+        {SideId::Right_SideWalk, false, 9.0f, 3.0f}},
+       12.0f,
+       7.0f,
+       -0.5f},
+      {"one 2 m walk on the left",
+       {{SideId::Left_SideWalk, false, 0.0f, 2.0f}, {SideId::Side_LeftLane, false, 2.0f, 7.0f}},
+       9.0f,
+       7.0f,
+       1.0f},
+      {"one 2 m walk on the right",
+       {{SideId::Side_LeftLane, false, 0.0f, 7.0f}, {SideId::Right_SideWalk, false, 7.0f, 2.0f}},
+       9.0f,
+       7.0f,
+       -1.0f},
+      {"no walks", {{SideId::Side_LeftLane, false, 0.0f, 7.0f}}, 7.0f, 7.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    PavioRoad& road = Road({{0, 0, 0}, {0, 0, 40}});
+    road.TotalRoadWidth = c.width;
+    road.side_para_list = c.sides;
+    ResultData data(c.width, 40.0f, {4});
+    PavioMeshBaker::OnRoadMeshResult(
+        data.Make(pavio::PAVIO_MESH_ROAD, 0, system->GetRouteIndex(&road), 0, 0, 0.0f, 40.0f));
+    const int r = system->GetRouteIndex(&road);
+    engine::Transform* piece = Child(road.GetSection(0)->GetMeshGroup(), "Mesh" + std::to_string(r) + "-0-0");
+    ASSERT_NE(piece, nullptr) << c.what;
+    const auto boxes = Colliders(*piece);
+    ASSERT_EQ(boxes.size(), 1u) << c.what;
+    EXPECT_NEAR(boxes[0]->LocalScale().x, c.lanes, 1e-5f) << c.what;
+    EXPECT_NEAR(boxes[0]->LocalPosition().x, c.centre_x, 1e-5f) << c.what;
+  }
+}
+
 TEST_F(BakeResults, KerbAndWalkCollidersFollowTheirSides) {
   PavioMeshBaker::bake_settings.kerb_size = {0.22f, 0.25f};
   PavioRoad& road = Road({{0, 0, 0}, {0, 0, 50}});
@@ -249,6 +292,16 @@ TEST_F(BakeResults, BedPiecesOfEverySectionKeepTheirOwnNamesAndPlaces) {
   ASSERT_TRUE(first != nullptr && second != nullptr);
   EXPECT_NEAR(first->Position().z, 20.0f, 1e-4f);
   EXPECT_NEAR(second->Position().z, 70.0f, 1e-4f);
+
+  // A corner's bed is its node's, and a rebuilt one replaces the last.
+  for (int pass = 0; pass < 2; ++pass)
+    PavioMeshBaker::OnRoadMeshResult(
+        data.Make(pavio::PAVIO_MESH_BED, pavio::PAVIO_PART_HEAD, 0, 1, 2, 0.0f, 12.0f));
+  engine::Transform* meshs = road.GetSection(1)->start_node.Get()->GetTransform().Find("Meshs");
+  ASSERT_NE(meshs, nullptr);
+  EXPECT_EQ(meshs->ChildCount(), 1);
+  EXPECT_NE(Child(meshs, "Patch-RoadBed-0-1-2"), nullptr);
+  EXPECT_EQ(beds->ChildCount(), 2);
 }
 
 TEST_F(BakeResults, ABadResultLeavesTheSectionDirtyAndNothingBehind) {

@@ -204,6 +204,16 @@ std::string RoadPieceName(const MeshResult& result, int route) {
   return std::string("Patch-") + SideKindName(result.kind);
 }
 
+/// How far right of the road's centre line the middle of its carriageway lies.
+float CarriagewayOffset(const PavioRoad& road) {
+  float left = 0.0f;
+  float right = 0.0f;
+  float offset = 0.0f;
+  if (!road.TryGetLaneWidthOffset(SideId::Left_SideWalk, left, offset)) left = 0.0f;
+  if (!road.TryGetLaneWidthOffset(SideId::Right_SideWalk, right, offset)) right = 0.0f;
+  return 0.5f * (left - right);
+}
+
 void LogBadList(const char* text) {
   engine::Log::Error(text);
 }
@@ -335,8 +345,9 @@ void PavioMeshBaker::BuildColliders(const MeshResult& result, PavioRoad& road, e
   if (result.kind == kRoad) {
     // A flat box is a plane nothing can hit here: the road's box is a slab whose top face lies
     // where the surface is.
+    // The slab lies under the carriageway, which is off the centre line when the walks differ.
     add("Collider", object.Layer(), {road.RoadWidthWithoutWalks(), kRoadSlab, result.piece_length},
-        along + (h - kRoadSlab * 0.5f) * up);
+        along + CarriagewayOffset(road) * right + (h - kRoadSlab * 0.5f) * up);
     return;
   }
   if (result.kind == kWalk) {

@@ -16,6 +16,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/MeshRenderer.h"
 #include "roads/RoadsModule.h"
 #include "roads/model/EditorState.h"
 #include "roads/model/PavioConfig.h"
@@ -200,6 +201,52 @@ TEST_F(RoadLoad, NetworkNamingNoMaterialIsStillBuilt) {
   };
   PavioSaveLoad::RunLoadRoads();
   EXPECT_EQ(requests, 2) << "laid out and baked";
+}
+
+TEST_F(RoadLoad, RoadNamingNoMaterialDrawsWithTheScenesDefaults) {
+  Start("network_20220101.txt");
+  ASSERT_NE(PavioConfig::default_road_mat.material, nullptr)
+      << "the scene's start-up hands over its road set";
+  for (const MatrialParam* slot : {&PavioConfig::zebra_line_mat, &PavioConfig::dash_line_mat,
+                                   &PavioConfig::round_surface_mat, &PavioConfig::default_kerb_mat})
+    EXPECT_NE(slot->material, nullptr);
+
+  // One straight road of two lanes with kerbs, naming no material anywhere.
+  auto network = std::make_shared<RoadSystem>();
+  RoadData& road = network->road_list.emplace_back();
+  road.properties.SimpleRoadWidth = road.properties.TotalRoadWidth = 7.0f;
+  road.properties.RoadDefinition = road.properties.RoadCurvyness = 1.0f;
+  road.properties.bBuildKerb = true;
+  road.properties.IgnoreTerrain = true;
+  road.belts_paras.push_back(RoadBeltPara{SideId::DefaultRoad, 0.0f, 7.0f});
+  for (int id : {1, 2}) {
+    NodeData& node = road.node_list.emplace_back();
+    node.pos = {0.0f, 0.0f, id == 1 ? 0.0f : 40.0f};
+    node.inTangent = node.outTangent = {0.0f, 0.0f, 1.0f};
+    node.nodeId = id;
+    node.bind_route_id = node.bind_node_id = -1;
+    node.prev_node_id = id == 2 ? 1 : -1;
+    node.next_node_id = id == 1 ? 2 : -1;
+    node.innLength = node.outLength = 5.0f;
+    node.definition = node.curve_tesion = 1.0f;
+  }
+  SectionData& section = road.sections.emplace_back();
+  section.startNodeID = 1;
+  section.endNodeID = 2;
+  section.splits_data.resize(6);
+  RuntimeEditor::roads_data = AnyObject::Share(network);
+  scene.GetWorld().Step();  // the road action lays it out and bakes it
+  scene.GetWorld().Step();
+
+  engine::SceneObject* system = engine::SceneObject::Find("RoadSystem");
+  ASSERT_NE(system, nullptr);
+  const auto renderers = system->GetComponentsInChildren<engine::MeshRenderer>(true);
+  ASSERT_FALSE(renderers.empty()) << "the road was baked";
+  for (const engine::MeshRenderer* renderer : renderers) {
+    ASSERT_FALSE(renderer->SharedMaterials().empty()) << renderer->Owner().Name();
+    for (const auto& material : renderer->SharedMaterials())
+      EXPECT_NE(material, nullptr) << renderer->Owner().Name() << " would not be drawn";
+  }
 }
 
 TEST_F(RoadLoad, MaterialsAreCollectedInLoadOrderCrossingsOnlyWithARoot) {

@@ -633,23 +633,30 @@ std::shared_ptr<engine::Material> PavioSection::GetMaterialForMesh(SideId side, 
   const auto id = static_cast<std::int32_t>(side);
   const bool belt = side == SideId::Left_Belt || side == SideId::Mid_Belt || side == SideId::Right_Belt;
   MatrialParam param;
+  // A fixed slot the road names no material for is drawn with the configuration's default for
+  // it (else the default road material), so a built piece never goes undrawn.
+  const auto slot = [&](int index, const MatrialParam& fallback) {
+    std::shared_ptr<engine::Material> material = side_materials.GetMaterialForIndex(index, param, renderer);
+    if (!material) material = fallback.material;
+    return material ? material : PavioConfig::default_road_mat.material;
+  };
   switch (kind) {
     case kKerb:
       if (id >= static_cast<std::int32_t>(SideId::Left_SideWalk) &&
           id <= static_cast<std::int32_t>(SideId::Right_SideWalk))
-        return side_materials.GetMaterialForIndex(6, param, renderer);
+        return slot(6, PavioConfig::belts_kerb_mat);
       if (id >= 0 && id <= static_cast<std::int32_t>(SideId::DefaultRoad))
-        return side_materials.GetMaterialForIndex(3, param, renderer);
+        return slot(3, PavioConfig::default_kerb_mat);
       break;
     case kBed:
-      return side_materials.GetMaterialForIndex(4, param, renderer);
+      return slot(4, PavioConfig::road_basebed_mat);
     case kRoad:
     case kWalk:
     case kCrossRoad:
       return side_materials.GetMaterialForSide(side, param, renderer);
     case kBelt:
-      if (side == SideId::Mid_Belt) return side_materials.GetMaterialForIndex(1, param, renderer);
-      if (belt) return side_materials.GetMaterialForIndex(2, param, renderer);
+      if (side == SideId::Mid_Belt) return slot(1, PavioConfig::midbelt_covr_mat);
+      if (belt) return slot(2, PavioConfig::sidbelt_covr_mat);
       break;
     default:
       if (belt) return side_materials.GetMaterialForSide(side, param, renderer);

@@ -294,6 +294,30 @@ TEST_F(RoadBake, NeighbouringSectionsShareTheirEndCrossSections) {
   EXPECT_NEAR(widest, 7.0 / std::cos(15.0 * 3.14159265 / 180.0), 1e-3);
 }
 
+TEST_F(RoadBake, SharpJointsWithoutAPatchKeepTheFullWidth) {
+  for (const double turn : {90.0, 150.0, 170.0}) {
+    g_pieces.clear();
+    NetworkRecords net;
+    const double a = turn * 3.14159265358979 / 180.0;
+    const PavioVector3 far{static_cast<float>(100 + 100 * std::cos(a)), 0,
+                           static_cast<float>(100 * std::sin(a))};
+    const std::int32_t road = net.AddStraightRoad({{0, 0, 0}, {100, 0, 0}, far});
+    Bake(net);
+    const auto roads = OfKind(PAVIO_MESH_ROAD);
+    ASSERT_EQ(roads.size(), 2u) << turn;
+    const std::string what = std::to_string(turn) + " degrees";
+    for (const Piece* piece : roads) EXPECT_NEAR(piece->Area(), 7.0 * 100, 1e-2) << what;
+    const auto tail = EndRow(*roads[0], net.Sections(road)[0], true);
+    const auto head = EndRow(*roads[1], net.Sections(road)[1], false);
+    ExpectCovered(tail, head, what);
+    double widest = 0;
+    for (const auto& p : tail) {
+      for (const auto& q : tail) widest = std::max(widest, double{std::hypot(p.x - q.x, p.z - q.z)});
+    }
+    EXPECT_NEAR(widest, 7.0 / std::cos(0.5 * a), 1e-2) << what << ": mitred, not pinched";
+  }
+}
+
 TEST_F(RoadBake, CornerPatchFollowsTheNodesPatchSplineAndTheStraightsStopWhereItStarts) {
   NetworkRecords net;
   const std::int32_t road = net.AddStraightRoad({{0, 0, 0}, {20, 0, 0}, {20, 0, 20}});
@@ -712,6 +736,47 @@ TEST_F(RoadBake, CornerPatchCarriesWalksBeltsAndKerbsThatMeetTheTrimmedStraights
   const Piece* inner = Find(PAVIO_MESH_WALK, PAVIO_LEFT_SIDEWALK, PAVIO_PART_HEAD, 1);
   const double expected = 0.25 * 3.14159265 * (16 - 4) + 0.5 * 3.14159265 * 2 * h;
   EXPECT_NEAR(inner->Area(), expected, 0.005 * expected);
+}
+
+TEST_F(RoadBake, BentRoadsBedFollowsItsCornerPatch) {
+  NetworkRecords net;
+  NetworkRecords::Road opts;
+  opts.paras = {Lane(PAVIO_LEFT_SIDEWALK, 0, 2), Lane(PAVIO_MID_LEFT_LANE, 2, 3.5f),
+                Lane(PAVIO_MID_BELT, 5.5f, 1), Lane(PAVIO_MID_RIGHT_LANE, 6.5f, 3.5f),
+                Lane(PAVIO_RIGHT_SIDEWALK, 10, 2)};
+  opts.bed_slope = 45.0f;
+  const std::int32_t road = net.AddStraightRoad({{0, 0, 0}, {20, 0, 0}, {20, 0, 20}}, opts);
+  // The quarter circle of radius 8 about (12, 0, 8) from the test above.
+  std::vector<PavioKeyFrame> frames(2);
+  frames[0].time = 0, frames[1].time = 1;
+  frames[0].pos = {12, 0, 0};
+  frames[1].pos = {20, 0, 8};
+  frames[0].in_tangent = frames[0].out_tangent = {13.254834f, 0, 0};
+  frames[1].in_tangent = frames[1].out_tangent = {0, 0, 13.254834f};
+  void* corner = Spline(frames);
+  net.Sections(road)[0].tail.patch_spline = net.Sections(road)[1].head.patch_spline = corner;
+  net.Sections(road)[0].tail.node_id = net.Sections(road)[1].head.node_id = 2;
+  Bake(net);
+  const PavioVector3 node{20, 0, 0};
+  const Piece* patch = Find(PAVIO_MESH_BED, PAVIO_DEFAULT_ROAD, PAVIO_PART_HEAD, 1);
+  ASSERT_NE(patch, nullptr) << "the corner has a bed";
+  EXPECT_EQ(Find(PAVIO_MESH_BED, PAVIO_DEFAULT_ROAD, PAVIO_PART_TAIL, 0), nullptr) << "patched once";
+  // Its top edges lie on the road's rounded outer edges (radius 2 and 14), its foot 1 m further out.
+  for (const auto& v : patch->vertices) {
+    const double r = std::hypot(v.x + node.x - 12.0, v.z + node.z - 8.0);
+    const bool top = std::abs(v.y) < 1e-4f;
+    EXPECT_TRUE(top || std::abs(v.y + 1.0f) < 1e-4f) << v.y;
+    const double inner = top ? 2.0 : 1.0;
+    EXPECT_NEAR(std::min(std::abs(r - inner), std::abs(r - (16.0 - inner))), 0.0, 0.02) << r;
+  }
+  for (int k = 0; k < 2; ++k) {
+    const Piece* straight = Find(PAVIO_MESH_BED, PAVIO_DEFAULT_ROAD, PAVIO_PART_NONE, k);
+    ASSERT_NE(straight, nullptr);
+    EXPECT_NEAR(straight->header.piece_length, 12.0f, 1e-4f) << "stops where the patch starts";
+    EXPECT_NEAR(straight->Area(), 2.0 * std::sqrt(2.0) * 12.0, 1e-3);
+    ExpectCovered(WorldRow(*straight, net.Sections(road)[k].position, k == 0), WorldRow(*patch, node, k == 1),
+                  "bed cut " + std::to_string(k));
+  }
 }
 
 TEST_F(RoadBake, CrossingBedsFallFromTheCornersOuterEdges) {

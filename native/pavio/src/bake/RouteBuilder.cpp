@@ -15,7 +15,8 @@ V3 Flat(V3 v) {
 constexpr double kDefaultKerbWidth = 0.2;
 constexpr double kDefaultKerbHeight = 0.15;
 constexpr double kBedDepth = 1.0;
-constexpr double kJoinDistance = 0.05;  // section ends closer than this are one joint
+constexpr double kJoinDistance = 0.05;      // section ends closer than this are one joint
+constexpr double kSharpestMitreCos = 0.05;  // a turn of about 174 degrees
 constexpr double kMaxThruway = 10000.0;
 constexpr std::int32_t kEdgePiece = 1;  // the belts of a side are its piece 0
 
@@ -254,8 +255,19 @@ void RouteBuilder::Joints() {
         const V3 out = b.Head().forward;
         const V3 mid = Normalized(in + out, out);
         const double half_cos = Dot(Normalized(V3{mid.x, 0, mid.z}), Normalized(V3{in.x, 0, in.z}));
-        // Sharper corners than this are left to the corner patches.
-        const double scale = 1.0 / std::max(half_cos, 0.5);
+        // The mitre keeps the full width up to 120 degrees, and beyond while its inner edge
+        // pulls back no further than half way to the next row on either side (it would fold
+        // over itself).
+        const double half_width = 0.5 * profile_.width;
+        const auto& in_rows = a.Rows();
+        const auto& out_rows = b.Rows();
+        const double in_step =
+            in_rows.size() < 2 ? 0.0 : in_rows.back().dist - in_rows[in_rows.size() - 2].dist;
+        const double out_step = out_rows.size() < 2 ? 0.0 : out_rows[1].dist - out_rows.front().dist;
+        const double room = 0.5 * std::min(in_step, out_step);
+        const double least =
+            std::min(0.5, std::max(half_width / std::hypot(half_width, room), kSharpestMitreCos));
+        const double scale = 1.0 / std::max(half_cos, least);
         const V3 point = a.Tail().point;
         a.SetTail(point, mid, scale);
         b.SetHead(point, mid, scale);
@@ -513,6 +525,26 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
     }
     header.part = PAVIO_PART_NONE;
   };
+  // The bed: an embankment falling away from both outer edges at the bed slope, along the
+  // section up to where its corner patches start and along each patch.
+  const double slope = Sanitised(route_.bed_slope) * kPi / 180.0;
+  const bool has_bed = route_.ignore_terrain == 0 && slope > 0.01 && slope < 0.5 * kPi - 0.01;
+  const auto build_bed = [&](const SectionPath& on, V3 at, std::int32_t part, double from, double to) {
+    if (!has_bed || to - from < 1e-4) return;
+    const double run = kBedDepth / std::tan(slope);
+    const double xl = left_kerb ? -kerb_w : 0.0;
+    const double xr = right_kerb ? width + kerb_w : width;
+    header.part = part;
+    mesh_.Reset(at);
+    const std::size_t list = mesh_.List(PAVIO_DEFAULT_ROAD);
+    const LaneUVParam bed_uv{0.0f, route_.bed_uv_scale, route_.bed_uv_offset};
+    add_faces(on, list, {{from, to}},
+              {{xl - run, -kBedDepth, xl, 0.0, -std::sin(slope), std::cos(slope)},
+               {xr, 0.0, xr + run, -kBedDepth, std::sin(slope), std::cos(slope)}},
+              bed_uv);
+    emit(PAVIO_MESH_BED, bed_pieces_++, from, to);
+    header.part = PAVIO_PART_NONE;
+  };
   build_pieces(path, origin, PAVIO_PART_NONE, trimmed, from_cut, to_cut);
 
   // Corner patches, reported as pieces of their node. A node between two sections is patched
@@ -528,6 +560,7 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
       return std::vector<std::pair<double, double>>{{0.0, on.Length()}};
     };
     build_pieces(on, origin + FromFloat(node.offset), part, whole, 0.0, on.Length());
+    build_bed(on, origin + FromFloat(node.offset), part, 0.0, on.Length());
   };
   patch(s.head, PAVIO_PART_HEAD);
   const bool tail_starts_next =
@@ -555,22 +588,7 @@ void RouteBuilder::BuildSection(std::int32_t index, ResultSink& sink) {
     }
     emit(PAVIO_MESH_BELT, kEdgePiece, from_cut, to_cut);
   }
-
-  const double slope = Sanitised(route_.bed_slope) * kPi / 180.0;
-  if (route_.ignore_terrain == 0 && slope > 0.01 && slope < 0.5 * kPi - 0.01) {
-    // The bed: an embankment falling away from both outer edges at the bed slope.
-    const double run = kBedDepth / std::tan(slope);
-    const double xl = left_kerb ? -kerb_w : 0.0;
-    const double xr = right_kerb ? width + kerb_w : width;
-    mesh_.Reset(origin);
-    const std::size_t list = mesh_.List(PAVIO_DEFAULT_ROAD);
-    const LaneUVParam bed_uv{0.0f, route_.bed_uv_scale, route_.bed_uv_offset};
-    add_faces(path, list, {{begin, end}},
-              {{xl - run, -kBedDepth, xl, 0.0, -std::sin(slope), std::cos(slope)},
-               {xr, 0.0, xr + run, -kBedDepth, std::sin(slope), std::cos(slope)}},
-              bed_uv);
-    emit(PAVIO_MESH_BED, bed_pieces_++, begin, end);
-  }
+  build_bed(path, origin, PAVIO_PART_NONE, from_cut, to_cut);
 }
 
 }  // namespace pavio::bake
