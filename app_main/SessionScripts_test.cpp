@@ -1099,6 +1099,8 @@ class ExamDrive {
     }
     for (const ErrorScore& e : Common::SummaryPanel::Instance().errorScores)
       state += " [" + e.error + " -" + std::to_string(e.score) + "]";
+    const CarStateInfo& car = *CarStateInfo::Instance;
+    state += std::string(car.StateHandbrake() ? " handbrake" : "") + (car.StateEngine() ? " engine" : "");
     if (state == state_) return;
     state_ = state;
     std::printf("exam: %s, %s\n", state.c_str(), ScriptMakerWhere().c_str());
@@ -1169,6 +1171,19 @@ class ExamDrive {
   std::string state_;
 };
 
+/// Moving off on the ramp without rolling back: the brake let go (the handbrake holds), first
+/// gear, the throttle, the clutch at its bite, the handbrake let off, the clutch eased up.
+void HillMoveOff(ExamDrive& drive) {
+  scripttest::ScriptDriver& driver = drive.Driver();
+  driver.Brake(false);
+  driver.Gear(GearsControl::kManualFirst);
+  driver.Throttle(true);
+  driver.ClutchHold(CarStateInfo::Instance->ClutchPoint() + 0.02f);
+  drive.Wait(0.5);
+  driver.ToggleHandbrake();
+  driver.ClutchUp(1.0);
+}
+
 /// The exam, from the menu card to its result screen. hill_short: how far short of the stop
 /// line the front is stopped on the ramp, metres.
 void DriveTheExam(SessionPlayer& player, float hill_short) {
@@ -1234,13 +1249,7 @@ void DriveTheExam(SessionPlayer& player, float hill_short) {
   driver.ToggleHandbrake();
   exam.Wait(3.0);
   std::printf("exam: hill stop, %s\n", ScriptMakerWhere().c_str());
-  driver.Brake(false);
-  driver.Gear(kFirst);
-  driver.Throttle(true);
-  driver.ClutchHold(CarStateInfo::Instance->ClutchPoint() + 0.02f);
-  exam.Wait(0.5);
-  driver.ToggleHandbrake();
-  driver.ClutchUp(1.0);
+  HillMoveOff(exam);
   const std::vector<Vector2> to_angle = Path({{{79.8f, 0.0f}, {79.8f, 36.0f}},
                                               Arc(87.8f, 36.0f, 8.0f, 180.0f, 90.0f),
                                               {{96.0f, 44.0f}},
