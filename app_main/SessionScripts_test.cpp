@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@
 #include "platform/math/Mathf.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scene/RuntimeEditor.h"
 #include "subject2/BasicsBase.h"
 #include "subject2/BasicsCourse.h"
+#include "subject2/Subject2Runtime.h"
 #include "subject2/SubjectBasicsManager.h"
 #include "subject3/ItemSession.h"
 #include "subject3/S3TrafficLight.h"
@@ -267,6 +270,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Lesson A as above, back to the menu, then lesson B as the tutorial goes on with it:
         // into bay 2, backed into bay 3, the parking steps; the tutorial's end screen, no upload.
         {"lesson_b_whole.txt", {"结束", "本次新手教学指导完成。", "再练一次", "返回菜单"}, {}, -1},
+        // The school bound; the Subject 2 mock exam driven clean through its five manoeuvres
+        // in turn (reverse parking, side parking, hill start, right-angle turn, curve), between
+        // the fields round the ground, to its result screen after the curve's end line.
+        {"subject2_exam_clean.txt", {}, {"曲线行驶", "再来一次", "返回菜单"}, 100},
+        // The same exam with the hill stop 30 cm short of its line: that one row, the exam
+        // driven on to its end.
+        {"subject2_exam_hill_stop_short.txt",
+         {},
+         {"距离停车线大于30厘米", "扣 10分", "再来一次", "返回菜单"},
+         90},
         // The whole route practice driven clean through every item, in its order, to the
         // result screen.
         {"subject3_route_whole.txt",
@@ -1137,6 +1150,285 @@ TEST_F(ScriptMaker, RouteWhole) {
   player.Advance(2.0);
   std::printf("route: result %s\n", ::testing::PrintToString(player.ResultTexts()).c_str());
   Save(player, "subject3_route_whole.txt");
+}
+
+}  // namespace
+
+// ---- the Subject 2 mock exam ----
+namespace {
+
+Subject2Runtime* ExamRuntime() {
+  const RuntimeEditor* host = RuntimeEditor::Instance.Get();
+  return host != nullptr ? host->Owner().GetComponent<Subject2Runtime>() : nullptr;
+}
+
+engine::Vector3 RearAxle() {
+  const CarStateInfo& car = *CarStateInfo::Instance;
+  return (car.RLWPoint() + car.RRWPoint()) * 0.5f;
+}
+
+/// Join without the repeated point where one part starts at the last one's end: a segment of
+/// no length would hold the lane follower on it.
+std::vector<Vector2> Path(std::initializer_list<std::vector<Vector2>> parts) {
+  std::vector<Vector2> path;
+  for (const Vector2& point : Join(parts))
+    if (path.empty() || (point - path.back()).Magnitude() > 0.1f) path.push_back(point);
+  return path;
+}
+
+/// An arc for the front to follow that bulges outwards by up to half a metre in its middle:
+/// the rear wheels run inside the front's track, so they keep off the inner edge.
+std::vector<Vector2> WideArc(float cx, float cz, float r, float a0, float a1) {
+  std::vector<Vector2> points;
+  constexpr int kSteps = 18;
+  for (int i = 0; i <= kSteps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(kSteps);
+    const float a = (a0 + (a1 - a0) * t) * engine::Mathf::kPi / 180.0f;
+    const float radius = r + 0.5f * std::sin(engine::Mathf::kPi * t);
+    points.push_back({cx + radius * std::cos(a), cz + radius * std::sin(a)});
+  }
+  return points;
+}
+
+/// Whether the front is on a field's road (x past road_x) heading in, 6 m before its entry line.
+bool Entering(float road_x) {
+  const engine::Vector3 front = CarStateInfo::Instance->FrontPoint();
+  return front.x > road_x && front.z > -12.0f && front.z < 0.0f;
+}
+
+float HeadingX() {
+  return CarStateInfo::Instance->SelectCar->GetTransform().Forward().x;
+}
+
+/// The learner in the exam: forward legs between the fields at a steady creep, the stops, and
+/// a print of the exam's state whenever it changes.
+class ExamDrive {
+ public:
+  explicit ExamDrive(SessionPlayer& player) : driver_(player) {}
+
+  scripttest::ScriptDriver& Driver() { return driver_; }
+
+  void Watch() {
+    const Subject2Runtime* runtime = ExamRuntime();
+    std::string state = "no session";
+    if (runtime != nullptr) {
+      state = (runtime->step ? runtime->step->name : std::string("-")) +
+              (runtime->waiting_field ? " (waiting)" : "") + " score " + std::to_string(runtime->user_score);
+    }
+    for (const ErrorScore& e : Common::SummaryPanel::Instance().errorScores)
+      state += " [" + e.error + " -" + std::to_string(e.score) + "]";
+    const CarStateInfo& car = *CarStateInfo::Instance;
+    state += std::string(car.StateHandbrake() ? " handbrake" : "") + (car.StateEngine() ? " engine" : "");
+    if (state == state_) return;
+    state_ = state;
+    std::printf("exam: %s, %s\n", state.c_str(), ScriptMakerWhere().c_str());
+  }
+  /// Follows path forwards at kmh until done or its end; fails the test on time out.
+  void Go(const std::vector<Vector2>& path, float kmh, const std::function<bool()>& done = {},
+          float lookahead = 4.0f) {
+    const auto watched = [this, &done] {
+      Watch();
+      return done && done();
+    };
+    EXPECT_TRUE(driver_.FollowLane(FromHere(path), kmh, 120.0, watched, 540.0f, lookahead))
+        << ScriptMakerWhere();
+  }
+  /// path from the segment nearest the front on: a leg goes on from where the last one ended.
+  static std::vector<Vector2> FromHere(const std::vector<Vector2>& path) {
+    const engine::Vector3 front = CarStateInfo::Instance->FrontPoint();
+    const Vector2 at{front.x, front.z};
+    std::size_t best = 0;
+    float best_d = 1e9f;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+      const Vector2 d = path[i + 1] - path[i];
+      const float t = std::clamp(
+          ((at.x - path[i].x) * d.x + (at.y - path[i].y) * d.y) / (d.x * d.x + d.y * d.y), 0.0f, 1.0f);
+      const float distance = (path[i] + d * t - at).Magnitude();
+      if (distance < best_d) {
+        best_d = distance;
+        best = i;
+      }
+    }
+    return {path.begin() + static_cast<std::ptrdiff_t>(best), path.end()};
+  }
+  /// Throttle off, clutch down and brake until the car stands.
+  void Stop() {
+    driver_.Throttle(false);
+    driver_.ClutchDown();
+    driver_.Brake(true);
+    driver_.Until(15.0, [this] {
+      Watch();
+      return scripttest::ScriptDriver::Kmh() < 0.05f;
+    });
+  }
+  /// From standing (clutch and brake down) in gear: brake let go, clutch eased up.
+  void Off(int gear) {
+    driver_.Gear(gear);
+    driver_.Brake(false);
+    driver_.ClutchUp(1.5);
+  }
+  /// Steps seconds with the state printed.
+  void Wait(double seconds) {
+    driver_.Until(seconds, [this] {
+      Watch();
+      return false;
+    });
+  }
+  /// Reverses with the wheel held at angle until done.
+  bool Reverse(float angle, const std::function<bool()>& done, double seconds = 30.0) {
+    for (int frame = 0; frame < static_cast<int>(seconds / SessionPlayer::kFrameS); ++frame) {
+      Watch();
+      if (done()) return true;
+      driver_.SteerStep(angle);
+    }
+    return false;
+  }
+
+ private:
+  scripttest::ScriptDriver driver_;
+  std::string state_;
+};
+
+/// Moving off on the ramp without rolling back: the brake let go (the handbrake holds), first
+/// gear, the throttle, the clutch at its bite, the handbrake let off, the clutch eased up.
+void HillMoveOff(ExamDrive& drive) {
+  scripttest::ScriptDriver& driver = drive.Driver();
+  driver.Brake(false);
+  driver.Gear(GearsControl::kManualFirst);
+  driver.Throttle(true);
+  driver.ClutchHold(CarStateInfo::Instance->ClutchPoint() + 0.02f);
+  drive.Wait(0.5);
+  driver.ToggleHandbrake();
+  driver.ClutchUp(1.0);
+}
+
+/// The exam, from the menu card to its result screen. hill_short: how far short of the stop
+/// line the front is stopped on the ramp, metres.
+void DriveTheExam(SessionPlayer& player, float hill_short) {
+  ReachHome(player, false);
+  ASSERT_NO_FATAL_FAILURE(BindTheSchool(player));
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目二", {"模拟考试", "开始"}, "计分：100"));
+  ExamDrive exam(player);
+  scripttest::ScriptDriver& driver = exam.Driver();
+  driver.StartTheCar();
+  exam.Wait(3.0);
+  constexpr int kFirst = GearsControl::kManualFirst;
+
+  // Reverse parking: straight back into the bay behind the start mark, stopped 3 s, out.
+  BackOff(driver);
+  ASSERT_TRUE(driver.Until(30.0, [&exam] {
+    exam.Watch();
+    return CarZ() < -2.25f;
+  })) << ReverseWhere();
+  exam.Stop();
+  exam.Wait(3.0);
+  exam.Off(kFirst);
+  // Round to the side parking road (x 40.5), heading +z from below its entry line.
+  const std::vector<Vector2> to_side = Path({{{0.0f, 0.0f}, {0.0f, 14.0f}},
+                                             Arc(8.0f, 14.0f, 8.0f, 180.0f, 90.0f),
+                                             {{20.0f, 22.0f}},
+                                             Arc(20.0f, 14.0f, 8.0f, 90.0f, 0.0f),
+                                             {{28.0f, -20.0f}},
+                                             Arc(34.25f, -20.0f, 6.25f, 180.0f, 360.0f),
+                                             {{40.5f, -12.0f}, {40.5f, 30.0f}}});
+  exam.Go(to_side, 8.0f, [] { return CarStateInfo::Instance->FrontPoint().z < -17.0f; });
+  exam.Go(to_side, 6.0f, [] { return Entering(38.0f); });
+  exam.Go(to_side, 5.0f, [] { return RearAxle().x > 38.0f && RearAxle().z > 4.9f; });
+  exam.Stop();
+  exam.Wait(1.0);
+  // Side parking: back into the bay to the right, the wheel full right to half the shift,
+  // full left until straight, back to the bay's middle, stopped 3 s.
+  driver.Gear(GearsControl::kManualR);
+  driver.Brake(false);
+  driver.ClutchUp(1.5);
+  ASSERT_TRUE(exam.Reverse(SteerControl::kMaxAngle, [] { return RearAxle().x > 41.55f; }))
+      << ScriptMakerWhere();
+  ASSERT_TRUE(exam.Reverse(-SteerControl::kMaxAngle, [] { return std::fabs(HeadingX()) < 0.02f; }))
+      << ScriptMakerWhere();
+  ASSERT_TRUE(exam.Reverse(0.0f, [] { return CarZ() < 0.2f; })) << ScriptMakerWhere();
+  exam.Stop();
+  driver.ReleaseWheel();
+  exam.Wait(3.0);
+  exam.Off(kFirst);
+  // Out of the bay, round to the hill's road (x 79.8) heading +z.
+  const std::vector<Vector2> to_hill = Path({{{43.0f, 3.0f}, {40.5f, 9.0f}, {40.0f, 16.0f}},
+                                             Arc(48.0f, 16.0f, 8.0f, 180.0f, 90.0f),
+                                             {{62.0f, 24.0f}},
+                                             Arc(62.0f, 16.0f, 8.0f, 90.0f, 0.0f),
+                                             {{70.0f, -18.0f}},
+                                             Arc(74.9f, -18.0f, 4.9f, 180.0f, 360.0f),
+                                             {{79.8f, -12.0f}, {79.8f, 40.0f}}});
+  exam.Go(to_hill, 8.0f, [] { return Entering(78.0f); });
+  // Hill start: up the ramp, stopped with the front on the line (z 4), the handbrake pulled;
+  // the clutch at its bite with the throttle, the handbrake let off, on over the top.
+  exam.Go(to_hill, 6.0f,
+          [hill_short] { return CarStateInfo::Instance->FrontPoint().z > 3.72f - hill_short; });
+  exam.Stop();
+  driver.ToggleHandbrake();
+  exam.Wait(3.0);
+  std::printf("exam: hill stop, %s\n", ScriptMakerWhere().c_str());
+  HillMoveOff(exam);
+  const std::vector<Vector2> to_angle = Path({{{79.8f, 0.0f}, {79.8f, 36.0f}},
+                                              Arc(87.8f, 36.0f, 8.0f, 180.0f, 90.0f),
+                                              {{96.0f, 44.0f}},
+                                              Arc(96.0f, 36.0f, 8.0f, 90.0f, 0.0f),
+                                              {{104.0f, -24.0f}},
+                                              Arc(111.6f, -24.0f, 7.6f, 180.0f, 360.0f),
+                                              {{119.2f, -12.0f}, {119.2f, 30.0f}}});
+  exam.Go(to_angle, 8.0f, [] { return CarStateInfo::Instance->FrontPoint().z > 10.0f; });
+  driver.Throttle(false);
+  exam.Go(to_angle, 8.0f, [] { return Entering(118.0f); });
+  exam.Go(to_angle, 4.0f, [] { return CarStateInfo::Instance->FrontPoint().z > 0.0f; });
+  driver.Throttle(false);
+  // Right-angle turn as in practice, then round to the curve's road (x 160) heading +z.
+  const auto done = [] { return ExamRuntime() != nullptr && ExamRuntime()->waiting_field; };
+  ASSERT_TRUE(driver.DriveTo(119.2f, 8.0f, 0.3f, 30.0, [&exam] {
+    exam.Watch();
+    return false;
+  })) << ScriptMakerWhere();
+  for (int frame = 0; frame < 1500; ++frame) {
+    exam.Watch();
+    if (HeadingX() > 0.94f) break;
+    driver.SteerStep(SteerControl::kMaxAngle);
+  }
+  exam.Watch();
+  const std::vector<Vector2> to_curve = Path({{{124.0f, 9.25f}, {140.0f, 9.25f}},
+                                              Arc(140.0f, 1.25f, 8.0f, 90.0f, 0.0f),
+                                              {{148.0f, -22.0f}},
+                                              Arc(154.0f, -22.0f, 6.0f, 180.0f, 360.0f),
+                                              {{160.0f, -12.0f}, {160.0f, 0.0f}},
+                                              WideArc(169.0f, 0.0f, 9.0f, 180.0f, 90.0f),
+                                              WideArc(169.0f, 18.0f, 9.0f, 270.0f, 360.0f),
+                                              {{178.0f, 40.0f}}});
+  exam.Go(
+      to_curve, 7.0f, [] { return CarStateInfo::Instance->FrontPoint().x > 130.0f; }, 2.0f);
+  EXPECT_TRUE(done()) << "the right-angle turn has not ended";
+  exam.Go(to_curve, 8.0f, [] { return Entering(158.0f); });
+  // Curve driving: the S on its centre line, slowly, on over the end line.
+  exam.Go(
+      to_curve, 4.0f, [&player] { return !player.ResultTexts().empty(); }, 2.0f);
+  exam.Stop();
+  driver.ReleaseWheel();
+  ASSERT_TRUE(driver.Until(30.0, [&player] { return !player.ResultTexts().empty(); }))
+      << ::testing::PrintToString(player.VisibleTexts());
+  player.Advance(2.0);
+  std::printf("exam: result %s\n", ::testing::PrintToString(player.ResultTexts()).c_str());
+}
+
+TEST_F(ScriptMaker, ExamClean) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(DriveTheExam(player, 0.0f));
+  EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
+  Save(player, "subject2_exam_clean.txt");
+}
+
+// The same exam with the hill stop 30 cm short of its line: the hill start's stop-line row,
+// and the exam goes on to its end.
+TEST_F(ScriptMaker, ExamHillStopShort) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(DriveTheExam(player, 0.3f));
+  EXPECT_EQ(Common::SummaryPanel::Instance().errorScores.size(), 1u);
+  Save(player, "subject2_exam_hill_stop_short.txt");
 }
 
 }  // namespace
