@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/framework/ExtendManager.h"
 #include "app/framework/GameContext.h"
 #include "app_main/testing/InputScript.h"
 #include "app_main/testing/ScriptDriver.h"
@@ -24,11 +26,14 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "subject2/BasicsBase.h"
 #include "subject2/BasicsCourse.h"
 #include "subject2/SubjectBasicsManager.h"
 #include "subject3/ItemSession.h"
+#include "subject3/LightGroupPanel.h"
 #include "subject3/S3TrafficLight.h"
 #include "subject3/Subject3RTLogic.h"
 #include "vehicle/CarStateInfo.h"
@@ -241,6 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          {"科目三练习", "车辆起步", "变更车道", "掉头项目", "路口左转", "靠边停车", "终点停车", "再来一次"},
          100},
+        // The school bound, its mock exam opened on the light exam; the first question answered
+        // with the clearance lamps for the low beam (or the other way round): the exam fails at
+        // the next step, and nothing is reported.
+        {"subject3_light_exam_wrong.txt", {"考试失败 0 分，请点击退出！"}, {}, -1},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();
@@ -819,13 +828,11 @@ class RouteDrive {
   std::string score_;
 };
 
-// The route practice driven through every item of our route, in its order, to the result
-// screen: lane centres (3.5 m lanes either side of each road's centre line), 25 km/h between
-// items and slower in them, the indicator 3 s before each turn, lane change and stop.
-TEST_F(ScriptMaker, RouteWhole) {
-  SessionPlayer player(kSchool);
-  ReachHome(player, false);
-  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
+/// Our route driven through every item, in its order, from the car standing at the start with
+/// its engine off to the result screen: lane centres (3.5 m lanes either side of each road's
+/// centre line), 25 km/h between items and slower in them, the indicator 3 s before each turn,
+/// lane change and stop.
+void DriveTheWholeRoute(SessionPlayer& player) {
   RouteDrive route(player);
   scripttest::ScriptDriver& driver = route.Driver();
   const auto front_z_past = [](float z) { return [z] { return Front().y >= z; }; };
@@ -1018,7 +1025,146 @@ TEST_F(ScriptMaker, RouteWhole) {
   EXPECT_TRUE(driver.Until(30.0, result)) << ::testing::PrintToString(player.VisibleTexts());
   player.Advance(2.0);
   std::printf("route: result %s\n", ::testing::PrintToString(player.ResultTexts()).c_str());
+}
+
+// The route practice driven through every item of our route, in its order, to the result
+// screen.
+TEST_F(ScriptMaker, RouteWhole) {
+  SessionPlayer player(kSchool);
+  ReachHome(player, false);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
+  DriveTheWholeRoute(player);
   Save(player, "subject3_route_whole.txt");
+}
+
+// ---- the Subject 3 mock exam: the light-use exam, then the road part ----
+
+/// The learner at the light exam's panel: taps its lamp controls by their names and keeps
+/// track of the hazard lamps and the indicator stalk, which the lamp knob does not reset.
+class LampPanel {
+ public:
+  explicit LampPanel(SessionPlayer& player) : player_(player), driver_(player) {}
+
+  [[nodiscard]] LightGroupPanel& Panel() {
+    const auto panels = player_.GetWorld().FindObjectsOfType<LightGroupPanel>();
+    EXPECT_FALSE(panels.empty());
+    return *panels.front();
+  }
+  /// The control named name pressed for seconds and let go.
+  void Press(const char* name, double seconds = 0.1) {
+    const engine::Button* button =
+        ExtendManager::FindChindComponentByName<engine::Button>(Panel().thisUIPanel->GetTransform(), name);
+    ASSERT_NE(button, nullptr) << name;
+    const engine::RectTransform* rect = button->Owner().GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << name;
+    player_.Down(SessionPlayer::CentreOf(*rect));
+    player_.Advance(seconds);
+    player_.Up();
+    player_.Advance(0.3);
+  }
+  /// Everything off, then the lamps of lamps switched on.
+  void SwitchOn(const std::vector<LightTab>& lamps) {
+    const auto wanted = [&lamps](LightTab tab) {
+      return std::find(lamps.begin(), lamps.end(), tab) != lamps.end();
+    };
+    if (hazard_) Press("LightWarn");
+    if (indicating_) Press("LightRes");
+    hazard_ = indicating_ = false;
+    Press("OffLighting");
+    if (wanted(LightTab::near) || wanted(LightTab::distant) || wanted(LightTab::swap)) Press("Near");
+    if (wanted(LightTab::range)) Press("Range");
+    if (wanted(LightTab::fog)) Press("PointerFog");
+    if (wanted(LightTab::swap)) {
+      Press("Swap", 0.4);  // flashed: held and let go
+    } else if (wanted(LightTab::distant)) {
+      Press("Distant");
+    }
+    if (wanted(LightTab::left) || wanted(LightTab::right)) {
+      Press(wanted(LightTab::left) ? "LightLeft" : "LightRight");
+      indicating_ = true;
+    }
+    if (wanted(LightTab::warn)) {
+      Press("LightWarn");
+      hazard_ = true;
+    }
+  }
+  /// Waits for the next answer window: the question asked in it, or none when the exam is over
+  /// (all answered or failed).
+  std::optional<LightData> NextQuestion() {
+    LightGroupPanel& panel = Panel();
+    const auto over = [this] {
+      return player_.Shows(LightGroupPanel::kEndText) || player_.Shows(LightGroupPanel::kExamFailText);
+    };
+    EXPECT_TRUE(driver_.Until(60.0, [&panel, &over] { return panel.isStartLightGroup || over(); }))
+        << ::testing::PrintToString(player_.VisibleTexts());
+    if (!panel.isStartLightGroup || !panel.lightGroupDatas) return std::nullopt;
+    const auto index = static_cast<std::size_t>(panel.status);
+    if (index >= panel.lightGroupDatas->size()) return std::nullopt;
+    return (*panel.lightGroupDatas)[index];
+  }
+  /// Waits for the answer window to close.
+  void AwaitJudgement() {
+    LightGroupPanel& panel = Panel();
+    EXPECT_TRUE(driver_.Until(20.0, [&panel] { return !panel.isStartLightGroup; }));
+  }
+
+ private:
+  SessionPlayer& player_;
+  scripttest::ScriptDriver driver_;
+  bool hazard_ = false;
+  bool indicating_ = false;
+};
+
+/// From the first start, the school bound (its package brings the exam card), into the Subject 3
+/// mock exam up to its light exam's opening instruction, the low
+/// beam switched on for it.
+void OpenTheMockExam(SessionPlayer& player, LampPanel& lamps) {
+  ReachHome(player, false);
+  ASSERT_NO_FATAL_FAILURE(BindTheSchool(player));
+  ASSERT_TRUE(player.Tap("科目三"));
+  for (const char* text : {"模拟考试", "开始练习"}) {
+    ASSERT_TRUE(player.WaitFor(text)) << ::testing::PrintToString(player.VisibleTexts());
+    player.Advance(1.0);
+    ASSERT_TRUE(player.Tap(text));
+  }
+  ASSERT_TRUE(player.WaitFor(LightGroupPanel::kOpeningText, 60));
+  player.Advance(0.5);
+  lamps.Press("Near");
+}
+
+// The light exam with its first question answered with the clearance lamps where the low beam
+// was asked (or the other way round): the exam fails at the next step, nothing is uploaded.
+TEST_F(ScriptMaker, LightExamWrong) {
+  SessionPlayer player(kSchool);
+  LampPanel lamps(player);
+  ASSERT_NO_FATAL_FAILURE(OpenTheMockExam(player, lamps));
+  const auto question = lamps.NextQuestion();
+  ASSERT_TRUE(question);
+  const bool range_asked = std::find(question->lightTab.begin(), question->lightTab.end(), LightTab::range) !=
+                           question->lightTab.end();
+  lamps.SwitchOn({range_asked ? LightTab::near : LightTab::range});
+  lamps.AwaitJudgement();
+  ASSERT_TRUE(player.WaitFor(LightGroupPanel::kExamFailText, 20));
+  player.Advance(3.0);
+  Save(player, "subject3_light_exam_wrong.txt");
+}
+
+// The mock exam: every light question answered with the lamps it asks for, then the road part
+// driven through every item to the result screen.
+TEST_F(ScriptMaker, MockExam) {
+  SessionPlayer player(kSchool);
+  LampPanel lamps(player);
+  ASSERT_NO_FATAL_FAILURE(OpenTheMockExam(player, lamps));
+  while (const auto question = lamps.NextQuestion()) {
+    std::printf("light: %s\n", question->content.c_str());
+    lamps.SwitchOn(question->lightTab);
+    lamps.AwaitJudgement();
+  }
+  ASSERT_FALSE(player.Shows(LightGroupPanel::kExamFailText));
+  ASSERT_TRUE(player.WaitFor("计分：100", 30));
+  player.Advance(3.0);
+  DriveTheWholeRoute(player);
+  Save(player, "subject3_mock_exam.txt");
 }
 
 }  // namespace
