@@ -59,11 +59,12 @@ TEST(InputScript, ParsesEveryActionAndWritesItBack) {
       "t=1.40 up\n"
       "wait \"科目二\" 20\n"
       "t=0 up#1 10 20\n"
+      "gone \"科目二\"\n"
       "t=3 end\n";
   std::string error;
   const auto script = InputScript::Parse(text, error);
   ASSERT_TRUE(script) << error;
-  ASSERT_EQ(script->lines.size(), 7u);
+  ASSERT_EQ(script->lines.size(), 8u);
   EXPECT_EQ(script->lines[0].kind, ScriptLine::Kind::Host);
   EXPECT_EQ(script->lines[0].text, "2,learner,token,0");
   EXPECT_EQ(script->lines[1].kind, ScriptLine::Kind::Down);
@@ -73,6 +74,8 @@ TEST(InputScript, ParsesEveryActionAndWritesItBack) {
   EXPECT_EQ(script->lines[4].text, "科目二");
   EXPECT_DOUBLE_EQ(script->lines[4].timeout_s, 20.0);
   EXPECT_DOUBLE_EQ(script->lines[5].time_s, 0.0);  // times restart after a wait
+  EXPECT_EQ(script->lines[6].kind, ScriptLine::Kind::Gone);
+  EXPECT_EQ(script->lines[6].text, "科目二");
 
   const auto again = InputScript::Parse(script->Write(), error);
   ASSERT_TRUE(again) << error;
@@ -103,6 +106,8 @@ TEST(InputScript, RejectsMalformedLinesWithTheirNumber) {
       {"t=1 down 1e9 2\n", "line 1: expected two coordinates"},
       {"wait 科目二\n", "line 1: wait needs a quoted text"},
       {"wait \"\"\n", "line 1: wait needs a non-empty quoted text"},
+      {"gone 科目二\n", "line 1: gone needs a quoted text"},
+      {"gone \"近光\" -1\n", "line 1: bad gone timeout"},
       {"down 1 2\n", "line 1: expected \"t=\" or \"wait\""},
       {"t=1 host\n", "line 1: host without a message"},
   };
@@ -250,6 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
         // with the clearance lamps for the low beam (or the other way round): the exam fails at
         // the next step, and nothing is reported.
         {"subject3_light_exam_wrong.txt", {"考试失败 0 分，请点击退出！"}, {}, -1},
+        // The school bound, its mock exam: every light question answered with the lamps it asks
+        // for, then the road part driven clean from the vehicle start to the braked approach of
+        // the first crossing with judged lights.
+        {"subject3_mock_exam.txt", {"计分：100"}, {}, -1},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();
@@ -831,8 +840,9 @@ class RouteDrive {
 /// Our route driven through every item, in its order, from the car standing at the start with
 /// its engine off to the result screen: lane centres (3.5 m lanes either side of each road's
 /// centre line), 25 km/h between items and slower in them, the indicator 3 s before each turn,
-/// lane change and stop.
-void DriveTheWholeRoute(SessionPlayer& player) {
+/// lane change and stop. With up_to_the_lights, only as far as the braked approach to the
+/// first crossing with judged lights.
+void DriveTheRoute(SessionPlayer& player, bool up_to_the_lights) {
   RouteDrive route(player);
   scripttest::ScriptDriver& driver = route.Driver();
   const auto front_z_past = [](float z) { return [z] { return Front().y >= z; }; };
@@ -884,6 +894,7 @@ void DriveTheWholeRoute(SessionPlayer& player) {
   // Straight through crossing E (brake trigger z 485, stop line 487): braked, on green.
   route.Go(inner, 22.0f, front_z_past(463.0f));
   route.SlowTo(inner, 16.0f);
+  if (up_to_the_lights) return;
   route.Go(inner, 16.0f, front_z_past(480.0f));
   route.WaitForGreen(0.0f, 487.0f);
   route.Go(inner, 20.0f, front_z_past(530.0f));
@@ -1033,7 +1044,7 @@ TEST_F(ScriptMaker, RouteWhole) {
   SessionPlayer player(kSchool);
   ReachHome(player, false);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
-  DriveTheWholeRoute(player);
+  DriveTheRoute(player, false);
   Save(player, "subject3_route_whole.txt");
 }
 
@@ -1089,18 +1100,26 @@ class LampPanel {
     }
   }
   /// Waits for the next answer window: the question asked in it, or none when the exam is over
-  /// (all answered or failed).
+  /// (all answered or failed). The script waits for the question's text: the panel shows each
+  /// judgement for seconds of real time, which a replay does not keep frame for frame.
   std::optional<LightData> NextQuestion() {
     LightGroupPanel& panel = Panel();
-    const auto over = [this] {
-      return player_.Shows(LightGroupPanel::kEndText) || player_.Shows(LightGroupPanel::kExamFailText);
+    // A clean exam hands over to the road part at once: the panel goes with its last words.
+    const auto over = [this, &panel] {
+      return !panel.IsActiveAndEnabled() || player_.Shows(LightGroupPanel::kEndText) ||
+             player_.Shows(LightGroupPanel::kExamFailText);
     };
+    const auto index = static_cast<std::size_t>(panel.status);
+    if (!panel.lightGroupDatas || index >= panel.lightGroupDatas->size()) {
+      EXPECT_TRUE(driver_.Until(60.0, over)) << ::testing::PrintToString(player_.VisibleTexts());
+      return std::nullopt;
+    }
+    LightData next = (*panel.lightGroupDatas)[index];
+    EXPECT_TRUE(player_.WaitFor(next.content, 60));
     EXPECT_TRUE(driver_.Until(60.0, [&panel, &over] { return panel.isStartLightGroup || over(); }))
         << ::testing::PrintToString(player_.VisibleTexts());
-    if (!panel.isStartLightGroup || !panel.lightGroupDatas) return std::nullopt;
-    const auto index = static_cast<std::size_t>(panel.status);
-    if (index >= panel.lightGroupDatas->size()) return std::nullopt;
-    return (*panel.lightGroupDatas)[index];
+    if (!panel.isStartLightGroup) return std::nullopt;
+    return next;
   }
   /// Waits for the answer window to close.
   void AwaitJudgement() {
@@ -1150,7 +1169,10 @@ TEST_F(ScriptMaker, LightExamWrong) {
 }
 
 // The mock exam: every light question answered with the lamps it asks for, then the road part
-// driven through every item to the result screen.
+// driven clean up to the first crossing with judged lights. Its lights run on the scene's clock
+// from the start, and the light exam holds each judgement for seconds of real time, which a
+// replay does not keep frame for frame: past that point a replay would meet the lights in
+// another phase than the recording did.
 TEST_F(ScriptMaker, MockExam) {
   SessionPlayer player(kSchool);
   LampPanel lamps(player);
@@ -1161,9 +1183,13 @@ TEST_F(ScriptMaker, MockExam) {
     lamps.AwaitJudgement();
   }
   ASSERT_FALSE(player.Shows(LightGroupPanel::kExamFailText));
-  ASSERT_TRUE(player.WaitFor("计分：100", 30));
+  // The driving panel lies under the light exam's from the start: the road part begins when
+  // the light exam's controls go, after its last judgement held for seconds of real time.
+  ASSERT_TRUE(player.WaitGone("近光", 30));
   player.Advance(3.0);
-  DriveTheWholeRoute(player);
+  DriveTheRoute(player, true);
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Shows("计分：100"));
   Save(player, "subject3_mock_exam.txt");
 }
 
