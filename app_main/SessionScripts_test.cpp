@@ -11,6 +11,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/framework/ExtendManager.h"
@@ -160,6 +162,34 @@ std::string ErrorLines(const engine::LogCapture& log) {
   return lines;
 }
 
+/// The deductions a Subject 3 result text lists, a line each with its points last:
+/// "      1. 起步未开启左转向灯  -10 " or "全程限速60 超速1次：-10"; the error without its
+/// number and points.
+std::vector<std::pair<std::string, int>> Subject3Deductions(const std::string& text) {
+  std::vector<std::pair<std::string, int>> found;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    std::string line = text.substr(from, end - from);
+    from = end + 1;
+    line.erase(line.find_last_not_of(' ') + 1);
+    const std::size_t minus = line.rfind('-');
+    if (minus == std::string::npos || minus + 1 == line.size() ||
+        line.find_first_not_of("0123456789", minus + 1) != std::string::npos)
+      continue;
+    std::string error = line.substr(0, minus);
+    if (error.ends_with("：")) error.resize(error.size() - std::string_view("：").size());
+    error.erase(error.find_last_not_of(' ') + 1);
+    error.erase(0, error.find_first_not_of(' '));
+    if (const std::size_t dot = error.find(". ");
+        dot != std::string::npos && error.find_first_not_of("0123456789") == dot)
+      error.erase(0, dot + 2);
+    if (error.empty()) continue;
+    found.emplace_back(error, std::stoi(line.substr(minus + 1)));
+  }
+  return found;
+}
+
 class ShippedScript : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(ShippedScript, EndsWhereItWasRecorded) {
@@ -201,6 +231,12 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
     if (std::sscanf(result[i + 1].c_str(), "扣 %d分", &points) != 1) continue;
     deducted += points;
     EXPECT_NE(desc.find(result[i]), std::string::npos) << result[i] << " not uploaded in " << desc;
+  }
+  for (const std::string& text : result) {
+    for (const auto& [error, points] : Subject3Deductions(text)) {
+      deducted += points;
+      EXPECT_NE(desc.find(error), std::string::npos) << error << " not uploaded in " << desc;
+    }
   }
   EXPECT_EQ(std::max(0, 100 - deducted), expected.score) << ::testing::PrintToString(result);
 }
@@ -259,6 +295,12 @@ INSTANTIATE_TEST_SUITE_P(
         // for, then the road part driven clean from the vehicle start to the braked approach of
         // the first crossing with judged lights.
         {"subject3_mock_exam.txt", {"计分：100"}, {}, -1},
+        // The whole route practice as above, moved off without the left indicator: the vehicle
+        // start's deductions stay on the result screen and in the upload.
+        {"subject3_route_no_start_indicator.txt",
+         {},
+         {"科目三练习", "车辆起步", "起步未开启左转向灯", "终点停车", "再来一次"},
+         80},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();
@@ -840,9 +882,15 @@ class RouteDrive {
 /// Our route driven through every item, in its order, from the car standing at the start with
 /// its engine off to the result screen: lane centres (3.5 m lanes either side of each road's
 /// centre line), 25 km/h between items and slower in them, the indicator 3 s before each turn,
-/// lane change and stop. With up_to_the_lights, only as far as the braked approach to the
-/// first crossing with judged lights.
-void DriveTheRoute(SessionPlayer& player, bool up_to_the_lights) {
+/// lane change and stop.
+struct RouteRun {
+  /// Only as far as the braked approach to the first crossing with judged lights.
+  bool up_to_the_lights = false;
+  /// The left indicator on before moving off.
+  bool start_indicator = true;
+};
+
+void DriveTheRoute(SessionPlayer& player, RouteRun run) {
   RouteDrive route(player);
   scripttest::ScriptDriver& driver = route.Driver();
   const auto front_z_past = [](float z) { return [z] { return Front().y >= z; }; };
@@ -855,7 +903,7 @@ void DriveTheRoute(SessionPlayer& player, bool up_to_the_lights) {
   // Vehicle start: belt, engine in neutral, left indicator, horn, clutch and first gear,
   // handbrake off, moving off with the indicator on 3 s, second gear soon.
   driver.StartTheCar();
-  driver.Indicator(true);
+  if (run.start_indicator) driver.Indicator(true);
   driver.Horn(0.6);
   player.Advance(3.0);
   driver.ClutchDown();
@@ -866,7 +914,7 @@ void DriveTheRoute(SessionPlayer& player, bool up_to_the_lights) {
   const std::vector<Vector2> east_outer{{0.0f, 0.0f}, {0.0f, 240.0f}};
   route.Go(east_outer, 12.0f, front_z_past(12.0f));
   driver.ShiftTo(kSecond);
-  driver.IndicatorOff();
+  if (run.start_indicator) driver.IndicatorOff();
   // Straight line (z 40..140): steady at 25 km/h, the wheel barely moved.
   route.Go(east_outer, 25.0f, front_z_past(150.0f), 25.0f);
   // Gear change (z 160): up to third, back to second.
@@ -894,7 +942,7 @@ void DriveTheRoute(SessionPlayer& player, bool up_to_the_lights) {
   // Straight through crossing E (brake trigger z 485, stop line 487): braked, on green.
   route.Go(inner, 22.0f, front_z_past(463.0f));
   route.SlowTo(inner, 16.0f);
-  if (up_to_the_lights) return;
+  if (run.up_to_the_lights) return;
   route.Go(inner, 16.0f, front_z_past(480.0f));
   route.WaitForGreen(0.0f, 487.0f);
   route.Go(inner, 20.0f, front_z_past(530.0f));
@@ -1044,8 +1092,18 @@ TEST_F(ScriptMaker, RouteWhole) {
   SessionPlayer player(kSchool);
   ReachHome(player, false);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
-  DriveTheRoute(player, false);
+  DriveTheRoute(player, {});
   Save(player, "subject3_route_whole.txt");
+}
+
+// The route practice as above, moved off without the left indicator: the vehicle start's
+// deduction is on the result screen and in the upload.
+TEST_F(ScriptMaker, RouteNoStartIndicator) {
+  SessionPlayer player(kSchool);
+  ReachHome(player, false);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
+  DriveTheRoute(player, {.start_indicator = false});
+  Save(player, "subject3_route_no_start_indicator.txt");
 }
 
 // ---- the Subject 3 mock exam: the light-use exam, then the road part ----
@@ -1187,7 +1245,7 @@ TEST_F(ScriptMaker, MockExam) {
   // the light exam's controls go, after its last judgement held for seconds of real time.
   ASSERT_TRUE(player.WaitGone("近光", 30));
   player.Advance(3.0);
-  DriveTheRoute(player, true);
+  DriveTheRoute(player, {.up_to_the_lights = true});
   player.Advance(1.0);
   ASSERT_TRUE(player.Shows("计分：100"));
   Save(player, "subject3_mock_exam.txt");
