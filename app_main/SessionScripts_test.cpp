@@ -1102,7 +1102,9 @@ TEST_F(ScriptMaker, RouteNoStartIndicator) {
   SessionPlayer player(kSchool);
   ReachHome(player, false);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
-  DriveTheRoute(player, {.start_indicator = false});
+  RouteRun run;
+  run.start_indicator = false;
+  DriveTheRoute(player, run);
   Save(player, "subject3_route_no_start_indicator.txt");
 }
 
@@ -1245,7 +1247,9 @@ TEST_F(ScriptMaker, MockExam) {
   // the light exam's controls go, after its last judgement held for seconds of real time.
   ASSERT_TRUE(player.WaitGone("近光", 30));
   player.Advance(3.0);
-  DriveTheRoute(player, {.up_to_the_lights = true});
+  RouteRun run;
+  run.up_to_the_lights = true;
+  DriveTheRoute(player, run);
   player.Advance(1.0);
   ASSERT_TRUE(player.Shows("计分：100"));
   Save(player, "subject3_mock_exam.txt");
