@@ -10,9 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/framework/ExtendManager.h"
 #include "app/framework/GameContext.h"
 #include "app_main/testing/InputScript.h"
 #include "app_main/testing/ScriptDriver.h"
@@ -26,6 +30,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scene/RuntimeEditor.h"
@@ -34,6 +39,7 @@
 #include "subject2/Subject2Runtime.h"
 #include "subject2/SubjectBasicsManager.h"
 #include "subject3/ItemSession.h"
+#include "subject3/LightGroupPanel.h"
 #include "subject3/S3TrafficLight.h"
 #include "subject3/Subject3RTLogic.h"
 #include "vehicle/CarStateInfo.h"
@@ -59,11 +65,12 @@ TEST(InputScript, ParsesEveryActionAndWritesItBack) {
       "t=1.40 up\n"
       "wait \"科目二\" 20\n"
       "t=0 up#1 10 20\n"
+      "gone \"科目二\"\n"
       "t=3 end\n";
   std::string error;
   const auto script = InputScript::Parse(text, error);
   ASSERT_TRUE(script) << error;
-  ASSERT_EQ(script->lines.size(), 7u);
+  ASSERT_EQ(script->lines.size(), 8u);
   EXPECT_EQ(script->lines[0].kind, ScriptLine::Kind::Host);
   EXPECT_EQ(script->lines[0].text, "2,learner,token,0");
   EXPECT_EQ(script->lines[1].kind, ScriptLine::Kind::Down);
@@ -73,6 +80,8 @@ TEST(InputScript, ParsesEveryActionAndWritesItBack) {
   EXPECT_EQ(script->lines[4].text, "科目二");
   EXPECT_DOUBLE_EQ(script->lines[4].timeout_s, 20.0);
   EXPECT_DOUBLE_EQ(script->lines[5].time_s, 0.0);  // times restart after a wait
+  EXPECT_EQ(script->lines[6].kind, ScriptLine::Kind::Gone);
+  EXPECT_EQ(script->lines[6].text, "科目二");
 
   const auto again = InputScript::Parse(script->Write(), error);
   ASSERT_TRUE(again) << error;
@@ -114,6 +123,8 @@ TEST(InputScript, RejectsMalformedLinesWithTheirNumber) {
       {"t=1 down 1e9 2\n", "line 1: expected two coordinates"},
       {"wait 科目二\n", "line 1: wait needs a quoted text"},
       {"wait \"\"\n", "line 1: wait needs a non-empty quoted text"},
+      {"gone 科目二\n", "line 1: gone needs a quoted text"},
+      {"gone \"近光\" -1\n", "line 1: bad gone timeout"},
       {"down 1 2\n", "line 1: expected \"t=\" or \"wait\""},
       {"t=1 host\n", "line 1: host without a message"},
       {"t=1 key F1 down\n", "line 1: expected a key name and down or up"},
@@ -173,6 +184,34 @@ std::string ErrorLines(const engine::LogCapture& log) {
   return lines;
 }
 
+/// The deductions a Subject 3 result text lists, a line each with its points last:
+/// "      1. 起步未开启左转向灯  -10 " or "全程限速60 超速1次：-10"; the error without its
+/// number and points.
+std::vector<std::pair<std::string, int>> Subject3Deductions(const std::string& text) {
+  std::vector<std::pair<std::string, int>> found;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    std::string line = text.substr(from, end - from);
+    from = end + 1;
+    line.erase(line.find_last_not_of(' ') + 1);
+    const std::size_t minus = line.rfind('-');
+    if (minus == std::string::npos || minus + 1 == line.size() ||
+        line.find_first_not_of("0123456789", minus + 1) != std::string::npos)
+      continue;
+    std::string error = line.substr(0, minus);
+    if (error.ends_with("：")) error.resize(error.size() - std::string_view("：").size());
+    error.erase(error.find_last_not_of(' ') + 1);
+    error.erase(0, error.find_first_not_of(' '));
+    if (const std::size_t dot = error.find(". ");
+        dot != std::string::npos && error.find_first_not_of("0123456789") == dot)
+      error.erase(0, dot + 2);
+    if (error.empty()) continue;
+    found.emplace_back(error, std::stoi(line.substr(minus + 1)));
+  }
+  return found;
+}
+
 class ShippedScript : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(ShippedScript, EndsWhereItWasRecorded) {
@@ -217,6 +256,12 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
     if (std::sscanf(result[i + 1].c_str(), "扣 %d分", &points) != 1) continue;
     deducted += points;
     EXPECT_NE(desc.find(result[i]), std::string::npos) << result[i] << " not uploaded in " << desc;
+  }
+  for (const std::string& text : result) {
+    for (const auto& [error, points] : Subject3Deductions(text)) {
+      deducted += points;
+      EXPECT_NE(desc.find(error), std::string::npos) << error << " not uploaded in " << desc;
+    }
   }
   EXPECT_EQ(std::max(0, 100 - deducted), expected.score) << ::testing::PrintToString(result);
 }
@@ -286,6 +331,20 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          {"科目三练习", "车辆起步", "变更车道", "掉头项目", "路口左转", "靠边停车", "终点停车", "再来一次"},
          100},
+        // The school bound, its mock exam opened on the light exam; the first question answered
+        // with the clearance lamps for the low beam (or the other way round): the exam fails at
+        // the next step, and nothing is reported.
+        {"subject3_light_exam_wrong.txt", {"考试失败 0 分，请点击退出！"}, {}, -1},
+        // The school bound, its mock exam: every light question answered with the lamps it asks
+        // for, then the road part driven clean from the vehicle start to the braked approach of
+        // the first crossing with judged lights.
+        {"subject3_mock_exam.txt", {"计分：100"}, {}, -1},
+        // The whole route practice as above, moved off without the left indicator: the vehicle
+        // start's deductions stay on the result screen and in the upload.
+        {"subject3_route_no_start_indicator.txt",
+         {},
+         {"科目三练习", "车辆起步", "起步未开启左转向灯", "终点停车", "再来一次"},
+         80},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();
@@ -950,13 +1009,18 @@ class RouteDrive {
   std::string score_;
 };
 
-// The route practice driven through every item of our route, in its order, to the result
-// screen: lane centres (3.5 m lanes either side of each road's centre line), 25 km/h between
-// items and slower in them, the indicator 3 s before each turn, lane change and stop.
-TEST_F(ScriptMaker, RouteWhole) {
-  SessionPlayer player(kSchool);
-  ReachHome(player, false);
-  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
+/// Our route driven through every item, in its order, from the car standing at the start with
+/// its engine off to the result screen: lane centres (3.5 m lanes either side of each road's
+/// centre line), 25 km/h between items and slower in them, the indicator 3 s before each turn,
+/// lane change and stop.
+struct RouteRun {
+  /// Only as far as the braked approach to the first crossing with judged lights.
+  bool up_to_the_lights = false;
+  /// The left indicator on before moving off.
+  bool start_indicator = true;
+};
+
+void DriveTheRoute(SessionPlayer& player, RouteRun run) {
   RouteDrive route(player);
   scripttest::ScriptDriver& driver = route.Driver();
   const auto front_z_past = [](float z) { return [z] { return Front().y >= z; }; };
@@ -969,7 +1033,7 @@ TEST_F(ScriptMaker, RouteWhole) {
   // Vehicle start: belt, engine in neutral, left indicator, horn, clutch and first gear,
   // handbrake off, moving off with the indicator on 3 s, second gear soon.
   driver.StartTheCar();
-  driver.Indicator(true);
+  if (run.start_indicator) driver.Indicator(true);
   driver.Horn(0.6);
   player.Advance(3.0);
   driver.ClutchDown();
@@ -980,7 +1044,7 @@ TEST_F(ScriptMaker, RouteWhole) {
   const std::vector<Vector2> east_outer{{0.0f, 0.0f}, {0.0f, 240.0f}};
   route.Go(east_outer, 12.0f, front_z_past(12.0f));
   driver.ShiftTo(kSecond);
-  driver.IndicatorOff();
+  if (run.start_indicator) driver.IndicatorOff();
   // Straight line (z 40..140): steady at 25 km/h, the wheel barely moved.
   route.Go(east_outer, 25.0f, front_z_past(150.0f), 25.0f);
   // Gear change (z 160): up to third, back to second.
@@ -1008,6 +1072,7 @@ TEST_F(ScriptMaker, RouteWhole) {
   // Straight through crossing E (brake trigger z 485, stop line 487): braked, on green.
   route.Go(inner, 22.0f, front_z_past(463.0f));
   route.SlowTo(inner, 16.0f);
+  if (run.up_to_the_lights) return;
   route.Go(inner, 16.0f, front_z_past(480.0f));
   route.WaitForGreen(0.0f, 487.0f);
   route.Go(inner, 20.0f, front_z_past(530.0f));
@@ -1149,7 +1214,175 @@ TEST_F(ScriptMaker, RouteWhole) {
   EXPECT_TRUE(driver.Until(30.0, result)) << ::testing::PrintToString(player.VisibleTexts());
   player.Advance(2.0);
   std::printf("route: result %s\n", ::testing::PrintToString(player.ResultTexts()).c_str());
+}
+
+// The route practice driven through every item of our route, in its order, to the result
+// screen.
+TEST_F(ScriptMaker, RouteWhole) {
+  SessionPlayer player(kSchool);
+  ReachHome(player, false);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
+  DriveTheRoute(player, {});
   Save(player, "subject3_route_whole.txt");
+}
+
+// The route practice as above, moved off without the left indicator: the vehicle start's
+// deduction is on the result screen and in the upload.
+TEST_F(ScriptMaker, RouteNoStartIndicator) {
+  SessionPlayer player(kSchool);
+  ReachHome(player, false);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
+  RouteRun run;
+  run.start_indicator = false;
+  DriveTheRoute(player, run);
+  Save(player, "subject3_route_no_start_indicator.txt");
+}
+
+// ---- the Subject 3 mock exam: the light-use exam, then the road part ----
+
+/// The learner at the light exam's panel: taps its lamp controls by their names and keeps
+/// track of the hazard lamps and the indicator stalk, which the lamp knob does not reset.
+class LampPanel {
+ public:
+  explicit LampPanel(SessionPlayer& player) : player_(player), driver_(player) {}
+
+  [[nodiscard]] LightGroupPanel& Panel() {
+    const auto panels = player_.GetWorld().FindObjectsOfType<LightGroupPanel>();
+    EXPECT_FALSE(panels.empty());
+    return *panels.front();
+  }
+  /// The control named name pressed for seconds and let go.
+  void Press(const char* name, double seconds = 0.1) {
+    const engine::Button* button =
+        ExtendManager::FindChindComponentByName<engine::Button>(Panel().thisUIPanel->GetTransform(), name);
+    ASSERT_NE(button, nullptr) << name;
+    const engine::RectTransform* rect = button->Owner().GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << name;
+    player_.Down(SessionPlayer::CentreOf(*rect));
+    player_.Advance(seconds);
+    player_.Up();
+    player_.Advance(0.3);
+  }
+  /// Everything off, then the lamps of lamps switched on.
+  void SwitchOn(const std::vector<LightTab>& lamps) {
+    const auto wanted = [&lamps](LightTab tab) {
+      return std::find(lamps.begin(), lamps.end(), tab) != lamps.end();
+    };
+    if (hazard_) Press("LightWarn");
+    if (indicating_) Press("LightRes");
+    hazard_ = indicating_ = false;
+    Press("OffLighting");
+    if (wanted(LightTab::near) || wanted(LightTab::distant) || wanted(LightTab::swap)) Press("Near");
+    if (wanted(LightTab::range)) Press("Range");
+    if (wanted(LightTab::fog)) Press("PointerFog");
+    if (wanted(LightTab::swap)) {
+      Press("Swap", 0.4);  // flashed: held and let go
+    } else if (wanted(LightTab::distant)) {
+      Press("Distant");
+    }
+    if (wanted(LightTab::left) || wanted(LightTab::right)) {
+      Press(wanted(LightTab::left) ? "LightLeft" : "LightRight");
+      indicating_ = true;
+    }
+    if (wanted(LightTab::warn)) {
+      Press("LightWarn");
+      hazard_ = true;
+    }
+  }
+  /// Waits for the next answer window: the question asked in it, or none when the exam is over
+  /// (all answered or failed). The script waits for the question's text: the panel shows each
+  /// judgement for seconds of real time, which a replay does not keep frame for frame.
+  std::optional<LightData> NextQuestion() {
+    LightGroupPanel& panel = Panel();
+    // A clean exam hands over to the road part at once: the panel goes with its last words.
+    const auto over = [this, &panel] {
+      return !panel.IsActiveAndEnabled() || player_.Shows(LightGroupPanel::kEndText) ||
+             player_.Shows(LightGroupPanel::kExamFailText);
+    };
+    const auto index = static_cast<std::size_t>(panel.status);
+    if (!panel.lightGroupDatas || index >= panel.lightGroupDatas->size()) {
+      EXPECT_TRUE(driver_.Until(60.0, over)) << ::testing::PrintToString(player_.VisibleTexts());
+      return std::nullopt;
+    }
+    LightData next = (*panel.lightGroupDatas)[index];
+    EXPECT_TRUE(player_.WaitFor(next.content, 60));
+    EXPECT_TRUE(driver_.Until(60.0, [&panel, &over] { return panel.isStartLightGroup || over(); }))
+        << ::testing::PrintToString(player_.VisibleTexts());
+    if (!panel.isStartLightGroup) return std::nullopt;
+    return next;
+  }
+  /// Waits for the answer window to close.
+  void AwaitJudgement() {
+    LightGroupPanel& panel = Panel();
+    EXPECT_TRUE(driver_.Until(20.0, [&panel] { return !panel.isStartLightGroup; }));
+  }
+
+ private:
+  SessionPlayer& player_;
+  scripttest::ScriptDriver driver_;
+  bool hazard_ = false;
+  bool indicating_ = false;
+};
+
+/// From the first start, the school bound (its package brings the exam card), into the Subject 3
+/// mock exam up to its light exam's opening instruction, the low
+/// beam switched on for it.
+void OpenTheMockExam(SessionPlayer& player, LampPanel& lamps) {
+  ReachHome(player, false);
+  ASSERT_NO_FATAL_FAILURE(BindTheSchool(player));
+  ASSERT_TRUE(player.Tap("科目三"));
+  for (const char* text : {"模拟考试", "开始练习"}) {
+    ASSERT_TRUE(player.WaitFor(text)) << ::testing::PrintToString(player.VisibleTexts());
+    player.Advance(1.0);
+    ASSERT_TRUE(player.Tap(text));
+  }
+  ASSERT_TRUE(player.WaitFor(LightGroupPanel::kOpeningText, 60));
+  player.Advance(0.5);
+  lamps.Press("Near");
+}
+
+// The light exam with its first question answered with the clearance lamps where the low beam
+// was asked (or the other way round): the exam fails at the next step, nothing is uploaded.
+TEST_F(ScriptMaker, LightExamWrong) {
+  SessionPlayer player(kSchool);
+  LampPanel lamps(player);
+  ASSERT_NO_FATAL_FAILURE(OpenTheMockExam(player, lamps));
+  const auto question = lamps.NextQuestion();
+  ASSERT_TRUE(question);
+  const bool range_asked = std::find(question->lightTab.begin(), question->lightTab.end(), LightTab::range) !=
+                           question->lightTab.end();
+  lamps.SwitchOn({range_asked ? LightTab::near : LightTab::range});
+  lamps.AwaitJudgement();
+  ASSERT_TRUE(player.WaitFor(LightGroupPanel::kExamFailText, 20));
+  player.Advance(3.0);
+  Save(player, "subject3_light_exam_wrong.txt");
+}
+
+// The mock exam: every light question answered with the lamps it asks for, then the road part
+// driven clean up to the first crossing with judged lights. Its lights run on the scene's clock
+// from the start, and the light exam holds each judgement for seconds of real time, which a
+// replay does not keep frame for frame: past that point a replay would meet the lights in
+// another phase than the recording did.
+TEST_F(ScriptMaker, MockExam) {
+  SessionPlayer player(kSchool);
+  LampPanel lamps(player);
+  ASSERT_NO_FATAL_FAILURE(OpenTheMockExam(player, lamps));
+  while (const auto question = lamps.NextQuestion()) {
+    std::printf("light: %s\n", question->content.c_str());
+    lamps.SwitchOn(question->lightTab);
+    lamps.AwaitJudgement();
+  }
+  ASSERT_FALSE(player.Shows(LightGroupPanel::kExamFailText));
+  // The driving panel lies under the light exam's from the start: the road part begins when
+  // the light exam's controls go, after its last judgement held for seconds of real time.
+  ASSERT_TRUE(player.WaitGone("近光", 30));
+  player.Advance(3.0);
+  RouteRun run;
+  run.up_to_the_lights = true;
+  DriveTheRoute(player, run);
+  player.Advance(1.0);
+  ASSERT_TRUE(player.Shows("计分：100"));
+  Save(player, "subject3_mock_exam.txt");
 }
 
 }  // namespace

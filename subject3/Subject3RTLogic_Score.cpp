@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "app/framework/GameContext.h"
@@ -235,7 +236,9 @@ void Subject3RTLogic::FinalOnComplete() {
     SettlementPanel* result = UIPanelManager::Instance().ShowActivateAnnularViewUI<SettlementPanel>();
     int deducted = 0;
     const std::string text = GetCombinedError(deducted, true);
-    user_score_residue = user_score_reference - deducted;
+    // Items not done cost 100 each: the deductions can pass the full score, the score not 0.
+    user_score_residue = std::max(user_score_reference - deducted, 0);
+    ShowScore();
     if (result != nullptr) result->SetSettlemenGroup(text);
     if (Subject3Runtime* session = Subject3Runtime::Instance.Get())
       session->UploadingUserData(text, user_score_residue);

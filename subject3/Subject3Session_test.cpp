@@ -354,6 +354,7 @@ TEST_F(Subject3SessionTest, CompletionShowsNotDoneItemsAndFailedExamLocksTheCar)
   logic.FinalOnComplete();
   EXPECT_TRUE(logic.m_Complete);
   EXPECT_FALSE(logic.isVIew);
+  EXPECT_EQ(logic.user_score_residue, 0);  // not 100 less 300 and more
   EXPECT_EQ(logic.GetUserScoreResidue(), 0);
   EXPECT_FALSE(facade->StateEngine());
   EXPECT_EQ(holder->brake, 1.0f);  // the car is held

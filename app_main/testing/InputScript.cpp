@@ -62,6 +62,8 @@ std::string_view KindWord(ScriptLine::Kind kind) {
       return "wait";
     case ScriptLine::Kind::Key:
       return "key";
+    case ScriptLine::Kind::Gone:
+      return "gone";
   }
   return "?";
 }
@@ -130,22 +132,22 @@ bool ParseAction(std::string_view rest, ScriptLine& line, std::string& why) {
 }
 
 bool ParseWait(std::string_view rest, ScriptLine& line, std::string& why) {
-  line.kind = ScriptLine::Kind::Wait;
+  const std::string word(KindWord(line.kind));
   rest = Trim(rest);
   if (rest.size() < 2 || rest.front() != '"') {
-    why = "wait needs a quoted text";
+    why = word + " needs a quoted text";
     return false;
   }
   const std::size_t close = rest.find('"', 1);
   if (close == std::string_view::npos || close == 1) {
-    why = "wait needs a non-empty quoted text";
+    why = word + " needs a non-empty quoted text";
     return false;
   }
   line.text = std::string(rest.substr(1, close - 1));
   rest = Trim(rest.substr(close + 1));
   if (!rest.empty() && (!ParseDouble(rest, line.timeout_s) || line.timeout_s <= 0.0 ||
                         line.timeout_s > InputScript::kMaxTimeS)) {
-    why = "bad wait timeout";
+    why = "bad " + word + " timeout";
     return false;
   }
   return true;
@@ -181,7 +183,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (!ok) why = "\"mode desk\" is the only mode, on the first line";
       script.desk = ok;
       if (ok) continue;
-    } else if (head == "wait") {
+    } else if (head == "wait" || head == "gone") {
+      line.kind = head == "wait" ? ScriptLine::Kind::Wait : ScriptLine::Kind::Gone;
       ok = ParseWait(rest, line, why);
       if (ok) last_time = 0.0;
     } else if (head.starts_with("t=")) {
@@ -247,8 +250,8 @@ std::string InputScript::Write() const {
   std::ostringstream out;
   if (desk) out << "mode desk\n";
   for (const ScriptLine& line : lines) {
-    if (line.kind == ScriptLine::Kind::Wait) {
-      out << "wait \"" << line.text << "\" " << FormatNumber(line.timeout_s, "%g") << '\n';
+    if (line.kind == ScriptLine::Kind::Wait || line.kind == ScriptLine::Kind::Gone) {
+      out << KindWord(line.kind) << " \"" << line.text << "\" " << FormatNumber(line.timeout_s, "%g") << '\n';
       continue;
     }
     out << "t=" << FormatNumber(line.time_s, "%.3f") << ' ' << KindWord(line.kind);

@@ -151,6 +151,7 @@ void SessionPlayer::Inject(const ScriptLine& line) {
       break;
     case ScriptLine::Kind::End:
     case ScriptLine::Kind::Wait:
+    case ScriptLine::Kind::Gone:
       break;
   }
 }
@@ -161,9 +162,10 @@ void SessionPlayer::Inject(const ScriptLine& line) {
   // A script's own limit never shortens the tests' wait for a loaded machine.
   const auto limit = std::max<std::chrono::milliseconds>(
       std::chrono::milliseconds(std::llround(line.timeout_s * 1000.0)), engine::kTestWaitLimit);
-  ::testing::AssertionResult shown =
-      apptest::WaitUntil([&] { return Shows(line.text); }, [this] { StepFrame(); },
-                         "a visible text containing \"" + line.text + "\"", limit);
+  const bool gone = line.kind == ScriptLine::Kind::Gone;
+  ::testing::AssertionResult shown = apptest::WaitUntil(
+      [&] { return Shows(line.text) != gone; }, [this] { StepFrame(); },
+      std::string(gone ? "no" : "a") + " visible text containing \"" + line.text + "\"", limit);
   if (shown) anchor_ = frame_;
   return shown;
 }
@@ -172,7 +174,7 @@ bool SessionPlayer::Play(const InputScript& script, std::string& error) {
   anchor_ = frame_;
   desk_ = script.desk;
   for (const ScriptLine& line : script.lines) {
-    if (line.kind == ScriptLine::Kind::Wait) {
+    if (line.kind == ScriptLine::Kind::Wait || line.kind == ScriptLine::Kind::Gone) {
       if (::testing::AssertionResult shown = StepWait(line); !shown) {
         error = shown.message();
         return false;
@@ -286,6 +288,16 @@ void SessionPlayer::Advance(double seconds) {
   ::testing::AssertionResult shown = StepWait(line);
   if (shown) recorded_.lines.push_back(line);
   return shown;
+}
+
+::testing::AssertionResult SessionPlayer::WaitGone(const std::string& part, double timeout_s) {
+  ScriptLine line;
+  line.kind = ScriptLine::Kind::Gone;
+  line.text = part;
+  line.timeout_s = timeout_s;
+  ::testing::AssertionResult gone = StepWait(line);
+  if (gone) recorded_.lines.push_back(line);
+  return gone;
 }
 
 engine::Vector2 SessionPlayer::CentreOf(const engine::RectTransform& rect) {

@@ -80,6 +80,9 @@ class SessionPlayer : public screenstest::ScreensScene {
   /// Steps (in real time, for web replies) until a visible text contains part; a failure
   /// naming part when it never shows (within timeout_s, and never less than the tests' limit).
   ::testing::AssertionResult WaitFor(const std::string& part, double timeout_s = 10.0);
+  /// As WaitFor, until no visible text contains part: for a screen that goes with nothing new
+  /// in its place.
+  ::testing::AssertionResult WaitGone(const std::string& part, double timeout_s = 10.0);
   /// Taps the centre of the visible text containing label (down, 0.1 s, up); false when none.
   bool Tap(std::string_view label);
   /// Taps the centre of the visible text that reads exactly label; false when none.
