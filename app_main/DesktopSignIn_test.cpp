@@ -30,6 +30,17 @@ bool Logged(const engine::LogCapture& log, std::string_view part) {
   return false;
 }
 
+/// The two download confirmations after a school code, then the bound school's home.
+void AcceptTheBoundSchoolsPackage(SessionPlayer& player) {
+  for (const char* confirm : {"点击重新下载", "点击确认下载"}) {
+    ASSERT_TRUE(player.WaitFor(confirm, 20)) << ::testing::PrintToString(player.VisibleTexts());
+    player.Advance(1.0);
+    ASSERT_TRUE(player.TapExactly("确认"));
+  }
+  ASSERT_TRUE(player.WaitFor(SessionPlayer::BoundSchoolName(), 120))
+      << ::testing::PrintToString(player.VisibleTexts());
+}
+
 TEST(DesktopSignInTest, SignsInWithTheServicesTokenOnlyForTheRightPassword) {
   ASSERT_TRUE(SessionPlayer::SchoolBuilt(kSchool)) << "our school is not built in " << kSchool;
   struct Case {
@@ -76,13 +87,7 @@ TEST(DesktopSignInTest, SignedInOnABoundSchoolTheSubjectCardsOpen) {
   ASSERT_TRUE(player.Tap("跳过引导"));
   player.Advance(0.5);
   player.SendHost(std::string("3,") + SessionPlayer::kBoundSchoolCode);
-  for (const char* confirm : {"点击重新下载", "点击确认下载"}) {
-    ASSERT_TRUE(player.WaitFor(confirm, 20)) << ::testing::PrintToString(player.VisibleTexts());
-    player.Advance(1.0);
-    ASSERT_TRUE(player.TapExactly("确认"));
-  }
-  ASSERT_TRUE(player.WaitFor(SessionPlayer::BoundSchoolName(), 120))
-      << ::testing::PrintToString(player.VisibleTexts());
+  ASSERT_NO_FATAL_FAILURE(AcceptTheBoundSchoolsPackage(player));
   player.Advance(2.0);
   struct Card {
     const char* label;
@@ -182,13 +187,7 @@ TEST(DesktopHostTest, APersonSignsInAndBindsASchoolByItsCodeInTheWindow) {
       << ::testing::PrintToString(player.VisibleTexts());
   type(SessionPlayer::kBoundSchoolCode);
   ASSERT_TRUE(TapFormPart(player, "Confirm"));
-  for (const char* confirm : {"点击重新下载", "点击确认下载"}) {
-    ASSERT_TRUE(player.WaitFor(confirm, 20)) << ::testing::PrintToString(player.VisibleTexts());
-    player.Advance(1.0);
-    ASSERT_TRUE(player.TapExactly("确认"));
-  }
-  ASSERT_TRUE(player.WaitFor(SessionPlayer::BoundSchoolName(), 120))
-      << ::testing::PrintToString(player.VisibleTexts());
+  ASSERT_NO_FATAL_FAILURE(AcceptTheBoundSchoolsPackage(player));
   player.Advance(2.0);
   // Reverse parking is the bound school's own card.
   ASSERT_TRUE(player.Tap("科目二"));
