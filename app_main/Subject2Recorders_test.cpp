@@ -1,0 +1,105 @@
+// Recorders of the shipped Subject 2 scripts (run with DF_RECORD_SCRIPTS set; skipped otherwise).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app_main/testing/Courses.h"
+#include "app_main/testing/Recorders.h"
+#include "app_main/testing/ScriptMaker.h"
+#include "hud/SummaryPanel.h"
+#include "vehicle/CarStateInfo.h"
+
+namespace scripttest {
+namespace {
+
+TEST_F(ScriptMaker, Subject2PracticeStart) {
+  SessionPlayer player(SchoolOut());
+  EnterSubject2Practice(player, "直角转弯");
+  Save(player, "subject2_practice_start.txt");
+}
+
+TEST_F(ScriptMaker, RightAngleClean) {
+  SessionPlayer player(SchoolOut());
+  EnterSubject2Practice(player, "直角转弯");
+  ScriptDriver driver(player);
+  MoveOff(driver);
+  TurnTheRightAngle(player, driver);
+  Save(player, "subject2_right_angle_clean.txt");
+}
+
+// Turning early from the lane's centre puts the inner wheels on the inner edge line: the car
+// is put back at the start; the second attempt is clean and ends on the result screen.
+TEST_F(ScriptMaker, RightAngleFailed) {
+  SessionPlayer player(SchoolOut());
+  EnterSubject2Practice(player, "直角转弯");
+  ScriptDriver driver(player);
+  MoveOff(driver);
+  const auto touched = [] { return !Common::SummaryPanel::Instance().errorScores.empty(); };
+  ASSERT_TRUE(driver.DriveTo(120.0f, 5.25f, 0.5f, 30.0, touched) &&
+              driver.DriveTo(123.0f, 9.25f, 0.8f, 30.0, touched));
+  driver.ReleaseWheel();
+  ASSERT_TRUE(touched()) << FrontWhere();
+  ASSERT_TRUE(driver.Until(20.0, [] { return CarStateInfo::Instance->FrontPoint().z < -6.0f; }))
+      << FrontWhere();
+  player.Advance(3.0);
+  driver.StartTheCar();
+  MoveOff(driver);
+  TurnTheRightAngle(player, driver);
+  Save(player, "subject2_right_angle_failed.txt");
+}
+
+// Straight back into the 4.9 m bay, the car's centre stopped 2.25 m behind the start mark
+// (wholly inside it), then out over the end line.
+TEST_F(ScriptMaker, ReverseParkingClean) {
+  SessionPlayer player(SchoolOut());
+  EnterReverseParking(player);
+  ScriptDriver driver(player);
+  BackOff(driver);
+  StopThenDriveOut(player, driver, -2.25f);
+  EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
+  Save(player, "subject2_reverse_parking_clean.txt");
+}
+
+// Stopped with the car's centre 1.2 m behind the start mark, its front still out of the bay:
+// "倒库不入" costs the whole score and the car is put back on the start mark; the engine
+// started again, the second attempt is clean and ends on the result screen.
+TEST_F(ScriptMaker, ReverseParkingFailed) {
+  SessionPlayer player(SchoolOut());
+  EnterReverseParking(player);
+  ScriptDriver driver(player);
+  BackOff(driver);
+  ASSERT_TRUE(driver.Until(30.0, [] { return CarZ() < -1.0f; })) << CarWhere();
+  driver.ClutchDown();
+  driver.Brake(true);
+  ASSERT_TRUE(driver.Until(10.0, [&player] { return player.Shows("计分：0"); })) << CarWhere();
+  ASSERT_TRUE(driver.Until(20.0, [] { return CarZ() > 4.5f; })) << CarWhere();
+  // The fingers let go of the pedals the reset put back.
+  driver.Brake(false);
+  driver.ClutchUp(0.1);
+  player.Advance(3.0);
+  driver.StartTheCar();
+  BackOff(driver);
+  StopThenDriveOut(player, driver, -2.25f);
+  EXPECT_TRUE(player.Shows("计分：0"));
+  Save(player, "subject2_reverse_parking_failed.txt");
+}
+
+TEST_F(ScriptMaker, ExamClean) {
+  SessionPlayer player(SchoolOut());
+  ASSERT_NO_FATAL_FAILURE(DriveTheExam(player, 0.0f));
+  EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
+  Save(player, "subject2_exam_clean.txt");
+}
+
+// The same exam with the hill stop 30 cm short of its line: the hill start's stop-line row,
+// and the exam goes on to its end.
+TEST_F(ScriptMaker, ExamHillStopShort) {
+  SessionPlayer player(SchoolOut());
+  ASSERT_NO_FATAL_FAILURE(DriveTheExam(player, 0.3f));
+  EXPECT_EQ(Common::SummaryPanel::Instance().errorScores.size(), 1u);
+  Save(player, "subject2_exam_hill_stop_short.txt");
+}
+
+}  // namespace
+}  // namespace scripttest
