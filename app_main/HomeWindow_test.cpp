@@ -291,6 +291,11 @@ class Screenshot {
   Shape shape_;
 };
 
+/// Our built resources in place of the fixture's folder, for the pictures.
+void UseBuiltResources() {
+  engine::Settings::Set("folders.resources", DF_SCHOOL_RESOURCES);
+}
+
 /// The application from its start, with the built pictures and a school with every mode.
 class ScreensWindow : public ::testing::TestWithParam<Shape> {
  protected:
@@ -304,9 +309,6 @@ class ScreensWindow : public ::testing::TestWithParam<Shape> {
     engine::Settings::Unset(engine::Screen::kHeightSetting);
   }
 
-  /// Settings the fixture's folders replace: our built resources, for the pictures.
-  static void UseBuiltResources() { engine::Settings::Set("folders.resources", DF_SCHOOL_RESOURCES); }
-
   static const engine::SceneObject& CanvasObject() {
     const engine::SceneObject* canvas = engine::SceneObject::FindWithTag(UIPanelManager::kCanvasTag);
     EXPECT_NE(canvas, nullptr);
@@ -319,6 +321,23 @@ std::vector<screenstest::Entry> EveryMode() {
           MakeEntry(13, 2, 2, "曲线行驶"), MakeEntry(14, 2, 1, "直角转弯"), MakeEntry(19, 2, 1, "模拟考试"),
           MakeEntry(15, 4, 2, "灯光"),     MakeEntry(17, 3, 2, "全程练习"), MakeEntry(20, 3, 1, "考试")};
 }
+
+/// The application started to its home screen on a school with every mode, a renderer on it.
+struct HomeOnScreen {
+  ScreensScene app;
+  std::unique_ptr<engine::GlRenderer> renderer;
+
+  /// False when the home screen never showed.
+  [[nodiscard]] bool Open() {
+    UseBuiltResources();
+    engine::Object::DestroyImmediate(app.GetCanvas().Owner());
+    app.InstallBuiltinPackage(EveryMode());
+    renderer = std::make_unique<engine::GlRenderer>(app.GetWorld());
+    return app.GetWorld().Scenes().LoadScene(ChannelMain::kSceneName) &&
+           app.StepRealtime([this] { return app.Shown<HomePanel>() && !app.Shown<LoadingPanel>(); },
+                            std::chrono::seconds(60));
+  }
+};
 
 TEST_P(ScreensWindow, TheFirstStartShowsItsProgressOverTheCover) {
   ScreensScene app;
@@ -374,15 +393,10 @@ TEST_P(ScreensWindow, HomeMenusGuideAndMessageBox) {
 }
 
 TEST_P(ScreensWindow, TheDrivingPanelShowsEveryControlWithItsPicture) {
-  ScreensScene app;
-  UseBuiltResources();
-  engine::Object::DestroyImmediate(app.GetCanvas().Owner());
-  app.InstallBuiltinPackage(EveryMode());
-  engine::GlRenderer renderer(app.GetWorld());
-  ASSERT_TRUE(app.GetWorld().Scenes().LoadScene(ChannelMain::kSceneName));
-  ASSERT_TRUE(app.StepRealtime([&] { return app.Shown<HomePanel>() && !app.Shown<LoadingPanel>(); },
-                               std::chrono::seconds(60)))
-      << "waited for the home screen";
+  HomeOnScreen home;
+  ASSERT_TRUE(home.Open()) << "waited for the home screen";
+  ScreensScene& app = home.app;
+  engine::GlRenderer& renderer = *home.renderer;
   Screenshot shot(renderer, GetParam());
   for (const auto& [layout, name] :
        {std::pair{std::uint8_t{1}, "driving_manual"}, std::pair{std::uint8_t{0}, "driving_automatic"}}) {
@@ -410,15 +424,10 @@ TEST_P(ScreensWindow, TheDrivingPanelShowsEveryControlWithItsPicture) {
 }
 
 TEST_P(ScreensWindow, TheRoadTestShowsItsChecklistDeductionAndNotice) {
-  ScreensScene app;
-  UseBuiltResources();
-  engine::Object::DestroyImmediate(app.GetCanvas().Owner());
-  app.InstallBuiltinPackage(EveryMode());
-  engine::GlRenderer renderer(app.GetWorld());
-  ASSERT_TRUE(app.GetWorld().Scenes().LoadScene(ChannelMain::kSceneName));
-  ASSERT_TRUE(app.StepRealtime([&] { return app.Shown<HomePanel>() && !app.Shown<LoadingPanel>(); },
-                               std::chrono::seconds(60)))
-      << "waited for the home screen";
+  HomeOnScreen home;
+  ASSERT_TRUE(home.Open()) << "waited for the home screen";
+  ScreensScene& app = home.app;
+  engine::GlRenderer& renderer = *home.renderer;
   app.State().SetCurrentStateGearType(1);
   VehicleContext::Current().gear_layout = 1;
   ActualCombatPanel& panel = *UIPanelManager::Instance().ShowActivateAnnularViewUI<ActualCombatPanel>();
@@ -448,15 +457,10 @@ TEST_P(ScreensWindow, TheRoadTestShowsItsChecklistDeductionAndNotice) {
 }
 
 TEST_P(ScreensWindow, TheLightExamShowsItsKnobAndStalkPictures) {
-  ScreensScene app;
-  UseBuiltResources();
-  engine::Object::DestroyImmediate(app.GetCanvas().Owner());
-  app.InstallBuiltinPackage(EveryMode());
-  engine::GlRenderer renderer(app.GetWorld());
-  ASSERT_TRUE(app.GetWorld().Scenes().LoadScene(ChannelMain::kSceneName));
-  ASSERT_TRUE(app.StepRealtime([&] { return app.Shown<HomePanel>() && !app.Shown<LoadingPanel>(); },
-                               std::chrono::seconds(60)))
-      << "waited for the home screen";
+  HomeOnScreen home;
+  ASSERT_TRUE(home.Open()) << "waited for the home screen";
+  ScreensScene& app = home.app;
+  engine::GlRenderer& renderer = *home.renderer;
   LightGroupPanelTemplate::Register();
   LightGroupPanel& panel = *UIPanelManager::Instance().ShowActivateAnnularViewUI<LightGroupPanel>();
   app.GetWorld().Step(5);
