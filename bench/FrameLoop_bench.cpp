@@ -3,6 +3,9 @@
 // bench-links: bench_heap
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 #include "bench/support/HeapCounter.h"
 #include "platform/core/World.h"
 
@@ -16,6 +19,14 @@ using engine::World;
 class EmptyBehaviour final : public Behaviour {
  protected:
   void Update() override { benchmark::ClobberMemory(); }
+};
+
+// Does something in every frame pass, so that none of them can leave it out.
+class BusyBehaviour final : public Behaviour {
+ protected:
+  void FixedUpdate() override { benchmark::ClobberMemory(); }
+  void Update() override { benchmark::ClobberMemory(); }
+  void LateUpdate() override { benchmark::ClobberMemory(); }
 };
 
 class RoutineHost final : public Behaviour {
@@ -51,6 +62,20 @@ void BM_FrameWithEmptyBehaviours(benchmark::State& state) {
   state.counters["behaviours"] = static_cast<double>(world.BehaviourCount());
 }
 BENCHMARK(BM_FrameWithEmptyBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Behaviours scattered in memory among other allocations, as in a loaded scene.
+void BM_FrameWithBusyBehaviours(benchmark::State& state) {
+  World world;
+  const auto count = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<char[]>> spacers;
+  for (int i = 0; i < count; ++i) {
+    SceneObject::Create("b").AddComponent<BusyBehaviour>();
+    spacers.push_back(std::make_unique<char[]>(static_cast<std::size_t>(64 + (i * 37) % 512)));
+  }
+  RunFrames(state, world);
+  state.counters["behaviours"] = static_cast<double>(world.BehaviourCount());
+}
+BENCHMARK(BM_FrameWithBusyBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithRunningRoutines(benchmark::State& state) {
   World world;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "persistence/serialization/MemberReader.h"
 #include "persistence/serialization/NrbfParser.h"
+#include "persistence/serialization/ReadContext.h"
 #include "persistence/serialization/SceneTypeBinder.h"
 #include "persistence/serialization/StreamBuilder_test.h"
 #include "platform/base/Base64.h"
@@ -362,6 +364,39 @@ TEST(RecordRegistry, SelfReadingRecordsWalkTheirMembersInStoredOrder) {
   ASSERT_TRUE(read.HasValue());
   EXPECT_EQ(read.Get().total, 42);
   EXPECT_EQ(read.Get().seen, (std::vector<std::string>{"a", "ignored", "b"}));
+}
+
+TEST(RecordRegistry, MembersAskedByNameInAnyOrderGiveTheFirstOfRepeatedNames) {
+  using M = StreamBuilder::Member;
+  const auto int_member = [](const char* name) {
+    return M{name, NrbfBinaryType::kPrimitive, NrbfPrimitiveType::kInt32};
+  };
+  struct Case {
+    std::vector<M> members;
+    std::vector<std::pair<const char*, std::int32_t>> asked;  // name, value read (0: absent)
+  };
+  const std::vector<Case> cases = {
+      {{int_member("x"), int_member("y"), int_member("z")},
+       {{"z", 3}, {"y", 2}, {"x", 1}, {"x", 1}, {"w", 0}}},
+      {{int_member("a"), int_member("b"), int_member("a")}, {{"b", 2}, {"a", 1}, {"a", 1}, {"b", 2}}},
+      {{int_member("ab"), int_member("ac"), int_member("b")}, {{"ac", 2}, {"b", 3}, {"ab", 1}}},
+  };
+  for (const Case& c : cases) {
+    StreamBuilder stream;
+    stream.Header().Library(2, fixture::kLibrary).Class(1, "Test.Any", c.members, 2);
+    for (std::int32_t i = 1; i <= static_cast<std::int32_t>(c.members.size()); ++i) stream.I32(i);
+    const NrbfDocument document = NrbfParser::Parse(stream.End().Bytes(), NrbfLimits{}, nullptr);
+    const SurrogateSet surrogates;
+    ReadContext context(document, surrogates, NrbfLimits{}, nullptr);
+    MemberReader members(context, document.root);
+    for (const auto& [name, value] : c.asked) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(members.Has(name), value != 0);
+      if (value != 0) {
+        EXPECT_EQ(members.Get<std::int32_t>(name), value);
+      }
+    }
+  }
 }
 
 TEST(RecordRegistry, ListsArraysAndDictionariesOfRegisteredTypesBindByGenericName) {

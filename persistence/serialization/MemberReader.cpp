@@ -15,7 +15,7 @@ std::string_view MemberReader::NameAt(std::size_t index) const {
 }
 
 std::optional<NrbfValue> MemberReader::Find(std::string_view name) const {
-  return context_.FindMember(node_, name);
+  return context_.FindMember(node_, name, hint_);
 }
 
 bool MemberReader::Has(std::string_view name) const {

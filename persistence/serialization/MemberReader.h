@@ -44,4 +44,6 @@ class MemberReader {
 
   ReadContext& context_;
   std::uint32_t node_;
+  /// Where the next lookup by name starts.
+  mutable std::size_t hint_ = 0;
 };

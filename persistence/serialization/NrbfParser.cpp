@@ -17,13 +17,15 @@ std::uint64_t Magnitude(std::int32_t id) {
 
 }  // namespace
 
-bool NrbfParser::IdTable::Insert(std::int32_t id, std::uint32_t node, std::size_t objects) {
+bool NrbfParser::IdTable::Insert(std::int32_t id, std::uint32_t node, std::size_t objects,
+                                 std::size_t stream_bytes) {
   std::uint32_t existing = 0;
   if (Find(id, existing)) return false;
   const std::uint64_t magnitude = Magnitude(id);
-  // Writers number objects from 1 up (inline values from -1 down); ids far beyond the count of
-  // objects seen go to the map.
-  if (magnitude < 8 * (std::uint64_t{objects} + 1) + 1024) {
+  // Writers number objects from 1 up (inline values from -1 down), and may hand out the ids of
+  // objects they write later; ids far beyond both the count of objects seen and what the
+  // stream could hold go to the map, so a table costs at most half the stream's size.
+  if (magnitude < 8 * (std::uint64_t{objects} + 1) + 1024 || magnitude < stream_bytes / 8) {
     auto& table = id >= 0 ? positive_ : negative_;
     if (magnitude >= table.size()) table.resize(magnitude + 1, 0);
     table[magnitude] = node + 1;
@@ -40,6 +42,7 @@ bool NrbfParser::IdTable::Find(std::int32_t id, std::uint32_t& node) const {
     node = table[magnitude] - 1;
     return true;
   }
+  if (others_.empty()) return false;
   const auto found = others_.find(id);
   if (found == others_.end()) return false;
   node = found->second;
@@ -149,7 +152,7 @@ std::uint32_t NrbfParser::AddObject(std::int32_t id, NrbfObjectKind kind) {
     in_.Fail("more than " + std::to_string(limits_.max_objects) + " objects");
   }
   const auto index = static_cast<std::uint32_t>(doc_.objects.size());
-  if (!nodes_.Insert(id, index, doc_.objects.size()))
+  if (!nodes_.Insert(id, index, doc_.objects.size(), doc_.bytes.size()))
     in_.Fail("object id " + std::to_string(id) + " used twice");
   NrbfObject object;
   object.id = id;
@@ -220,8 +223,11 @@ std::uint32_t NrbfParser::ReadClass(NrbfRecordType type, int depth) {
   doc_.slots.resize(first + member_count);
   for (std::uint32_t i = 0; i < member_count; ++i) {
     // Nested records append to `classes` and `slots`, so both are indexed afresh each time.
-    const NrbfMemberType member_type = doc_.classes[meta_index].member_types[i];
-    const ReadSlot value = ReadMemberValue(member_type, depth);
+    // A primitive is read in place; the reference does not outlive a nested record.
+    const NrbfMemberType& member_type = doc_.classes[meta_index].member_types[i];
+    const ReadSlot value = member_type.type == NrbfBinaryType::kPrimitive
+                               ? ReadSlot{SkipPrimitive(member_type.primitive)}
+                               : ReadRecordValue(depth, false);
     doc_.slots[first + i] = value.slot;
     if (value.reference) references_.emplace_back(first + i, value.id);
   }
@@ -254,11 +260,6 @@ NrbfPrimitiveType NrbfParser::ReadPrimitiveType() {
   if (!IsValuePrimitive(type))
     in_.Fail("unknown primitive type code " + std::to_string(static_cast<int>(type)));
   return type;
-}
-
-NrbfParser::ReadSlot NrbfParser::ReadMemberValue(const NrbfMemberType& type, int depth) {
-  if (type.type == NrbfBinaryType::kPrimitive) return {SkipPrimitive(type.primitive)};
-  return ReadRecordValue(depth, false);
 }
 
 NrbfParser::ReadSlot NrbfParser::ReadRecordValue(int depth, bool allow_null_run) {

@@ -45,8 +45,8 @@ class NrbfParser {
   /// map for the rest, so a stray huge id costs no large table.
   class IdTable {
    public:
-    /// False when the id is taken.
-    bool Insert(std::int32_t id, std::uint32_t node, std::size_t objects);
+    /// False when the id is taken. `objects` seen so far, of a stream of `stream_bytes`.
+    bool Insert(std::int32_t id, std::uint32_t node, std::size_t objects, std::size_t stream_bytes);
     [[nodiscard]] bool Find(std::int32_t id, std::uint32_t& node) const;
 
    private:
@@ -71,8 +71,6 @@ class NrbfParser {
                          int depth);
   NrbfMemberType ReadMemberType(NrbfBinaryType type);
   std::string_view ReadLibraryOf(std::int32_t library_id);
-  /// A member value of declared type `type`.
-  ReadSlot ReadMemberValue(const NrbfMemberType& type, int depth);
   /// A value given as a record (null, reference, boxed primitive or inline object).
   ReadSlot ReadRecordValue(int depth, bool allow_null_run);
   /// Checks and skips one raw primitive; returns its byte offset.

@@ -1,5 +1,7 @@
 #include "persistence/serialization/ReadContext.h"
 
+#include <algorithm>
+
 #include "persistence/serialization/MemberReader.h"
 #include "persistence/serialization/RecordType.h"
 #include "persistence/serialization/TypeRegistry.h"
@@ -28,6 +30,11 @@ std::string Describe(const NrbfDocument& document, const NrbfValue& value) {
   return "a value";
 }
 
+// Member names mostly differ in length or first letter, which settles them without a call.
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
 }  // namespace
 
 namespace codec_detail {
@@ -46,7 +53,8 @@ ReadContext::ReadContext(const NrbfDocument& document, const SurrogateSet& selec
       binder_(binder),
       bindings_(document.classes.size()),
       parsed_names_(document.classes.size()),
-      states_(document.objects.size(), NodeState::kUntouched) {
+      states_(document.objects.size(), NodeState::kUntouched),
+      unique_names_(document.classes.size(), 0) {
   // Null runs and value records built once per reference let a small stream describe a huge
   // graph; the budget keeps the result proportional to the stream's size.
   const std::uint64_t size = document.bytes.size();
@@ -76,9 +84,34 @@ std::optional<NrbfValue> ReadContext::FindMember(std::uint32_t node, std::string
   if (object.kind != NrbfObjectKind::kClass) return std::nullopt;
   const auto& names = document_.classes[object.meta].member_names;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) return document_.Member(object, i);
+    if (SameName(names[i], name)) return document_.Member(object, i);
   }
   return std::nullopt;
+}
+
+std::optional<NrbfValue> ReadContext::FindMember(std::uint32_t node, std::string_view name,
+                                                 std::size_t& hint) const {
+  const NrbfObject& object = document_.objects[node];
+  if (object.kind != NrbfObjectKind::kClass) return std::nullopt;
+  const auto& names = document_.classes[object.meta].member_names;
+  std::size_t found = hint;
+  if (found >= names.size() || !SameName(names[found], name) || !HasUniqueNames(object.meta)) {
+    found = 0;
+    while (found < names.size() && !SameName(names[found], name)) ++found;
+    if (found == names.size()) return std::nullopt;
+  }
+  hint = found + 1;
+  return document_.Member(object, found);
+}
+
+bool ReadContext::HasUniqueNames(std::uint32_t meta) const {
+  std::uint8_t& known = unique_names_[meta];
+  if (known == 0) {
+    std::vector<std::string_view> names = document_.classes[meta].member_names;
+    std::sort(names.begin(), names.end());
+    known = std::adjacent_find(names.begin(), names.end()) == names.end() ? 1 : 2;
+  }
+  return known == 1;
 }
 
 std::string_view ReadContext::ClassName(std::uint32_t node) const {

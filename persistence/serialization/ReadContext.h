@@ -55,6 +55,10 @@ class ReadContext {
   [[nodiscard]] NrbfValue PrimitiveOf(const NrbfValue& value) const;
   /// The stored member of class node `node` by name; none when it has no such member.
   [[nodiscard]] std::optional<NrbfValue> FindMember(std::uint32_t node, std::string_view name) const;
+  /// As FindMember, trying member `hint` first and leaving it just past the member found:
+  /// readers mostly ask for the members in their stored order.
+  [[nodiscard]] std::optional<NrbfValue> FindMember(std::uint32_t node, std::string_view name,
+                                                    std::size_t& hint) const;
   [[nodiscard]] std::string_view ClassName(std::uint32_t node) const;
   /// The class node's type name taken apart (cached per metadata); fails for a malformed name.
   [[nodiscard]] const TypeName& ParsedName(std::uint32_t node);
@@ -107,6 +111,8 @@ class ReadContext {
   void CheckProduct(const Binding& binding, const TypeInfo& wanted, std::uint32_t node) const;
   [[nodiscard]] AnyObject BoxPrimitive(const NrbfValue& value) const;
   [[nodiscard]] std::string ArrayKey(std::uint32_t node) const;
+  /// No two members of class metadata `meta` share a name (so the first match is any match).
+  [[nodiscard]] bool HasUniqueNames(std::uint32_t meta) const;
 
   const NrbfDocument& document_;
   const SurrogateSet& selector_;
@@ -115,6 +121,8 @@ class ReadContext {
   std::vector<Binding> bindings_;
   std::vector<std::unique_ptr<TypeName>> parsed_names_;
   std::vector<NodeState> states_;
+  /// Per class metadata: 0 not yet known, 1 unique member names, 2 a name repeats.
+  mutable std::vector<std::uint8_t> unique_names_;
   std::unordered_map<std::uint32_t, AnyObject> shared_;
   std::uint64_t item_budget_ = 0;
   std::uint64_t byte_budget_ = 0;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -70,10 +72,23 @@ class Behaviour : public Component {
 
   [[nodiscard]] Behaviour* AsBehaviour() override { return this; }
 
+  /// The per-frame hooks, as bits of FrameHooksOf.
+  enum FrameHook : std::uint8_t {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kAllFrameHooks = 7,
+  };
+  /// The frame hooks class T overrides (or may: any it redeclares counts), so that the
+  /// frame loop passes over the behaviours that have nothing to do in a pass.
+  template <class T>
+  [[nodiscard]] static constexpr std::uint8_t FrameHooksOf();
+
  protected:
   Behaviour() = default;
   /// Copies the enabled flag; lifecycle state, routines and delayed calls are not copied.
-  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+  Behaviour(const Behaviour& other)
+      : Component(other), enabled_(other.enabled_), frame_hooks_(other.frame_hooks_) {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -88,8 +103,11 @@ class Behaviour : public Component {
   friend class World;
   friend class RoutineScheduler;
   friend class DelayedCalls;
+  friend class SceneObject;
 
   bool enabled_ = true;
+  /// Unknown for a component attached without its type: every hook may do something.
+  std::uint8_t frame_hooks_ = kAllFrameHooks;
   bool awoken_ = false;
   /// OnEnable ran and OnDisable has not since.
   bool enable_state_ = false;
@@ -99,5 +117,19 @@ class Behaviour : public Component {
   int routine_count_ = 0;
   int delayed_call_count_ = 0;
 };
+
+template <class T>
+constexpr std::uint8_t Behaviour::FrameHooksOf() {
+  // A hook T leaves alone is found here, as a member of Behaviour; one that T or a class
+  // between redeclares has another type or cannot be named from here.
+  std::uint8_t hooks = 0;
+  if (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>; })
+    hooks |= kFixedUpdateHook;
+  if (!requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; })
+    hooks |= kUpdateHook;
+  if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; })
+    hooks |= kLateUpdateHook;
+  return hooks;
+}
 
 }  // namespace engine

@@ -273,6 +273,52 @@ TEST_F(LifecycleTest, ObjectDestroyedInAFrameGetsNoFurtherHooksThatFrame) {
                           "p.OnDisable", "k.Update", "k.LateUpdate", "c.OnDisable", "c.OnDestroy"));
 }
 
+TEST_F(LifecycleTest, EnablingOrDisablingDuringAPassCountsForTheBehavioursNotYetReached) {
+  std::vector<Probe*> probes;
+  for (const char* label : {"0", "1", "2", "3"}) {
+    probes.push_back(&SceneObject::Create(label).AddComponent<Probe>(journal_, label));
+  }
+  world_.Step();
+  probes[2]->SetEnabled(false);
+  probes[0]->on_update = [&](Probe& self) {
+    probes[1]->SetEnabled(false);
+    probes[2]->SetEnabled(true);
+    self.on_update = nullptr;
+  };
+  probes[3]->on_update = [&](Probe& self) {
+    probes[0]->SetEnabled(false);  // already reached in this pass, out of the next one
+    self.on_update = nullptr;
+  };
+  journal_.Clear();
+  world_.Step();
+  EXPECT_THAT(journal_.lines, ElementsAre("frame 2", "0.FixedUpdate", "1.FixedUpdate", "3.FixedUpdate",
+                                          "0.Update", "1.OnDisable", "2.OnEnable", "2.Update", "3.Update",
+                                          "0.OnDisable", "2.LateUpdate", "3.LateUpdate"));
+}
+
+// Overrides one frame hook through a class between it and Behaviour.
+class LateOnly : public Behaviour {
+ public:
+  int late_updates = 0;
+
+ protected:
+  void LateUpdate() override { ++late_updates; }
+};
+class DerivedLateOnly final : public LateOnly {};
+
+TEST_F(LifecycleTest, FrameHooksAreKnownFromTheClassAndSurviveCopies) {
+  static_assert(Behaviour::FrameHooksOf<LateOnly>() == Behaviour::kLateUpdateHook);
+  static_assert(Behaviour::FrameHooksOf<DerivedLateOnly>() == Behaviour::kLateUpdateHook);
+  static_assert(Behaviour::FrameHooksOf<Probe>() == Behaviour::kAllFrameHooks);
+  auto& original = SceneObject::Create("late").AddComponent<DerivedLateOnly>();
+  world_.Step(2);
+  auto& copy = SceneObject::Instantiate(original);
+  copy.late_updates = 0;  // the count came along with the copy
+  world_.Step(2);
+  EXPECT_EQ(original.late_updates, 4);
+  EXPECT_EQ(copy.late_updates, 2);
+}
+
 TEST_F(LifecycleTest, WorldDestructionTakesEverythingDown) {
   Journal journal;
   {

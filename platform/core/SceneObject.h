@@ -163,6 +163,8 @@ T& SceneObject::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& added = *component;
   RecordCloner<T>(added);
+  if constexpr (std::is_base_of_v<Behaviour, T>)
+    static_cast<Behaviour&>(added).frame_hooks_ = Behaviour::FrameHooksOf<T>();
   if constexpr (std::is_base_of_v<Transform, T>) {
     if (auto* existing = dynamic_cast<T*>(transform_)) return *existing;
     ReplaceTransform(std::move(component));

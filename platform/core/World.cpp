@@ -30,6 +30,7 @@ World::World(std::unique_ptr<Clock> clock)
   objects_.reserve(kObjectCapacity);
   roots_.reserve(kObjectCapacity);
   behaviours_.reserve(kObjectCapacity);
+  for (auto& pass : frame_passes_) pass.reserve(kObjectCapacity);
   pending_starts_.reserve(kQueueCapacity);
   destroy_queue_.reserve(kQueueCapacity);
   delayed_destroys_.reserve(kQueueCapacity);

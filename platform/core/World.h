@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -157,8 +158,11 @@ class World {
   void QueueStart(Behaviour& behaviour);
   void RunPendingStarts();
   void RunFixedSteps();
+  enum FramePass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kFramePassCount };
   template <class Call>
-  void ForEachUpdatable(Call&& call);
+  void ForEachUpdatable(FramePass pass, Call&& call);
+  void RebuildFramePasses();
+  void NoteUpdatablesChanged() { frame_passes_stale_ = true; }
   void RunHooks(Stage stage);
 
   // Destruction (World_Destruction.cpp).
@@ -188,6 +192,9 @@ class World {
   std::vector<Transform*> roots_;
   std::vector<Transform*> template_roots_;
   std::vector<Behaviour*> behaviours_;
+  // Per frame pass, the behaviours it calls in update order (started, enabled, and with
+  // something to do in that pass), rebuilt when any of that changed.
+  std::array<std::vector<Behaviour*>, kFramePassCount> frame_passes_;
   std::vector<Behaviour*> pending_starts_;
   std::vector<QueuedDestroy> destroy_queue_;
   std::vector<DelayedDestroy> delayed_destroys_;
@@ -205,6 +212,7 @@ class World {
   int hook_depth_ = 0;
   int defer_depth_ = 0;
   bool behaviours_dirty_ = false;
+  bool frame_passes_stale_ = true;
   bool hooks_dirty_ = false;
   bool in_frame_ = false;
   bool quit_requested_ = false;

@@ -55,6 +55,7 @@ void World::MarkComponentDead(Component& component) {
       behaviours_[static_cast<std::size_t>(behaviour->update_slot_)] = nullptr;
       behaviour->update_slot_ = -1;
       behaviours_dirty_ = true;
+      NoteUpdatablesChanged();
       --live_behaviours_;
     }
     if (behaviour->routine_count_ > 0) routines_.StopAll(*behaviour);
@@ -81,6 +82,7 @@ void World::ReleaseObjectTrees(std::span<SceneObject* const> roots) {
       Behaviour* behaviour = object.components_[i]->AsBehaviour();
       if (behaviour != nullptr && behaviour->enable_state_) {
         behaviour->enable_state_ = false;
+        NoteUpdatablesChanged();
         behaviour->OnDisable();
       }
     }
@@ -126,6 +128,7 @@ void World::ReleaseComponent(Component& component) {
     const std::shared_ptr<const detail::LifeState> life = component.Life();
     if (behaviour->enable_state_) {
       behaviour->enable_state_ = false;
+      NoteUpdatablesChanged();
       behaviour->OnDisable();
       if (!life->exists) return;
     }
@@ -157,6 +160,7 @@ void World::Unregister(Component& component) {
     behaviours_[static_cast<std::size_t>(behaviour->update_slot_)] = nullptr;
     behaviour->update_slot_ = -1;
     behaviours_dirty_ = true;
+    NoteUpdatablesChanged();
     --live_behaviours_;
   }
   if (behaviour->start_slot_ >= 0) {
@@ -226,6 +230,7 @@ void World::CompactLists() {
   }
   behaviours_.resize(kept);
   behaviours_dirty_ = false;
+  NoteUpdatablesChanged();
 }
 
 }  // namespace engine

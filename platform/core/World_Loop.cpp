@@ -22,13 +22,13 @@ void World::Step() {
   // 4. Start for objects made during the fixed steps.
   RunPendingStarts();
   // 5.
-  ForEachUpdatable([](Behaviour& behaviour) { behaviour.Update(); });
+  ForEachUpdatable(kUpdatePass, [](Behaviour& behaviour) { behaviour.Update(); });
   RunHooks(Stage::Update);
   // 6.
   routines_.ResumeFrameWaits();
   delayed_calls_.RunDue();
   // 7.
-  ForEachUpdatable([](Behaviour& behaviour) { behaviour.LateUpdate(); });
+  ForEachUpdatable(kLateUpdatePass, [](Behaviour& behaviour) { behaviour.LateUpdate(); });
   RunHooks(Stage::LateUpdate);
   // 8.
   RunHooks(Stage::Render);
@@ -63,20 +63,45 @@ void World::Run() {
 }
 
 template <class Call>
-void World::ForEachUpdatable(Call&& call) {
+void World::ForEachUpdatable(FramePass pass, Call&& call) {
   // Behaviours added during the walk are appended and not started yet, so the count taken
   // here covers every behaviour that may run; destroyed ones leave null slots at once.
   const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  if (frame_passes_stale_) RebuildFramePasses();
+  // The pass's own list while nothing changes; once a hook changed who runs (or freed a
+  // behaviour of the list), the rest of the walk reads each one's state as it comes.
+  const std::vector<Behaviour*>& listed = frame_passes_[pass];
+  std::size_t next_slot = count;
+  for (Behaviour* behaviour : listed) {
+    const auto slot = static_cast<std::size_t>(behaviour->update_slot_);
+    call(*behaviour);
+    if (frame_passes_stale_) {
+      next_slot = slot + 1;
+      break;
+    }
+  }
+  for (std::size_t i = next_slot; i < count; ++i) {
     Behaviour* behaviour = behaviours_[i];
     if (behaviour != nullptr && behaviour->started_ && behaviour->enable_state_) call(*behaviour);
   }
 }
 
+void World::RebuildFramePasses() {
+  for (auto& listed : frame_passes_) listed.clear();
+  for (Behaviour* behaviour : behaviours_) {
+    if (behaviour == nullptr || !behaviour->started_ || !behaviour->enable_state_) continue;
+    const std::uint8_t hooks = behaviour->frame_hooks_;
+    if ((hooks & Behaviour::kFixedUpdateHook) != 0) frame_passes_[kFixedUpdatePass].push_back(behaviour);
+    if ((hooks & Behaviour::kUpdateHook) != 0) frame_passes_[kUpdatePass].push_back(behaviour);
+    if ((hooks & Behaviour::kLateUpdateHook) != 0) frame_passes_[kLateUpdatePass].push_back(behaviour);
+  }
+  frame_passes_stale_ = false;
+}
+
 void World::RunFixedSteps() {
   while (time_.BeginFixedStep()) {
     // Behaviours made during an earlier step of this frame wait for stage 4's Start.
-    ForEachUpdatable([](Behaviour& behaviour) { behaviour.FixedUpdate(); });
+    ForEachUpdatable(kFixedUpdatePass, [](Behaviour& behaviour) { behaviour.FixedUpdate(); });
     RunHooks(Stage::PhysicsStep);
     RunHooks(Stage::PhysicsEvents);
     routines_.ResumeFixedStepWaits();
@@ -100,6 +125,7 @@ void World::RunPendingStarts() {
     // One disabled since it was queued is queued again when next enabled.
     if (behaviour->IsAlive() && behaviour->enable_state_ && !behaviour->started_) {
       behaviour->started_ = true;
+      NoteUpdatablesChanged();
       behaviour->Start();
     }
   }
@@ -128,10 +154,12 @@ void World::Reconcile(Behaviour& behaviour) {
   const bool wanted = object.ActiveInHierarchy() && behaviour.enabled_;
   if (wanted && !behaviour.enable_state_) {
     behaviour.enable_state_ = true;
+    NoteUpdatablesChanged();
     if (!behaviour.started_) QueueStart(behaviour);
     behaviour.OnEnable();
   } else if (!wanted && behaviour.enable_state_) {
     behaviour.enable_state_ = false;
+    NoteUpdatablesChanged();
     behaviour.OnDisable();
   }
 }

@@ -119,50 +119,72 @@ void ContactSolver::BuildSystem(const Velocities& velocity) {
 }
 
 void ContactSolver::SolveFree() {
-  std::array<int, kMaxRows> index{};
+  std::array<int, kMaxRows> free_rows;
+  std::array<int, kMaxRows> held_rows;
   int n = 0;
+  int held = 0;
   for (int i = 0; i < rows_; ++i) {
-    if (state_[i] == State::kFree) index[n++] = i;
+    if (state_[i] == State::kFree) {
+      free_rows[n++] = i;
+    } else {
+      held_rows[held++] = i;
+    }
   }
   if (n == 0) return;
-  // The free block of A is symmetric positive definite (compliance and the regularisation on
-  // its diagonal), so a Cholesky factorisation needs no pivoting.
-  std::array<std::array<double, kMaxRows>, kMaxRows> l{};
-  std::array<double, kMaxRows> y{};
-  std::array<bool, kMaxRows> zeroed{};
+  std::array<double, kMaxRows> y;
   for (int r = 0; r < n; ++r) {
-    const int i = index[r];
-    double rhs = -b_[i];
-    for (int j = 0; j < rows_; ++j) {
-      if (state_[j] != State::kFree) rhs -= a_[i][j] * lambda_[j];
-    }
-    for (int c = 0; c < r; ++c) {
-      double sum = a_[i][index[c]];
-      for (int k = 0; k < c; ++k) sum -= l[r][k] * l[c][k];
-      l[r][c] = zeroed[c] ? 0.0 : sum / l[c][c];
-    }
-    double diagonal = a_[i][i];
-    for (int k = 0; k < r; ++k) diagonal -= l[r][k] * l[r][k];
-    if (diagonal < kPivotEpsilon) {
-      zeroed[r] = true;  // degenerate: this impulse stays zero
-      l[r][r] = 1.0;
-      for (int k = 0; k < r; ++k) l[r][k] = 0.0;
-      y[r] = 0.0;
+    const int i = free_rows[r];
+    double sum = -b_[i];
+    for (int h = 0; h < held; ++h) sum -= a_[i][held_rows[h]] * lambda_[held_rows[h]];
+    y[r] = sum;
+  }
+  Factorise(free_rows, n, y);
+  std::array<double, kMaxRows> x;
+  for (int r = n - 1; r >= 0; --r) {
+    if (zeroed_[r]) {
+      x[r] = 0.0;
       continue;
     }
-    l[r][r] = std::sqrt(diagonal);
-    double sum = rhs;
-    for (int k = 0; k < r; ++k) sum -= l[r][k] * y[k];
-    y[r] = sum / l[r][r];
-  }
-  std::array<double, kMaxRows> x{};
-  for (int r = n - 1; r >= 0; --r) {
-    if (zeroed[r]) continue;
     double sum = y[r];
-    for (int k = r + 1; k < n; ++k) sum -= l[k][r] * x[k];
-    x[r] = sum / l[r][r];
+    for (int k = r + 1; k < n; ++k) sum -= factor_[r][k] * x[k];
+    x[r] = sum / factor_[r][r];
   }
-  for (int r = 0; r < n; ++r) lambda_[index[r]] = std::isfinite(x[r]) ? x[r] : 0.0;
+  for (int r = 0; r < n; ++r) lambda_[free_rows[r]] = std::isfinite(x[r]) ? x[r] : 0.0;
+}
+
+void ContactSolver::Factorise(const std::array<int, kMaxRows>& free_rows, int n,
+                              std::array<double, kMaxRows>& y) {
+  // The free block of A is symmetric positive definite (compliance and the regularisation on
+  // its diagonal), so a Cholesky factorisation needs no pivoting. Column by column, each
+  // column's update of the remaining block at once: every entry still takes its products in
+  // the order of the columns, yet the entries' updates are independent of each other and
+  // run side by side. factor_[c][r] holds L(r, c), r >= c, only the free block is touched.
+  // The forward substitution L y = rhs rides along, turning `y` from the right-hand side
+  // into the solution.
+  for (int c = 0; c < n; ++c) {
+    const std::array<double, kMaxRows>& source = a_[free_rows[c]];
+    for (int r = c; r < n; ++r) factor_[c][r] = source[free_rows[r]];
+  }
+  for (int j = 0; j < n; ++j) {
+    std::array<double, kMaxRows>& column = factor_[j];
+    zeroed_[j] = column[j] < kPivotEpsilon;
+    if (zeroed_[j]) {
+      // Degenerate: this impulse stays zero.
+      column[j] = 1.0;
+      for (int r = j + 1; r < n; ++r) column[r] = 0.0;
+    } else {
+      column[j] = std::sqrt(column[j]);
+      const double pivot = column[j];
+      for (int r = j + 1; r < n; ++r) column[r] /= pivot;
+    }
+    y[j] = zeroed_[j] ? 0.0 : y[j] / column[j];
+    for (int r = j + 1; r < n; ++r) y[r] -= column[r] * y[j];
+    for (int c = j + 1; c < n; ++c) {
+      const double scale = column[c];
+      std::array<double, kMaxRows>& target = factor_[c];
+      for (int r = c; r < n; ++r) target[r] -= column[r] * scale;
+    }
+  }
 }
 
 bool ContactSolver::ClampViolations() {
@@ -288,11 +310,12 @@ void ContactSolver::Solve(Velocities& velocity) {
       }
     }
   }
-  for (int d = 0; d < dofs_; ++d) {
-    double impulse = 0.0;
-    for (int i = 0; i < rows_; ++i) impulse += jacobian_[i][d] * lambda_[i];
-    velocity[d] += inverse_mass_[d] * impulse;
+  // Row by row, so that the degrees of freedom sum side by side (each in the rows' order).
+  Velocities impulse{};
+  for (int i = 0; i < rows_; ++i) {
+    for (int d = 0; d < kMaxDofs; ++d) impulse[d] += jacobian_[i][d] * lambda_[i];
   }
+  for (int d = 0; d < dofs_; ++d) velocity[d] += inverse_mass_[d] * impulse[d];
 }
 
 double ContactSolver::RowVelocity(int row, const Velocities& velocity) const {

@@ -52,6 +52,7 @@ class ContactSolver {
   void BuildSystem(const Velocities& velocity);
   void WarmStart();
   void SolveFree();
+  void Factorise(const std::array<int, kMaxRows>& free_rows, int n, std::array<double, kMaxRows>& y);
   void SolvePair(int a);
   bool ClampViolations();
   bool ReleaseRows();
@@ -71,6 +72,9 @@ class ContactSolver {
   std::array<std::array<double, kMaxRows>, kMaxRows> a_{};
   std::array<double, kMaxRows> b_{};
   std::array<double, kMaxRows> lambda_{};
+  // Cholesky factor of the free block of A (by columns) and which of its pivots degenerated.
+  std::array<std::array<double, kMaxRows>, kMaxRows> factor_{};
+  std::array<bool, kMaxRows> zeroed_{};
 };
 
 }  // namespace driving
