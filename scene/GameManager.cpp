@@ -283,8 +283,9 @@ void GameManager::ReadSolidificationClip() {
     if (!value.is_string()) continue;
     // A text already present keeps its clip: the table is only emptied by the session exit.
     if (GameContext::teaching_audios.contains(text)) continue;
-    if (auto clip = engine::Resources::Load<engine::AudioClip>("ErrorVoice/" + value.get<std::string>())) {
-      GameContext::teaching_audios.emplace(text, std::move(clip));
+    // Decoded when first spoken: the load frame would otherwise decode every prompt at once.
+    if (auto file = engine::Resources::Find<engine::AudioClip>("ErrorVoice/" + value.get<std::string>())) {
+      GameContext::teaching_audios.emplace(text, engine::AudioClip::LoadFileWhenUsed(*file));
     }
   }
 }
