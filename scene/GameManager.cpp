@@ -99,6 +99,8 @@ void GameManager::SceneFileDamaged(const std::string& file) {
   if (builtin) {
     // The cold boot takes an unfinished extraction for no package and unpacks it again.
     std::ofstream(std::filesystem::path(pkg_l) / DecompressZIP::kPendingMarker);
+  } else {
+    FlowDataManager::Instance().MarkDownloadDamaged(file);
   }
   engine::Log::Error("the scene file " + file + " is damaged; the session cannot start" +
                      (builtin ? "; the built-in package is unpacked again at the next start" : ""));

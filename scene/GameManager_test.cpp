@@ -283,6 +283,28 @@ TEST_F(Startup, ADamagedSceneFileIsSaidAndTheBuiltInPackageIsUnpackedAgain) {
   EXPECT_TRUE(log.Contains("subject2/scene.txt is damaged"));
 }
 
+// The same in a downloaded package: it is marked, so that home removes it and tells the
+// learner to download it again.
+TEST_F(Startup, ADamagedSceneFileOfTheDownloadedPackageMarksItDamaged) {
+  PathIndicates& paths = FlowDataManager::Instance().PathIndicate;
+  if (paths.PkgN.empty()) paths.CheckEstablish();
+  const std::string pkg_n = paths.PkgN;
+  ASSERT_FALSE(pkg_n.empty());
+  const std::filesystem::path file =
+      WriteScene(std::filesystem::path(pkg_n) / "subject2/scene.txt", DesignedData());
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+  GameContext::SceneFile = file.string();
+  std::string shown;
+  RuntimeContext::ShowDialog = [&shown](const std::string& text, void*, bool, RuntimeContext::DialogDone) {
+    shown = text;
+  };
+  scene.Load("LocalSubject2");
+  scene.GetWorld().Step();
+  EXPECT_EQ(shown, std::string(GameManager::kDamagedSceneText) + GameManager::kRepairDownloadText);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(pkg_n) / FlowDataManager::kDamagedMarker));
+  std::filesystem::remove_all(pkg_n);
+}
+
 TEST_F(Startup, SecondSceneReusesTheLiveBundles) {
   GameContext::SceneFile = WriteScene(scene.Persistent() / "plain.txt", nullptr).string();
   scene.Load("LocalSubject2");
