@@ -5,9 +5,13 @@
 // to the first played frame. Target: under 150 ms. A second run gives every object a
 // trigger collider too (5,000 joining physics in that frame), and a third times the
 // physics side alone: 5,000 cloned, placed trigger regions and the frame they join in.
+// With error_voices the built-in resources hold that many recorded prompts (four-second
+// clips at 16 kHz as the school's voice build speaks them, 41 MB for 316), which every
+// teaching scene reads at start.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -94,6 +98,42 @@ void BuildBundles(const fs::path& root, bool prop_colliders) {
   }
 }
 
+void WriteLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+/// A mono 16-bit WAV of `seconds` at 16,000 Hz, a tone.
+void WriteClip(const fs::path& file, double seconds) {
+  constexpr std::uint32_t kRate = 16000;
+  const auto frames = static_cast<std::uint32_t>(seconds * kRate);
+  std::ofstream out(file, std::ios::binary);
+  out << "RIFF";
+  WriteLittleEndian(out, 36 + frames * 2, 4);
+  out << "WAVEfmt ";
+  WriteLittleEndian(out, 16, 4);
+  WriteLittleEndian(out, 1, 2);
+  WriteLittleEndian(out, 1, 2);
+  WriteLittleEndian(out, kRate, 4);
+  WriteLittleEndian(out, kRate * 2, 4);
+  WriteLittleEndian(out, 2, 2);
+  WriteLittleEndian(out, 16, 2);
+  out << "data";
+  WriteLittleEndian(out, frames * 2, 4);
+  for (std::uint32_t i = 0; i < frames; ++i) WriteLittleEndian(out, (i * 37u) % 20000u, 2);
+}
+
+/// The built-in resources with `count` error-voice clips and their map.
+void WriteErrorVoices(const fs::path& resources, int count) {
+  fs::create_directories(resources / "ErrorVoice");
+  std::string map = "{";
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "voice" + std::to_string(i);
+    WriteClip(resources / "ErrorVoice" / (name + ".wav"), 4.0);
+    map += (i ? ", " : "") + std::string("\"prompt ") + std::to_string(i) + "\": \"" + name + "\"";
+  }
+  Write(resources / "ErrorVoice/Error.json", map + "}");
+}
+
 std::string SceneText() {
   auto scene = std::make_shared<PersistentScene>();
   scene->version = "20220101";
@@ -130,11 +170,16 @@ void BM_SceneStartup(benchmark::State& state) {
   const fs::path root = pattern;
   BuildBundles(root, state.range(0) != 0);
   Write(root / "scene.txt", SceneText());
+  const int voices = static_cast<int>(state.range(1));
+  // The shipped resources as they are, with the voices beside them.
+  fs::copy(fs::path(DF_SOURCE_DIR) / "data/Resources", root / "resources", fs::copy_options::recursive);
+  WriteErrorVoices(root / "resources", voices);
   for (auto _ : state) {
     state.PauseTiming();
     {
       hudtest::HudScene scene;
       engine::Settings::Set("folders.streaming_assets", (root / "streaming").string());
+      engine::Settings::Set("folders.resources", (root / "resources").string());
       GameContext::SceneFile = (root / "scene.txt").string();
       TeachingScenes::Register(scene.GetWorld());
       scene.GetWorld().Scenes().LoadScene(TeachingScenes::kSubject2);
@@ -151,6 +196,8 @@ void BM_SceneStartup(benchmark::State& state) {
         if (collider->IsTrigger()) ++triggers;
       }
       state.counters["trigger_colliders"] = static_cast<double>(triggers);
+      state.counters["voices"] = static_cast<double>(GameContext::teaching_audios.size());
+      GameContext::teaching_audios.clear();
       ForgetSession();
     }
     state.ResumeTiming();
@@ -195,10 +242,12 @@ void BM_TriggerCollidersJoin(benchmark::State& state) {
 }  // namespace
 
 // 0: the 500 regions are the only colliders; 1: all 5,000 objects bring a trigger collider.
+// 316 error voices: as many as our school's built resources hold.
 BENCHMARK(BM_SceneStartup)
-    ->ArgName("prop_colliders")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"prop_colliders", "error_voices"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 316})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(BM_TriggerCollidersJoin)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5);

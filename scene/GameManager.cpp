@@ -99,6 +99,8 @@ void GameManager::SceneFileDamaged(const std::string& file) {
   if (builtin) {
     // The cold boot takes an unfinished extraction for no package and unpacks it again.
     std::ofstream(std::filesystem::path(pkg_l) / DecompressZIP::kPendingMarker);
+  } else {
+    FlowDataManager::Instance().MarkDownloadDamaged(file);
   }
   engine::Log::Error("the scene file " + file + " is damaged; the session cannot start" +
                      (builtin ? "; the built-in package is unpacked again at the next start" : ""));
@@ -283,8 +285,9 @@ void GameManager::ReadSolidificationClip() {
     if (!value.is_string()) continue;
     // A text already present keeps its clip: the table is only emptied by the session exit.
     if (GameContext::teaching_audios.contains(text)) continue;
-    if (auto clip = engine::Resources::Load<engine::AudioClip>("ErrorVoice/" + value.get<std::string>())) {
-      GameContext::teaching_audios.emplace(text, std::move(clip));
+    // Decoded when first spoken: the load frame would otherwise decode every prompt at once.
+    if (auto file = engine::Resources::Find<engine::AudioClip>("ErrorVoice/" + value.get<std::string>())) {
+      GameContext::teaching_audios.emplace(text, engine::AudioClip::LoadFileWhenUsed(*file));
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "app/framework/TypeFullName.h"
 #include "app/framework/UIPanelManager.h"
+#include "app/media/SpeechManager.h"
 #include "app/services/DecompressZIP.h"
 #include "app/services/FlowDataManager.h"
 #include "hud/ActualCombatPanel.h"
@@ -17,6 +18,8 @@
 #include "persistence/scene/PersistentScene.h"
 #include "persistence/serialization/BinarySerializer.h"
 #include "persistence/teaching/TextSpeech.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/bundle/AssetBundle.h"
 #include "platform/bundle/BundleComponentRegistry.h"
@@ -192,6 +195,34 @@ TEST_F(Startup, FirstFrameBuildsTheWholeSceneWithoutRoads) {
   EXPECT_EQ(scene.calls.back(), "RunUpdate");
 }
 
+// The start-up only notes where each recorded prompt lies; the first time one is needed it is
+// read and heard in full.
+TEST_F(Startup, ErrorVoicesAreDecodedWhenFirstSpoken) {
+  GameContext::SceneFile = WriteScene(scene.Persistent() / "designed.txt", DesignedData()).string();
+  scene.Load("LocalSubject2");
+  scene.GetWorld().Step();
+  ASSERT_EQ(GameContext::teaching_audios.count("起步熄火"), 1u);
+  const std::shared_ptr<engine::AudioClip> stored = GameContext::teaching_audios.at("起步熄火");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_FALSE(stored->IsLoaded()) << "decoded in the load frame";
+
+  engine::SceneObject& speaker = engine::SceneObject::Create("Speech");
+  auto& source = speaker.AddComponent<engine::AudioSource>();
+  auto& speech = speaker.AddComponent<SpeechManager>();
+  speech.SetAudioSource(&source);
+  speech.Speak(GameContext::RecordedClip("起步熄火"));
+  scene.GetWorld().Step();
+  EXPECT_TRUE(source.IsPlaying());
+  ASSERT_EQ(source.Clip(), stored);
+  EXPECT_TRUE(stored->IsLoaded());
+  const auto ding = engine::AudioClip::LoadFile(std::filesystem::path(DF_SOURCE_DIR) /
+                                                "data/Resources/AudioClips/ding.wav");
+  ASSERT_NE(ding, nullptr);
+  EXPECT_EQ(stored->Samples(), ding->Samples());
+  EXPECT_EQ(stored->Frequency(), ding->Frequency());
+  EXPECT_GT(stored->Length(), 0.0f);
+}
+
 TEST_F(Startup, SavedRoadsDelayTriggersAndDecalsByTwoFrames) {
   GameContext::SceneFile = WriteScene(scene.Persistent() / "roads.txt", DesignedData(),
                                       AnyObject::Box(TextSpeech(1, "road", "net")))
@@ -250,6 +281,28 @@ TEST_F(Startup, ADamagedSceneFileIsSaidAndTheBuiltInPackageIsUnpackedAgain) {
   EXPECT_EQ(shown, std::string(GameManager::kDamagedSceneText) + GameManager::kRepairBuiltinText);
   EXPECT_TRUE(DecompressZIP::IsExtractionPending(pkg_l));
   EXPECT_TRUE(log.Contains("subject2/scene.txt is damaged"));
+}
+
+// The same in a downloaded package: it is marked, so that home removes it and tells the
+// learner to download it again.
+TEST_F(Startup, ADamagedSceneFileOfTheDownloadedPackageMarksItDamaged) {
+  PathIndicates& paths = FlowDataManager::Instance().PathIndicate;
+  if (paths.PkgN.empty()) paths.CheckEstablish();
+  const std::string pkg_n = paths.PkgN;
+  ASSERT_FALSE(pkg_n.empty());
+  const std::filesystem::path file =
+      WriteScene(std::filesystem::path(pkg_n) / "subject2/scene.txt", DesignedData());
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+  GameContext::SceneFile = file.string();
+  std::string shown;
+  RuntimeContext::ShowDialog = [&shown](const std::string& text, void*, bool, RuntimeContext::DialogDone) {
+    shown = text;
+  };
+  scene.Load("LocalSubject2");
+  scene.GetWorld().Step();
+  EXPECT_EQ(shown, std::string(GameManager::kDamagedSceneText) + GameManager::kRepairDownloadText);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(pkg_n) / FlowDataManager::kDamagedMarker));
+  std::filesystem::remove_all(pkg_n);
 }
 
 TEST_F(Startup, SecondSceneReusesTheLiveBundles) {

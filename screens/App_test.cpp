@@ -13,6 +13,8 @@
 #include "app/framework/GameContext.h"
 #include "app/framework/HomeScreens.h"
 #include "app/services/FlowDataManager.h"
+#include "app/services/PreferenceSetting.h"
+#include "app/services/ResourceTools.h"
 #include "app/services/StateController.h"
 #include "app/services/SubjectInfo.h"
 #include "app/services/VoiceInfo.h"
@@ -29,6 +31,7 @@
 #include "scene/GameManager.h"
 #include "scene/StartupTestScene.h"
 #include "scene/TeachingScenes.h"
+#include "screens/CommonDialog.h"
 #include "screens/GuidePanel.h"
 #include "screens/HomePanel.h"
 #include "screens/LoadingPanel.h"
@@ -208,6 +211,43 @@ std::string ShownDefaultPanel() {
     if (panel != nullptr && panel->Owner().ActiveInHierarchy()) shown += (shown.empty() ? "" : "+") + name;
   }
   return shown;
+}
+
+// What the start-up repaired is told once on the home screen, in the dialog: preferences that
+// did not read (the copy of the last save kept) and a downloaded package whose subject list
+// did not read (removed, the built-in school offered instead, the next binding downloads anew).
+TEST(Application, StartUpRepairsAreToldOnceOnTheHomeScreen) {
+  AppRun app;
+  app.ShipArchive();
+  app.InstallBuiltinPackage(AppRun::Entries());
+  const std::string pkg_n = app.Hub().PathIndicate.PkgN;
+  const std::string preferences = app.Hub().PathIndicate.Pref + "/" + FlowDataManager::kPreferenceFile;
+  apptest::WriteFile(pkg_n + "/subjects.bs", "Version = 20220101; SaveTime = AAEAAAD/////AQ");
+  apptest::WriteFile(pkg_n + "/subject2/scene.txt", "scene");
+  auto kept = std::make_shared<PreferenceSetting>();
+  kept->gearsType = 2;
+  ResourceTools::WriteSerializeData<PreferenceSetting>(preferences + FlowDataManager::kPreferenceCopySuffix,
+                                                       kept);
+  apptest::WriteFile(preferences, "Version = 20220101; SaveTime = AAEAAAD/");
+
+  app.Boot();
+  ASSERT_TRUE(app.Shown<HomePanel>());
+  CommonDialog* dialog = CommonDialog::Instance.Get();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->IsShown());
+  const std::string told = dialog->info_label->GetText();
+  EXPECT_NE(told.find(FlowDataManager::kPreferenceKeptNotice), std::string::npos) << told;
+  EXPECT_NE(told.find(FlowDataManager::kDownloadDamagedNotice), std::string::npos) << told;
+  EXPECT_EQ(app.Hub().GetCurrentPreference()->gearsType, 2);
+  EXPECT_TRUE(fs::is_empty(pkg_n));
+  EXPECT_TRUE(app.State().CurrentFileDefaultLocal()) << "the built-in school is offered instead";
+  EXPECT_FALSE(FlowDataManager::GetSubjectInformation2().empty());
+
+  dialog->OnConfirm();
+  EXPECT_FALSE(dialog->IsShown());
+  app.Panel<HomePanel>()->InstallSubjectInformation();
+  app.GetWorld().Step(5);
+  EXPECT_FALSE(dialog->IsShown()) << "told once";
 }
 
 TEST(Application, FromAFirstStartThroughEverySessionAndBackThenARestartKeepsTheSettings) {

@@ -1,7 +1,9 @@
 #include "screens/HomePanel.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/framework/ExtendManager.h"
 #include "app/framework/TypeFullName.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/CommonDialog.h"
 #include "screens/SettingPanel.h"
 #include "screens/SubjectPanel.h"
 #include "screens/UserCenterPanel.h"
@@ -120,6 +123,18 @@ void HomePanel::InstallSubjectInformation() {
   const StateController* state = StateController::Instance();
   if (titleText) titleText->SetText(state != nullptr ? state->CurrentStateSchoolName() : std::string());
   SetIsUserState(SignedIn());
+  ShowLearnerNotices();
+}
+
+void HomePanel::ShowLearnerNotices() {
+  static_cast<void>(FlowDataManager::Instance().GetCurrentPreference());
+  StateController* state = StateController::Instance();
+  if (state == nullptr) return;
+  const std::vector<std::string> notices = state->TakeLearnerNotices();
+  if (notices.empty()) return;
+  std::string text;
+  for (const std::string& notice : notices) text += (text.empty() ? "" : "\n") + notice;
+  if (CommonDialog* dialog = CommonDialog::EnsureOnCanvas()) dialog->Show(text, nullptr, false, nullptr);
 }
 
 void HomePanel::SetIsUserState(bool isLogin) {

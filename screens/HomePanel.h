@@ -29,7 +29,7 @@ class HomePanel : public UIPanelBaseView {
   HomePanel(const HomePanel& other) = default;
 
   /// Re-reads the school's subject configuration, shows the school name and the sign-in
-  /// state.
+  /// state, then tells the learner what the start-up repaired (ShowLearnerNotices).
   void InstallSubjectInformation();
   /// The user button's label and the binding hints for the sign-in state.
   void SetIsUserState(bool isLogin);
@@ -83,4 +83,7 @@ class HomePanel : public UIPanelBaseView {
   void EnterSubject(int type);
   void SetTutorialParts(bool shown);
   void SetLockedButtonsInteractable(bool interactable);
+  /// The notices kept by the start-up and the package checks (StateController), once, in the
+  /// dialog; the preferences are read first so that their damage is found at start.
+  static void ShowLearnerNotices();
 };

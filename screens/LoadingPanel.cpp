@@ -381,6 +381,8 @@ engine::Routine LoadingPanel::ColdBoot() {
       engine::Log::Warning("loading panel: the unpacked built-in package in " + pkg_l +
                            " is damaged: " + *damage + "; it is unpacked again from the built-in copy");
       ClearUnpackedPackage(pkg_l);
+      if (StateController* state = StateController::Instance())
+        state->AddLearnerNotice(kBuiltinRepairedNotice);
     }
   }
   if (!BuiltinPackagePresent(pkg_l)) {

@@ -46,6 +46,8 @@ class LoadingPanel : public UIPanelBaseView {
   static constexpr const char* kDownloadTimeoutText = "下载超时，请检查网络";
   static constexpr const char* kExtractFailedText = "资源解压失败";
   static constexpr const char* kLocalFailedText = "本地资源更新失败";
+  /// Told once on the home screen after a damaged unpacked built-in package was unpacked again.
+  static constexpr const char* kBuiltinRepairedNotice = "内置驾校数据已损坏，已从安装包重新解压。";
   /// What follows it: why, and the way to repair.
   static constexpr const char* kUnpackFailedHint = "：内置资源包无法解压，请点击重试；仍然失败请重新安装程序";
   static constexpr const char* kMissingArchiveHint = "：内置资源包缺失，请重新安装程序";

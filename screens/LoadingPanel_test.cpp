@@ -177,6 +177,8 @@ TEST_F(LoadingPanelTest, ADamagedUnpackedPackageIsUnpackedAgain) {
   EXPECT_TRUE(fs::exists(fs::path(pkg_l) / "a.txt"));
   EXPECT_FALSE(fs::exists(subjects));
   EXPECT_FALSE(fs::exists(fs::path(pkg_l) / "stale.txt"));
+  EXPECT_EQ(scene.State().TakeLearnerNotices(),
+            std::vector<std::string>{LoadingPanel::kBuiltinRepairedNotice});
 }
 
 TEST(LoadingPanelCases, AFailedFirstRunShowsItsFailureAndItsRetryDoesItAgain) {

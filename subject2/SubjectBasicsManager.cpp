@@ -105,8 +105,9 @@ void SubjectBasicsManager::ReadSolidificationClip() {
     if (!value.is_string()) continue;
     // A text already present keeps its clip: the map is only emptied when a session is left.
     if (GameContext::teaching_audios.contains(text)) continue;
-    if (auto clip = engine::Resources::Load<engine::AudioClip>("ErrorVoice/" + value.get<std::string>())) {
-      GameContext::teaching_audios.emplace(text, std::move(clip));
+    // Decoded when first spoken: the load frame would otherwise decode every prompt at once.
+    if (auto file = engine::Resources::Find<engine::AudioClip>("ErrorVoice/" + value.get<std::string>())) {
+      GameContext::teaching_audios.emplace(text, engine::AudioClip::LoadFileWhenUsed(*file));
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -21,6 +22,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kSchoolIdMarker = "?id=";
+
+// The learner hears of it on the next home screen; the log has the details.
+void NoticeForLearner(const char* text) {
+  if (StateController* state = StateController::Instance()) state->AddLearnerNotice(text);
+}
 
 std::string_view TrimAsciiSpace(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -69,10 +75,12 @@ std::shared_ptr<PreferenceSetting> FlowDataManager::ReadOrCreatePreference() {
                          "; the copy of the last save is kept (gearbox " + std::to_string(kept->gearsType) +
                          ", tutorial step " + std::to_string(kept->study) + ")");
     ResourceTools::WriteSerializeData<PreferenceSetting>(path, kept);
+    NoticeForLearner(kPreferenceKeptNotice);
     return kept;
   }
   engine::Log::Warning("the preference file " + path + " cannot be read" + why +
                        " and there is no readable copy of it; it is replaced by the defaults");
+  NoticeForLearner(kPreferenceResetNotice);
   return WriteDefaultPreference(path);
 }
 
@@ -156,8 +164,42 @@ void FlowDataManager::QrEntryAnalysis(std::string_view scanned) {
   });
 }
 
+void FlowDataManager::MarkDownloadDamaged(const std::string& file) const {
+  const std::string& pkg_n = PathIndicate.PkgN;
+  if (pkg_n.empty() || !engine::Folders::IsInside(file, pkg_n)) return;
+  std::ofstream(fs::path(pkg_n) / kDamagedMarker);
+  engine::Log::Warning("the downloaded school package in " + pkg_n + " is marked damaged (" + file + ")");
+}
+
+std::optional<std::string> FlowDataManager::DownloadedSubjects() const {
+  const std::string& pkg_n = PathIndicate.PkgN;
+  std::optional<std::string> file = ResourceTools::IsDirectoryBsFile(pkg_n);
+  std::error_code error;
+  std::string damage;
+  if (fs::exists(fs::path(pkg_n) / kDamagedMarker, error)) {
+    damage = "a session found one of its files damaged";
+  } else if (file) {
+    DataResult<std::shared_ptr<SubjectConfigData>> read =
+        ResourceTools::ReadSerializeData<SubjectConfigData>(*file);
+    if (read.HasValue() && read.Get()) return file;
+    damage = "its subject list " + *file + " cannot be read" +
+             (read.IsError() ? " (" + read.ErrorMessage() + ")" : std::string());
+  }
+  if (damage.empty()) return file;
+  // Nothing of it can be trusted: home falls back to the built-in school, and binding the
+  // school again downloads the package anew.
+  engine::Log::Warning("the downloaded school package in " + pkg_n + " is damaged: " + damage +
+                       "; it is removed, and binding the school again downloads it anew");
+  for (fs::directory_iterator it(pkg_n, error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    fs::remove_all(it->path(), ignored);
+  }
+  NoticeForLearner(kDownloadDamagedNotice);
+  return std::nullopt;
+}
+
 void FlowDataManager::PreheatSubjectsInfo() {
-  std::optional<std::string> file = ResourceTools::IsDirectoryBsFile(PathIndicate.PkgN);
+  std::optional<std::string> file = DownloadedSubjects();
   if (!file) file = ResourceTools::IsDirectoryBsFile(PathIndicate.PkgL);
   _subjects2 = {};
   _subjects3 = {};

@@ -35,6 +35,14 @@ class FlowDataManager : public ManagerTools::SingletonMono<FlowDataManager> {
   static constexpr const char* kPreferenceFile = "preferenceSetting.bs";
   /// A second copy of every save, beside the file: read when the file itself does not read.
   static constexpr const char* kPreferenceCopySuffix = ".copy";
+  /// Left in PKG_N when a session found one of the downloaded package's files damaged.
+  static constexpr const char* kDamagedMarker = ".damaged";
+  /// What the learner is told once on the home screen (StateController::AddLearnerNotice).
+  static constexpr const char* kPreferenceKeptNotice = "偏好设置文件已损坏，已恢复上次保存的设置。";
+  static constexpr const char* kPreferenceResetNotice =
+      "偏好设置文件已损坏且没有可用的备份，已恢复默认设置，请在设置中重新选择档位。";
+  static constexpr const char* kDownloadDamagedNotice =
+      "已下载的驾校数据已损坏并已删除，现使用内置驾校数据。请重新绑定驾校，重新下载驾校数据。";
 
   /// The folder paths, built in Awaken.
   PathIndicates PathIndicate;
@@ -49,6 +57,10 @@ class FlowDataManager : public ManagerTools::SingletonMono<FlowDataManager> {
   [[nodiscard]] std::shared_ptr<PreferenceSetting> GetCurrentPreference();
   /// Caches the record and writes it to PREF/"preferenceSetting.bs" (a failed write is logged).
   void SaveCurrentPreference(std::shared_ptr<PreferenceSetting> record);
+
+  /// A session found `file` damaged: when it belongs to the downloaded package, that package
+  /// is marked, so that the next home screen removes it and tells the learner.
+  void MarkDownloadDamaged(const std::string& file) const;
 
   /// Sign-in from the host: signs the user in; with clean-up flag "1" erases the package
   /// data and preferences, then shows the home panel and lets it re-read the subjects;
@@ -104,6 +116,9 @@ class FlowDataManager : public ManagerTools::SingletonMono<FlowDataManager> {
  private:
   [[nodiscard]] std::string PreferencePath() const;
   [[nodiscard]] std::shared_ptr<PreferenceSetting> ReadOrCreatePreference();
+  /// The downloaded package's subject list; none when there is none, or when the package is
+  /// damaged (marked, or its list unreadable): then it is removed and the learner told.
+  [[nodiscard]] std::optional<std::string> DownloadedSubjects() const;
   static std::shared_ptr<PreferenceSetting> WriteDefaultPreference(const std::string& path);
   /// folder + relative when that stays inside folder; none (logged) otherwise.
   [[nodiscard]] static std::optional<std::string> PackageFile(const std::string& folder,

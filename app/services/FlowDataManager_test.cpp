@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -217,23 +218,39 @@ TEST_F(FlowDataManagerTest, SubjectListsComeFromTheDownloadedPackageBeforeTheBui
   engine::Settings::Unset(FlowDataManager::kBuiltinSchoolSetting);
 }
 
-TEST_F(FlowDataManagerTest, AnUnreadableConfigurationMeansNoSubjects) {
+// A downloaded package whose subject list does not read, or that a session marked damaged, is
+// removed: the built-in school is offered, the learner is told once, and binding the school
+// again downloads it anew. An unreadable built-in list means no subjects.
+TEST_F(FlowDataManagerTest, ADamagedDownloadedPackageIsRemovedAndTheBuiltInOneOffered) {
   WriteConfig(paths.PkgL, "Some School", {MakeCard(1, 2, "L", "card", "/t", "/s")});
-  hub.PreheatSubjectsInfo();
-  ASSERT_EQ(FlowDataManager::GetSubjectInformation2().size(), 1u);
+  const auto damage_by_list = [&] { apptest::WriteFile(paths.PkgN + "/broken.bs", "@@@ not a data file"); };
+  const auto damage_by_session = [&] {
+    WriteConfig(paths.PkgN, "远航驾校", {MakeCard(2, 2, "N", "card", "/t", "/s")});
+    hub.MarkDownloadDamaged(paths.PkgN + "/s");
+  };
+  for (const auto& damage :
+       {std::function<void()>(damage_by_list), std::function<void()>(damage_by_session)}) {
+    damage();
+    apptest::WriteFile(paths.PkgN + "/subject2/scene.txt", "scene");
+    engine::LogCapture capture;
+    hub.PreheatSubjectsInfo();
+    EXPECT_EQ(Ids(FlowDataManager::GetSubjectInformation2()), std::vector<std::int16_t>{1});
+    EXPECT_EQ(state.CurrentStateSchoolName(), "Some School");
+    EXPECT_TRUE(fs::is_empty(paths.PkgN));
+    EXPECT_TRUE(capture.Contains("is damaged"));
+    EXPECT_EQ(state.TakeLearnerNotices(), std::vector<std::string>{FlowDataManager::kDownloadDamagedNotice});
+    hub.PreheatSubjectsInfo();
+    EXPECT_TRUE(state.TakeLearnerNotices().empty()) << "told once";
+  }
+  // A file elsewhere marks nothing.
+  hub.MarkDownloadDamaged(paths.PkgL + "/s");
+  EXPECT_FALSE(fs::exists(paths.PkgN + "/" + FlowDataManager::kDamagedMarker));
 
-  apptest::WriteFile(paths.PkgN + "/broken.bs", "@@@ not a data file");
+  apptest::WriteFile(paths.PkgL + "/subjects.bs", "@@@ not a data file");
   engine::LogCapture capture;
   hub.PreheatSubjectsInfo();
   EXPECT_TRUE(FlowDataManager::GetSubjectInformation2().empty());
-  EXPECT_TRUE(FlowDataManager::GetSubjectInformation3().empty());
-  EXPECT_EQ(state.CurrentStateSchoolName(), "Some School");  // kept
-  EXPECT_TRUE(capture.Contains("cannot be read"));
-
-  fs::remove(paths.PkgN + "/broken.bs");
-  fs::remove(paths.PkgL + "/subjects.bs");
-  hub.PreheatSubjectsInfo();
-  EXPECT_TRUE(FlowDataManager::GetSubjectInformation2().empty());
+  EXPECT_TRUE(capture.Contains("no subjects are offered"));
 }
 
 TEST_F(FlowDataManagerTest, ACardFillsTheSessionPathsAndVoices) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/services/SubjectVidoes.h"
@@ -92,6 +93,12 @@ class StateController : public engine::Behaviour {
   /// Collision notification from the vehicle; nothing to do.
   void CheckCollision(bool flag) { (void)flag; }
 
+  /// Keeps a text the learner is to be told once on the home screen: what a start-up repair
+  /// did or what a damaged file cost. Kept across scene loads.
+  void AddLearnerNotice(std::string text) { learner_notices_.push_back(std::move(text)); }
+  /// The notices kept so far, in the order they arose; none are kept afterwards.
+  [[nodiscard]] std::vector<std::string> TakeLearnerNotices() { return std::exchange(learner_notices_, {}); }
+
   /// Takes one host message: comma-separated fields, the first one the command ("1" log,
   /// "2" sign-in at start, "3" scanned code, "4" sign-in for the user centre). A message
   /// whose field count does not match its command, or with another command, is ignored.
@@ -120,4 +127,5 @@ class StateController : public engine::Behaviour {
   std::vector<SubjectVidoes> video_group_;
   char practice_type_ = '\0';
   bool loaded_state_ = false;
+  std::vector<std::string> learner_notices_;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,8 +43,10 @@ struct Entry {
   fs::path relative;
   bool directory = false;
   bool encrypted = false;
-  bool aes_without_crc = false;  // WinZip AE-2: authenticated by HMAC, CRC field 0
-  int aes_key_bits = 0;          // 0: not AES
+  bool aes_without_crc = false;         // WinZip AE-2: authenticated by HMAC, CRC field 0
+  int aes_key_bits = 0;                 // 0: not AES
+  std::uint16_t method = ZIP_CM_STORE;  // the real compression method, also under AES
+  std::uint32_t crc = 0;
   std::uint64_t size = 0;
 };
 
@@ -179,6 +182,8 @@ std::optional<Failure> ReadDirectory(zip_t* archive, const ZipLimits& limits, bo
     entry.encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
     entry.aes_key_bits = entry.encrypted ? AesKeyBits(stat.encryption_method) : 0;
     entry.aes_without_crc = entry.aes_key_bits != 0 && (stat.valid & ZIP_STAT_CRC) && stat.crc == 0;
+    entry.crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0;
+    if (stat.valid & ZIP_STAT_COMP_METHOD) entry.method = stat.comp_method;
     if (!entry.directory && entry.size > limits.ratio_exempt_bytes) {
       const std::uint64_t stored = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
       if (stored == 0 || entry.size / stored >= limits.max_ratio) {
@@ -234,6 +239,27 @@ Failure WriteFailure(const fs::path& target) {
   return Failure{ZipResult::kWriteFailed, "cannot write " + target.string() + ": " + std::strerror(errno)};
 }
 
+bool WriteAll(int fd, const char* data, std::size_t left) {
+  while (left > 0) {
+    const ssize_t done = ::write(fd, data, left);
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) return false;
+    data += done;
+    left -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+// O_EXCL in the fresh staging folder: nothing else may already sit under this name.
+int CreateTarget(const fs::path& target) {
+  return ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// A complete file starts its way to the disk while the next ones are written (see FlushToDisk).
+void StartWriteBack(int fd, const std::optional<Failure>& failure) {
+  if (!failure) static_cast<void>(::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE));
+}
+
 // `authenticated`: an AES entry whose stored bytes passed ZipAesAuthenticator.
 std::optional<Failure> ExtractEntry(zip_t* archive, const Entry& entry, const fs::path& target,
                                     const std::string& password, bool authenticated,
@@ -247,8 +273,7 @@ std::optional<Failure> ExtractEntry(zip_t* archive, const Entry& entry, const fs
                                                         : ZipResult::kCorrupt;
     return Failure{result, "cannot read entry " + entry.relative.string() + ": " + zip_strerror(archive)};
   }
-  // O_EXCL in the fresh staging folder: nothing else may already sit under this name.
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = CreateTarget(target);
   if (fd < 0) return WriteFailure(target);
   std::optional<Failure> failure;
   std::uint64_t written = 0;
@@ -275,23 +300,13 @@ std::optional<Failure> ExtractEntry(zip_t* archive, const Entry& entry, const fs
           Failure{ZipResult::kLimitExceeded, "entry " + entry.relative.string() + " is larger than declared"};
       break;
     }
-    const char* data = buffer.data();
-    std::size_t left = static_cast<std::size_t>(count);
-    while (left > 0) {
-      const ssize_t done = ::write(fd, data, left);
-      if (done < 0 && errno == EINTR) continue;
-      if (done < 0) {
-        failure = WriteFailure(target);
-        break;
-      }
-      data += done;
-      left -= static_cast<std::size_t>(done);
+    if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(count))) {
+      failure = WriteFailure(target);
+      break;
     }
     progress.bytes_done += static_cast<std::uint64_t>(count);
   }
-  // On disk before it is swapped in, so that a crash cannot leave an empty file under the
-  // final name.
-  if (!failure && ::fdatasync(fd) != 0) failure = WriteFailure(target);
+  StartWriteBack(fd, failure);
   if (::close(fd) != 0 && !failure) failure = WriteFailure(target);
   if (!failure && written != entry.size) {
     failure = Failure{ZipResult::kCorrupt, "entry " + entry.relative.string() + " is shorter than declared"};
@@ -299,12 +314,10 @@ std::optional<Failure> ExtractEntry(zip_t* archive, const Entry& entry, const fs
   return failure;
 }
 
-// The AES entries' stored bytes, checked against their authentication codes. The directory is
-// read by our own reader, whose records must agree with the library's.
-std::optional<Failure> AuthenticateAes(zip_t* archive, const fs::path& archive_path, const Entry& entry,
-                                       const std::string& password, const ZipLimits& limits,
-                                       std::unique_ptr<ZipCentralDirectory>& directory,
-                                       const ZipExtractor::Progress& progress) {
+// Our own reader's record of an AES entry, which must agree with the library's.
+std::optional<Failure> FindAesRecord(zip_t* archive, const fs::path& archive_path, const Entry& entry,
+                                     const ZipLimits& limits, std::unique_ptr<ZipCentralDirectory>& directory,
+                                     const ZipCentralDirectory::Record*& record) {
   std::string reason;
   if (!directory) {
     directory = ZipCentralDirectory::Open(archive_path, limits.max_entries, &reason);
@@ -320,9 +333,157 @@ std::optional<Failure> AuthenticateAes(zip_t* archive, const fs::path& archive_p
     return Failure{ZipResult::kCorrupt,
                    "the directory entry of " + entry.relative.string() + " is inconsistent"};
   }
-  const ZipResult result = ZipAesAuthenticator::Verify(*directory, records[entry.index], entry.aes_key_bits,
-                                                       password, progress.cancel, &reason);
+  record = &records[entry.index];
+  return std::nullopt;
+}
+
+// An AES entry in a method the library decodes for us: its stored bytes checked against their
+// authentication code before the library reads them (deriving the keys a second time).
+std::optional<Failure> AuthenticateAes(const ZipCentralDirectory& directory,
+                                       const ZipCentralDirectory::Record& record, const Entry& entry,
+                                       const std::string& password, const ZipExtractor::Progress& progress) {
+  std::string reason;
+  const ZipResult result =
+      ZipAesAuthenticator::Verify(directory, record, entry.aes_key_bits, password, progress.cancel, &reason);
   if (result != ZipResult::kSuccess) return Failure{result, reason};
+  return std::nullopt;
+}
+
+bool DecodedByUs(const Entry& entry) {
+  return entry.aes_key_bits != 0 && (entry.method == ZIP_CM_STORE || entry.method == ZIP_CM_DEFLATE);
+}
+
+// The decrypted bytes of an AES entry, inflated when deflated, written to the entry's file.
+class AesEntryWriter {
+ public:
+  AesEntryWriter(const Entry& entry, const fs::path& target, int fd, ZipExtractor::Progress& progress,
+                 std::vector<char>& buffer)
+      : entry_(entry), target_(target), fd_(fd), progress_(progress), buffer_(buffer) {}
+  ~AesEntryWriter() {
+    if (inflating_) inflateEnd(&stream_);
+  }
+  AesEntryWriter(const AesEntryWriter&) = delete;
+  AesEntryWriter& operator=(const AesEntryWriter&) = delete;
+
+  [[nodiscard]] bool Init() {
+    if (entry_.method != ZIP_CM_DEFLATE) return true;
+    inflating_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
+    return inflating_;
+  }
+
+  ZipResult Take(std::span<const std::uint8_t> plain, std::string* reason) {
+    if (entry_.method != ZIP_CM_DEFLATE)
+      return Write(reinterpret_cast<const char*>(plain.data()), plain.size(), reason);
+    if (ended_) return ZipResult::kSuccess;  // what follows the end of the stream is not the file's
+    stream_.next_in = const_cast<Bytef*>(plain.data());
+    stream_.avail_in = static_cast<uInt>(plain.size());
+    while (stream_.avail_in > 0 && !ended_) {
+      stream_.next_out = reinterpret_cast<Bytef*>(buffer_.data());
+      stream_.avail_out = static_cast<uInt>(buffer_.size());
+      const int code = inflate(&stream_, Z_NO_FLUSH);
+      if (code == Z_STREAM_END)
+        ended_ = true;
+      else if (code != Z_OK && code != Z_BUF_ERROR)
+        return Corrupt("damaged compressed data", reason);
+      const std::size_t produced = buffer_.size() - stream_.avail_out;
+      if (const ZipResult written = Write(buffer_.data(), produced, reason); written != ZipResult::kSuccess)
+        return written;
+      if (code == Z_BUF_ERROR && produced == 0) break;
+    }
+    return ZipResult::kSuccess;
+  }
+
+  // After the whole entry passed its code: was it complete and, for AE-1, its checksum right?
+  [[nodiscard]] std::optional<Failure> Finish() const {
+    if (entry_.method == ZIP_CM_DEFLATE && !ended_)
+      return Failure{ZipResult::kCorrupt,
+                     "entry " + entry_.relative.string() + " ends inside its compressed data"};
+    if (written_ != entry_.size)
+      return Failure{ZipResult::kCorrupt, "entry " + entry_.relative.string() + " is shorter than declared"};
+    if (!entry_.aes_without_crc && crc_ != entry_.crc)
+      return Failure{ZipResult::kCorrupt, "entry " + entry_.relative.string() + " fails its CRC check"};
+    return std::nullopt;
+  }
+
+ private:
+  ZipResult Write(const char* data, std::size_t size, std::string* reason) {
+    if (size > entry_.size - written_) {
+      if (reason) *reason = "entry " + entry_.relative.string() + " is larger than declared";
+      return ZipResult::kLimitExceeded;
+    }
+    if (!WriteAll(fd_, data, size)) {
+      if (reason) *reason = WriteFailure(target_).reason;
+      return ZipResult::kWriteFailed;
+    }
+    if (!entry_.aes_without_crc)
+      crc_ = static_cast<std::uint32_t>(crc32_z(crc_, reinterpret_cast<const Bytef*>(data), size));
+    written_ += size;
+    progress_.bytes_done += size;
+    return ZipResult::kSuccess;
+  }
+
+  ZipResult Corrupt(const std::string& what, std::string* reason) const {
+    if (reason) *reason = "entry " + entry_.relative.string() + ": " + what;
+    return ZipResult::kCorrupt;
+  }
+
+  const Entry& entry_;
+  const fs::path& target_;
+  int fd_;
+  ZipExtractor::Progress& progress_;
+  std::vector<char>& buffer_;
+  z_stream stream_{};
+  bool inflating_ = false;
+  bool ended_ = false;
+  std::uint64_t written_ = 0;
+  std::uint32_t crc_ = 0;
+};
+
+// Decrypts, authenticates and decodes in one pass with keys derived once. The file lands in
+// the staging folder before its code was compared, but a mismatch fails the whole extraction
+// and the staging folder goes with it: nothing unchecked reaches the destination.
+std::optional<Failure> ExtractAesEntry(const ZipCentralDirectory& directory,
+                                       const ZipCentralDirectory::Record& record, const Entry& entry,
+                                       const fs::path& target, const std::string& password,
+                                       ZipExtractor::Progress& progress, std::vector<char>& buffer) {
+  const int fd = CreateTarget(target);
+  if (fd < 0) return WriteFailure(target);
+  std::optional<Failure> failure;
+  {
+    AesEntryWriter writer(entry, target, fd, progress, buffer);
+    if (!writer.Init()) {
+      failure = Failure{ZipResult::kUnsupported, "cannot inflate " + entry.relative.string()};
+    } else {
+      std::string reason;
+      const ZipResult result = ZipAesAuthenticator::Decrypt(
+          directory, record, entry.aes_key_bits, password,
+          [&writer](std::span<const std::uint8_t> plain, std::string* why) {
+            return writer.Take(plain, why);
+          },
+          progress.cancel, &reason);
+      if (result != ZipResult::kSuccess) failure = Failure{result, reason};
+      if (!failure) failure = writer.Finish();
+    }
+  }
+  StartWriteBack(fd, failure);
+  if (::close(fd) != 0 && !failure) failure = WriteFailure(target);
+  return failure;
+}
+
+// Every entry on disk before the swap, so that a crash cannot leave an empty file under its
+// final name. Each file's write-back starts when it is complete and the flush waits for all
+// at the end: one journal commit serves them all, where a flush per file cost half of an
+// extraction's time (and a flush of the whole file system waits for everyone's writes).
+std::optional<Failure> FlushToDisk(const std::vector<fs::path>& files) {
+  for (const fs::path& file : files) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || ::fdatasync(fd) != 0) {
+      const Failure failure = WriteFailure(file);
+      if (fd >= 0) ::close(fd);
+      return failure;
+    }
+    ::close(fd);
+  }
   return std::nullopt;
 }
 
@@ -438,6 +599,8 @@ ZipResult ZipExtractor::ExtractAll(const fs::path& archive_path, const fs::path&
 
   std::vector<char> buffer(kChunkBytes);
   std::unique_ptr<ZipCentralDirectory> raw_directory;
+  std::vector<fs::path> written;
+  written.reserve(entries.size());
   for (const Entry& entry : entries) {
     if (progress.cancel) return fail(ZipResult::kCancelled, "cancelled");
     const fs::path target = staged / entry.relative;
@@ -445,19 +608,25 @@ ZipResult ZipExtractor::ExtractAll(const fs::path& archive_path, const fs::path&
     if (auto failure = PrepareFolder(folder, staged)) return fail(failure->code, failure->reason);
     if (!entry.directory) {
       const bool aes = entry.aes_key_bits != 0;
+      const ZipCentralDirectory::Record* record = nullptr;
       if (aes) {
-        if (auto failure = AuthenticateAes(archive.get(), archive_path, entry, password, limits,
-                                           raw_directory, progress)) {
+        if (auto failure = FindAesRecord(archive.get(), archive_path, entry, limits, raw_directory, record))
           return fail(failure->code, failure->reason);
-        }
       }
-      if (auto failure = ExtractEntry(archive.get(), entry, target, password, aes, progress, buffer)) {
-        return fail(failure->code, failure->reason);
+      std::optional<Failure> failure;
+      if (DecodedByUs(entry)) {
+        failure = ExtractAesEntry(*raw_directory, *record, entry, target, password, progress, buffer);
+      } else {
+        if (aes) failure = AuthenticateAes(*raw_directory, *record, entry, password, progress);
+        if (!failure) failure = ExtractEntry(archive.get(), entry, target, password, aes, progress, buffer);
       }
+      if (failure) return fail(failure->code, failure->reason);
+      written.push_back(target);
     }
     ++progress.entries_done;
   }
   if (progress.cancel) return fail(ZipResult::kCancelled, "cancelled");
+  if (auto failure = FlushToDisk(written)) return fail(failure->code, failure->reason);
   // The whole folder changes at once: a kill at any moment leaves the old package or the new.
   if (auto failure = FolderSwap::Replace(staged, root)) return fail(failure->code, failure->reason);
   return ZipResult::kSuccess;

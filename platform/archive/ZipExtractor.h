@@ -17,7 +17,8 @@ namespace engine {
 /// below the destination under its path inside the archive; an entry that would land elsewhere,
 /// two entries for one path, an entry or the whole archive expanding beyond its ratio limit or
 /// an archive larger than the free disk space fail the whole extraction before anything is written. AES
-/// entries are extracted only after their authentication code matched.
+/// entries are decrypted by us (keys derived once per entry) and checked against their
+/// authentication code as they are written: one that does not match fails the whole extraction.
 ///
 /// The entries are written into a staging folder beside the destination, which takes the
 /// destination's place in one step once all of them are complete (FolderSwap): a failure, a

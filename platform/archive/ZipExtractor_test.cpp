@@ -147,6 +147,50 @@ TEST_F(ZipExtractorTest, DamagedArchivesFail) {
   EXPECT_EQ(ZipExtractor::TotalUncompressedSize(folder_ / "garbage.zip"), 0u);
 }
 
+// Archives as our content builder writes them (libzip, deflate, AES under each key size):
+// entries spanning several read chunks, an empty one and a compressible one come out whole,
+// and a wrong password is refused.
+TEST_F(ZipExtractorTest, AesEntriesOfEveryKeySizeAsLibzipWritesThem) {
+  std::string noise(700 * 1024 + 5, '\0');
+  std::uint32_t state = 38;
+  for (char& c : noise) {
+    state = state * 1664525u + 1013904223u;
+    c = static_cast<char>(state >> 24);
+  }
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text += "line " + std::to_string(i) + " of the scene\n";
+  const std::vector<std::pair<std::string, std::string>> contents = {
+      {"noise.bin", noise}, {"sub/scene.txt", text}, {"empty.txt", ""}};
+  for (const zip_uint16_t method : {ZIP_EM_AES_128, ZIP_EM_AES_192, ZIP_EM_AES_256}) {
+    SCOPED_TRACE(method);
+    const fs::path archive_path = folder_ / "libzip.zip";
+    int error = 0;
+    zip_t* archive = zip_open(archive_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& [name, content] : contents) {
+      zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+      const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+      ASSERT_GE(index, 0);
+      const auto at = static_cast<zip_uint64_t>(index);
+      ASSERT_EQ(zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 9), 0);
+      ASSERT_EQ(zip_file_set_encryption(archive, at, method, "package-pw"), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+
+    fs::remove_all(folder_ / "out");
+    std::string reason;
+    EXPECT_EQ(Extract(archive_path, "wrong-pw", {}, &reason), ZipResult::kWrongPassword) << reason;
+    EXPECT_FALSE(fs::exists(folder_ / "out/noise.bin"));
+    ZipExtractor::Progress progress;
+    ASSERT_EQ(ZipExtractor::ExtractAll(archive_path, folder_ / "out", "package-pw", progress, {}, &reason),
+              ZipResult::kSuccess)
+        << reason;
+    for (const auto& [name, content] : contents)
+      EXPECT_TRUE(ReadFile(folder_ / "out" / name) == content) << name;
+    EXPECT_EQ(progress.bytes_done.load(), noise.size() + text.size());
+  }
+}
+
 TEST_F(ZipExtractorTest, TamperedAesEntriesFailAsDamageAndWriteNothing) {
   // One changed byte each: in a stored entry's data, a deflated entry's data, and a code.
   for (const char* name : {"aes-tampered-stored.zip", "aes-tampered-deflated.zip", "aes-tampered-code.zip"}) {

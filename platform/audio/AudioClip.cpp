@@ -118,7 +118,26 @@ double AudioClip::LengthSeconds() const {
 }
 
 std::int64_t AudioClip::Samples() const {
+  Settle();
   return static_cast<std::int64_t>(data_.size()) / channels_;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFileWhenUsed(std::filesystem::path path, std::string name) {
+  if (name.empty()) name = path.stem().string();
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), 1, 44100, {}));
+  clip->pending_ = std::move(path);
+  return clip;
+}
+
+void AudioClip::Decode() const {
+  const std::filesystem::path path = std::move(pending_);
+  pending_.clear();
+  // LoadFile says why when it fails; the clip then stays silent.
+  if (std::shared_ptr<AudioClip> decoded = LoadFile(path, name_)) {
+    channels_ = decoded->channels_;
+    frequency_ = decoded->frequency_;
+    data_ = std::move(decoded->data_);
+  }
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,

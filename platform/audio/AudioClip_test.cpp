@@ -4,6 +4,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -111,6 +112,31 @@ TEST_F(AudioClipTest, BadInputGivesNullWithALogLine) {
   Settings::Set("audio.max_clip_seconds", "0.5");
   EXPECT_EQ(AudioClip::LoadFile(folder_ / "long.wav"), nullptr);
   EXPECT_TRUE(capture.Contains("audio.max_clip_seconds"));
+}
+
+// A clip read when first used: nothing is read before, the sound is whole afterwards, and a
+// file that went bad meanwhile gives a silent clip with a log line.
+TEST_F(AudioClipTest, ClipsReadWhenFirstUsed) {
+  ASSERT_TRUE(WriteSine(folder_ / "tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 16000, 8000));
+  const auto eager = AudioClip::LoadFile(folder_ / "tone.wav");
+  const auto deferred = AudioClip::LoadFileWhenUsed(folder_ / "tone.wav");
+  ASSERT_NE(eager, nullptr);
+  EXPECT_EQ(deferred->Name(), "tone");
+  EXPECT_FALSE(deferred->IsLoaded());
+  EXPECT_DOUBLE_EQ(deferred->LengthSeconds(), 0.5);
+  EXPECT_TRUE(deferred->IsLoaded());
+  EXPECT_EQ(deferred->Frequency(), 16000);
+  EXPECT_TRUE(std::equal(eager->Data().begin(), eager->Data().end(), deferred->Data().begin(),
+                         deferred->Data().end()));
+
+  std::ofstream(folder_ / "bad.wav", std::ios::binary) << "RIFF not a sound";
+  LogCapture log;
+  const auto bad = AudioClip::LoadFileWhenUsed(folder_ / "bad.wav");
+  EXPECT_EQ(log.Count("bad.wav"), 0);
+  EXPECT_EQ(bad->Samples(), 0);
+  EXPECT_TRUE(bad->Data().empty());
+  EXPECT_TRUE(bad->IsLoaded());
+  EXPECT_EQ(log.Count("bad.wav"), 1);
 }
 
 TEST(AudioClipCreate, RejectsShapesThatDoNotFit) {

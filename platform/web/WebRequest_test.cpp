@@ -313,6 +313,28 @@ TEST_F(WebRequestTest, BudgetedPumpsDeliverEveryByteOnce) {
   EXPECT_TRUE(local.Text() == expected);
 }
 
+// A local file has nothing to wait for: however small the budget, it arrives in one pump,
+// into memory as into a file (the first start copies its package this way).
+TEST_F(WebRequestTest, LocalFilesArriveWholeInOnePump) {
+  constexpr std::size_t kSize = 3 << 20;
+  WriteFile(folder_ / "local.bin", Pattern(kSize));
+  Settings::Set("web.file_roots", folder_.string());
+  pump_.SetPumpBudgetMs(0.001);
+  const std::string url = "file://" + (folder_ / "local.bin").string();
+  WebRequest memory = WebRequest::Get(url);
+  WebRequest file = WebRequest::GetFile(url, {.path = folder_ / "copy.bin"});
+  memory.Send();
+  file.Send();
+  pump_.Pump();
+  ASSERT_TRUE(memory.IsDone());
+  ASSERT_TRUE(file.IsDone());
+  EXPECT_TRUE(memory.Succeeded()) << memory.Error();
+  EXPECT_TRUE(file.Succeeded()) << file.Error();
+  const std::string expected = Pattern(kSize);
+  EXPECT_TRUE(memory.Text() == expected);
+  EXPECT_TRUE(ReadFile(folder_ / "copy.bin") == expected);
+}
+
 TEST_F(WebRequestTest, FileDownloadWithoutChecksAppendsWhatArrives) {
   const std::string content = Pattern(1000);
   server_.ServeContent("/pkg.zip", content);

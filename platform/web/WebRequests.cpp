@@ -356,9 +356,10 @@ void WebRequests::PumpLocal() {
     WebTransfer& transfer = *local_[i];
     bool finished = transfer.local_remaining == 0;
     std::string failure;
-    bool first_chunk = true;
-    while (!finished && (first_chunk || std::chrono::steady_clock::now() < budget_->deadline)) {
-      first_chunk = false;
+    // A local file has nothing to wait for: read whole in one pump, not paced by the frame
+    // budget, which only delayed whoever waits for it (the first start's package copy took
+    // about a second of frames). Bodies kept in memory stay capped by their limit.
+    while (!finished) {
       const std::size_t want =
           static_cast<std::size_t>(std::min<std::uint64_t>(transfer.local_remaining, local_buffer_.size()));
       const std::size_t got = std::fread(local_buffer_.data(), 1, want, transfer.local_file);

@@ -18,7 +18,8 @@ namespace engine {
 
 enum class BodySink { kNone, kMemory, kFile };
 
-/// Main-thread time one Pump() may spend moving body bytes, shared by its transfers.
+/// Main-thread time one Pump() may spend moving network body bytes, shared by its transfers
+/// (local files are read whole).
 struct PumpBudget {
   std::chrono::steady_clock::time_point deadline;
   std::uint64_t epoch = 0;  ///< Counts pumps; a transfer's first chunk of each pump always goes through.
