@@ -10,8 +10,10 @@
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/ManualClock.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Wait.h"
+#include "platform/core/WallClock.h"
 #include "platform/core/World.h"
 #include "platform/web/FileUrl.h"
 #include "platform/web/Reachability.h"
@@ -311,6 +313,29 @@ TEST_F(WebRequestTest, BudgetedPumpsDeliverEveryByteOnce) {
   EXPECT_TRUE(ReadFile(folder_ / "net.bin") == expected);
   EXPECT_TRUE(memory.Text() == expected);
   EXPECT_TRUE(local.Text() == expected);
+}
+
+// A world's pump measures its budget on the world's clock: on a manual clock the same frames
+// deliver the same bytes however slow the machine (a recorded session replays frame for
+// frame), while a wall clock holds a big file back over several frames.
+TEST_F(WebRequestTest, AWorldsPumpSpendsItsBudgetOnTheWorldsClock) {
+  constexpr std::size_t kSize = 3 << 20;
+  WriteFile(folder_ / "local.bin", Pattern(kSize));
+  Settings::Set("web.file_roots", folder_.string());
+  Settings::Set("web.pump_budget_ms", "0.001");
+  const auto frames_to_read = [this](std::unique_ptr<Clock> clock) {
+    World world(std::move(clock));
+    WebRequests& pump = world.Service<WebRequests>();
+    WebRequest local = WebRequest::Get("file://" + (folder_ / "local.bin").string());
+    local.Send(pump);
+    int frames = 0;
+    for (; frames < 100000 && !local.IsDone(); ++frames) world.Step();
+    EXPECT_TRUE(local.Text() == Pattern(kSize));
+    return frames;
+  };
+  EXPECT_EQ(frames_to_read(std::make_unique<ManualClock>()), 1);
+  EXPECT_GT(frames_to_read(std::make_unique<WallClock>()), 1);
+  Settings::Unset("web.pump_budget_ms");
 }
 
 TEST_F(WebRequestTest, FileDownloadWithoutChecksAppendsWhatArrives) {
