@@ -307,9 +307,11 @@ INSTANTIATE_TEST_SUITE_P(
         // the next step, and nothing is reported.
         {"subject3_light_exam_wrong.txt", {"考试失败 0 分，请点击退出！"}, {}, -1},
         // The school bound, its mock exam: every light question answered with the lamps it asks
-        // for, then the road part driven clean from the vehicle start to the braked approach of
-        // the first crossing with judged lights.
-        {"subject3_mock_exam.txt", {"计分：100"}, {}, -1},
+        // for, then the road part driven clean through every item to the result screen.
+        {"subject3_mock_exam.txt",
+         {},
+         {"科目三考试", "车辆起步", "路口直行", "掉头项目", "路口左转", "终点停车", "再来一次"},
+         100},
         // The whole route practice as above, moved off without the left indicator: the vehicle
         // start's deductions stay on the result screen and in the upload.
         {"subject3_route_no_start_indicator.txt",

@@ -79,29 +79,13 @@ TEST_F(ScriptMaker, LightExamWrong) {
 }
 
 // The mock exam: every light question answered with the lamps it asks for, then the road part
-// driven clean up to the first crossing with judged lights. Its lights run on the scene's clock
-// from the start, and the light exam holds each judgement for seconds of real time, which a
-// replay does not keep frame for frame: past that point a replay would meet the lights in
-// another phase than the recording did.
+// driven clean through every item to the result screen.
 TEST_F(ScriptMaker, MockExam) {
   SessionPlayer player(SchoolOut());
   LampPanel lamps(player);
   ASSERT_NO_FATAL_FAILURE(OpenTheMockExam(player, lamps));
-  while (const auto question = lamps.NextQuestion()) {
-    std::printf("light: %s\n", question->content.c_str());
-    lamps.SwitchOn(question->lightTab);
-    lamps.AwaitJudgement();
-  }
-  ASSERT_FALSE(player.Shows(LightGroupPanel::kExamFailText));
-  // The driving panel lies under the light exam's from the start: the road part begins when
-  // the light exam's controls go, after its last judgement held for seconds of real time.
-  ASSERT_TRUE(player.WaitGone("近光", 30));
-  player.Advance(3.0);
-  RouteRun run;
-  run.up_to_the_lights = true;
-  DriveTheRoute(player, run);
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Shows("计分：100"));
+  ASSERT_NO_FATAL_FAILURE(AnswerTheLightExam(player, lamps));
+  DriveTheRoute(player, {});
   Save(player, "subject3_mock_exam.txt");
 }
 

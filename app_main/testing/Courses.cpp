@@ -167,7 +167,6 @@ void DriveTheRoute(SessionPlayer& player, RouteRun run) {
   // Straight through crossing E (brake trigger z 485, stop line 487): braked, on green.
   route.Go(inner, 22.0f, front_z_past(463.0f));
   route.SlowTo(inner, 16.0f);
-  if (run.up_to_the_lights) return;
   route.Go(inner, 16.0f, front_z_past(480.0f));
   route.WaitForGreen(0.0f, 487.0f);
   route.Go(inner, 20.0f, front_z_past(530.0f));
@@ -326,6 +325,19 @@ void OpenTheMockExam(SessionPlayer& player, LampPanel& lamps) {
   ASSERT_TRUE(player.WaitFor(LightGroupPanel::kOpeningText, 60));
   player.Advance(0.5);
   lamps.Press("Near");
+}
+
+void AnswerTheLightExam(SessionPlayer& player, LampPanel& lamps) {
+  while (const auto question = lamps.NextQuestion()) {
+    std::printf("light: %s\n", question->content.c_str());
+    lamps.SwitchOn(question->lightTab);
+    lamps.AwaitJudgement();
+  }
+  ASSERT_FALSE(player.Shows(LightGroupPanel::kExamFailText));
+  // The driving panel lies under the light exam's from the start: the road part begins when
+  // the light exam's controls go, after its last judgement.
+  ASSERT_TRUE(player.WaitGone("近光", 30));
+  player.Advance(3.0);
 }
 
 /// Moving off on the ramp without rolling back: the brake let go (the handbrake holds), first

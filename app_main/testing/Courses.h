@@ -28,12 +28,12 @@ void DriveTheExam(SessionPlayer& player, float hill_short);
 /// centre line), 25 km/h between items and slower in them, the indicator 3 s before each turn,
 /// lane change and stop.
 struct RouteRun {
-  /// Only as far as the braked approach to the first crossing with judged lights.
-  bool up_to_the_lights = false;
   /// The left indicator on before moving off.
   bool start_indicator = true;
 };
 void DriveTheRoute(SessionPlayer& player, RouteRun run);
 void OpenTheMockExam(SessionPlayer& player, LampPanel& lamps);
+/// Every light question answered with the lamps it asks for, up to the road part's start.
+void AnswerTheLightExam(SessionPlayer& player, LampPanel& lamps);
 
 }  // namespace scripttest
