@@ -318,6 +318,20 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          {"科目三练习", "车辆起步", "起步未开启左转向灯", "终点停车", "再来一次"},
          80},
+        // The whole route practice as above, the lane change made without the indicator (the
+        // lane line crossed without it, too) and the school zone passed at 35 km/h in fourth
+        // gear: every deduction listed.
+        {"subject3_route_lane_change_school_zone.txt",
+         {},
+         {"科目三练习", "车辆骑轧道路中心线 1次：-100", "变更车道未开启转向灯  -100",
+          "接近学校行驶中超过了3档  -100", "车速超过了30迈  -100", "终点停车", "再来一次"},
+         0},
+        // The whole route practice as above, straight on at crossing E on red: the whole-course
+        // traffic-light row.
+        {"subject3_route_red_light.txt",
+         {},
+         {"科目三练习", "不按交通信号灯通行 1次：-100", "路口直行", "终点停车", "再来一次"},
+         0},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();
