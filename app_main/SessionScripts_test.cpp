@@ -212,6 +212,11 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
     EXPECT_GT(scripttest::ScriptDriver::Kmh(), expected.min_kmh) << "the car moving";
   }
   const auto uploads = player.Uploads();
+  // A failed exam ends without a result screen and reports nothing.
+  if (Contains(visible, "考试失败")) {
+    EXPECT_TRUE(result.empty()) << ::testing::PrintToString(result);
+    EXPECT_TRUE(uploads.empty());
+  }
   if (expected.score < 0) {
     EXPECT_TRUE(uploads.empty());
     return;
@@ -235,6 +240,14 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
     }
   }
   EXPECT_EQ(std::max(0, 100 - deducted), expected.score) << ::testing::PrintToString(result);
+  if (!std::string_view(expected.script).starts_with("subject3_")) return;
+  // A Subject 3 result shows its score after the title, and the upload lists no deduction
+  // the screen does not.
+  ASSERT_GE(result.size(), 2u);
+  EXPECT_EQ(result[1], std::to_string(expected.score)) << ::testing::PrintToString(result);
+  for (const auto& deduction : Subject3Deductions(desc))
+    EXPECT_TRUE(Contains(result, deduction.first))
+        << deduction.first << " uploaded, not on the result screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(
