@@ -212,6 +212,11 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
     EXPECT_GT(scripttest::ScriptDriver::Kmh(), expected.min_kmh) << "the car moving";
   }
   const auto uploads = player.Uploads();
+  // A failed exam ends without a result screen and reports nothing.
+  if (Contains(visible, "考试失败")) {
+    EXPECT_TRUE(result.empty()) << ::testing::PrintToString(result);
+    EXPECT_TRUE(uploads.empty());
+  }
   if (expected.score < 0) {
     EXPECT_TRUE(uploads.empty());
     return;
@@ -235,6 +240,14 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
     }
   }
   EXPECT_EQ(std::max(0, 100 - deducted), expected.score) << ::testing::PrintToString(result);
+  if (!std::string_view(expected.script).starts_with("subject3_")) return;
+  // A Subject 3 result shows its score after the title, and the upload lists no deduction
+  // the screen does not.
+  ASSERT_GE(result.size(), 2u);
+  EXPECT_EQ(result[1], std::to_string(expected.score)) << ::testing::PrintToString(result);
+  for (const auto& deduction : Subject3Deductions(desc))
+    EXPECT_TRUE(Contains(result, deduction.first))
+        << deduction.first << " uploaded, not on the result screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,15 +320,31 @@ INSTANTIATE_TEST_SUITE_P(
         // the next step, and nothing is reported.
         {"subject3_light_exam_wrong.txt", {"考试失败 0 分，请点击退出！"}, {}, -1},
         // The school bound, its mock exam: every light question answered with the lamps it asks
-        // for, then the road part driven clean from the vehicle start to the braked approach of
-        // the first crossing with judged lights.
-        {"subject3_mock_exam.txt", {"计分：100"}, {}, -1},
+        // for, then the road part driven clean through every item to the result screen.
+        {"subject3_mock_exam.txt",
+         {},
+         {"科目三考试", "车辆起步", "路口直行", "掉头项目", "路口左转", "终点停车", "再来一次"},
+         100},
         // The whole route practice as above, moved off without the left indicator: the vehicle
         // start's deductions stay on the result screen and in the upload.
         {"subject3_route_no_start_indicator.txt",
          {},
          {"科目三练习", "车辆起步", "起步未开启左转向灯", "终点停车", "再来一次"},
          80},
+        // The whole route practice as above, the lane change made without the indicator (the
+        // lane line crossed without it, too) and the school zone passed at 35 km/h in fourth
+        // gear: every deduction listed.
+        {"subject3_route_lane_change_school_zone.txt",
+         {},
+         {"科目三练习", "车辆骑轧道路中心线 1次：-100", "变更车道未开启转向灯  -100",
+          "接近学校行驶中超过了3档  -100", "车速超过了30迈  -100", "终点停车", "再来一次"},
+         0},
+        // The whole route practice as above, straight on at crossing E on red: the whole-course
+        // traffic-light row.
+        {"subject3_route_red_light.txt",
+         {},
+         {"科目三练习", "不按交通信号灯通行 1次：-100", "路口直行", "终点停车", "再来一次"},
+         0},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();

@@ -61,6 +61,32 @@ TEST_F(ScriptMaker, RouteNoStartIndicator) {
   Save(player, "subject3_route_no_start_indicator.txt");
 }
 
+// The route practice as above, the lane change made without the indicator and the school zone
+// on the east road passed at 35 km/h in fourth gear (its limits: 30 km/h, third gear): every
+// deduction on the result screen and in the upload.
+TEST_F(ScriptMaker, RouteLaneChangeAndSchoolZone) {
+  SessionPlayer player(SchoolOut());
+  ReachHome(player, false);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
+  RouteRun run;
+  run.lane_change_indicator = false;
+  run.school_zone_kmh = 35.0f;
+  DriveTheRoute(player, run);
+  Save(player, "subject3_route_lane_change_school_zone.txt");
+}
+
+// The route practice as above, straight on at crossing E on red: the whole-course row of the
+// traffic lights on the result screen and in the upload.
+TEST_F(ScriptMaker, RouteRedLight) {
+  SessionPlayer player(SchoolOut());
+  ReachHome(player, false);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
+  RouteRun run;
+  run.run_the_red_light = true;
+  DriveTheRoute(player, run);
+  Save(player, "subject3_route_red_light.txt");
+}
+
 // The light exam with its first question answered with the clearance lamps where the low beam
 // was asked (or the other way round): the exam fails at the next step, nothing is uploaded.
 TEST_F(ScriptMaker, LightExamWrong) {
@@ -79,29 +105,13 @@ TEST_F(ScriptMaker, LightExamWrong) {
 }
 
 // The mock exam: every light question answered with the lamps it asks for, then the road part
-// driven clean up to the first crossing with judged lights. Its lights run on the scene's clock
-// from the start, and the light exam holds each judgement for seconds of real time, which a
-// replay does not keep frame for frame: past that point a replay would meet the lights in
-// another phase than the recording did.
+// driven clean through every item to the result screen.
 TEST_F(ScriptMaker, MockExam) {
   SessionPlayer player(SchoolOut());
   LampPanel lamps(player);
   ASSERT_NO_FATAL_FAILURE(OpenTheMockExam(player, lamps));
-  while (const auto question = lamps.NextQuestion()) {
-    std::printf("light: %s\n", question->content.c_str());
-    lamps.SwitchOn(question->lightTab);
-    lamps.AwaitJudgement();
-  }
-  ASSERT_FALSE(player.Shows(LightGroupPanel::kExamFailText));
-  // The driving panel lies under the light exam's from the start: the road part begins when
-  // the light exam's controls go, after its last judgement held for seconds of real time.
-  ASSERT_TRUE(player.WaitGone("近光", 30));
-  player.Advance(3.0);
-  RouteRun run;
-  run.up_to_the_lights = true;
-  DriveTheRoute(player, run);
-  player.Advance(1.0);
-  ASSERT_TRUE(player.Shows("计分：100"));
+  ASSERT_NO_FATAL_FAILURE(AnswerTheLightExam(player, lamps));
+  DriveTheRoute(player, {});
   Save(player, "subject3_mock_exam.txt");
 }
 

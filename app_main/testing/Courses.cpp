@@ -150,10 +150,10 @@ void DriveTheRoute(SessionPlayer& player, RouteRun run) {
   // Lane change (item z 240): left indicator before the item, over to the inner lane more
   // than 3 s into it (the item times the indicator from its start).
   route.Go(east_outer, 25.0f, front_z_past(222.0f));
-  driver.Indicator(true);
+  if (run.lane_change_indicator) driver.Indicator(true);
   const std::vector<Vector2> change_left{{0.0f, 200.0f}, {0.0f, 272.0f}, {-3.5f, 290.0f}, {-3.5f, 1000.0f}};
   route.Go(change_left, 20.0f, front_z_past(292.0f), 90.0f);
-  driver.IndicatorOff();
+  if (run.lane_change_indicator) driver.IndicatorOff();
   const std::vector<Vector2>& inner = change_left;
   // Crosswalk (brake trigger z 345): braked on the approach.
   route.Go(inner, 20.0f, front_z_past(325.0f));
@@ -167,9 +167,12 @@ void DriveTheRoute(SessionPlayer& player, RouteRun run) {
   // Straight through crossing E (brake trigger z 485, stop line 487): braked, on green.
   route.Go(inner, 22.0f, front_z_past(463.0f));
   route.SlowTo(inner, 16.0f);
-  if (run.up_to_the_lights) return;
   route.Go(inner, 16.0f, front_z_past(480.0f));
-  route.WaitForGreen(0.0f, 487.0f);
+  if (run.run_the_red_light) {
+    route.WaitForRed(0.0f, 487.0f);
+  } else {
+    route.WaitForGreen(0.0f, 487.0f);
+  }
   route.Go(inner, 20.0f, front_z_past(530.0f));
   // Back to the outer lane after the crossing: right indicator 3 s, then over.
   driver.Indicator(false);
@@ -177,10 +180,27 @@ void DriveTheRoute(SessionPlayer& player, RouteRun run) {
   route.Go(back_right, 20.0f, front_z_past(568.0f), 90.0f);
   driver.IndicatorOff();
   // School zone (brake trigger z 600): braked, horn.
-  route.Go(back_right, 22.0f, front_z_past(578.0f));
-  route.SlowTo(back_right, 16.0f);
-  driver.Horn(0.5);
-  route.Go(back_right, 15.0f, front_z_past(640.0f));
+  if (run.school_zone_kmh > 0.0f) {
+    // The car's third gear tops out near 25 km/h: fourth once inside the zone (the crossing
+    // behind judges the gear up to there), after the brake touched and the horn on its
+    // approach (z 570..600).
+    driver.ShiftTo(kThird);
+    route.Go(back_right, 25.0f, front_z_past(583.0f));
+    driver.PedalsOff();
+    driver.Brake(true);
+    player.Advance(0.3);
+    driver.Brake(false);
+    driver.Horn(0.5);
+    driver.ShiftTo(kThird + 1);
+    route.Go(back_right, run.school_zone_kmh, front_z_past(655.0f));
+    route.SlowTo(back_right, 18.0f);
+    driver.ShiftTo(kSecond);
+  } else {
+    route.Go(back_right, 22.0f, front_z_past(578.0f));
+    route.SlowTo(back_right, 16.0f);
+    driver.Horn(0.5);
+    route.Go(back_right, 15.0f, front_z_past(640.0f));
+  }
   // Meeting (item z 680, brake trigger 700): braked, horn, the right wheels close to the side
   // line (x 1.75) from 5 to 25 m into the item.
   const float keep_x = 1.45f - RouteDrive::WheelOffset();
@@ -326,6 +346,19 @@ void OpenTheMockExam(SessionPlayer& player, LampPanel& lamps) {
   ASSERT_TRUE(player.WaitFor(LightGroupPanel::kOpeningText, 60));
   player.Advance(0.5);
   lamps.Press("Near");
+}
+
+void AnswerTheLightExam(SessionPlayer& player, LampPanel& lamps) {
+  while (const auto question = lamps.NextQuestion()) {
+    std::printf("light: %s\n", question->content.c_str());
+    lamps.SwitchOn(question->lightTab);
+    lamps.AwaitJudgement();
+  }
+  ASSERT_FALSE(player.Shows(LightGroupPanel::kExamFailText));
+  // The driving panel lies under the light exam's from the start: the road part begins when
+  // the light exam's controls go, after its last judgement.
+  ASSERT_TRUE(player.WaitGone("近光", 30));
+  player.Advance(3.0);
 }
 
 /// Moving off on the ramp without rolling back: the brake let go (the handbrake holds), first

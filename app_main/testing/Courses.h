@@ -28,12 +28,19 @@ void DriveTheExam(SessionPlayer& player, float hill_short);
 /// centre line), 25 km/h between items and slower in them, the indicator 3 s before each turn,
 /// lane change and stop.
 struct RouteRun {
-  /// Only as far as the braked approach to the first crossing with judged lights.
-  bool up_to_the_lights = false;
   /// The left indicator on before moving off.
   bool start_indicator = true;
+  /// The left indicator on before the lane change.
+  bool lane_change_indicator = true;
+  /// Above 0: the school zone on the east road passed at this speed (km/h) in fourth gear, the
+  /// brake only touched on its approach.
+  float school_zone_kmh = 0.0f;
+  /// Straight on at crossing E on red: stopped at its line until the light is red, then over.
+  bool run_the_red_light = false;
 };
 void DriveTheRoute(SessionPlayer& player, RouteRun run);
 void OpenTheMockExam(SessionPlayer& player, LampPanel& lamps);
+/// Every light question answered with the lamps it asks for, up to the road part's start.
+void AnswerTheLightExam(SessionPlayer& player, LampPanel& lamps);
 
 }  // namespace scripttest

@@ -25,8 +25,8 @@ class LampPanel {
   /// Everything off, then the lamps of lamps switched on.
   void SwitchOn(const std::vector<LightTab>& lamps);
   /// Waits for the next answer window: the question asked in it, or none when the exam is over
-  /// (all answered or failed). The script waits for the question's text: the panel shows each
-  /// judgement for seconds of real time, which a replay does not keep frame for frame.
+  /// (all answered or failed). The script waits for the question's text, so that its presses
+  /// count from the question whatever came before.
   std::optional<LightData> NextQuestion();
   /// Waits for the answer window to close.
   void AwaitJudgement();

@@ -89,6 +89,15 @@ void RouteDrive::WaitForGreen(float x, float z) {
   MoveOff();
 }
 
+void RouteDrive::WaitForRed(float x, float z) {
+  const S3TrafficLight* light = LightNear(x, z);
+  ASSERT_NE(light, nullptr) << "no light near " << x << ", " << z;
+  Stop();
+  EXPECT_TRUE(driver_.Until(90.0, [light] { return light->IsRedLight(); }));
+  player_.Advance(1.0);
+  MoveOff();
+}
+
 void RouteDrive::Log() {
   int score = 100;
   std::string errors;

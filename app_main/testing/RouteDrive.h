@@ -34,6 +34,8 @@ class RouteDrive {
   void MoveOff();
   /// Waits standing until the light near (x, z) is green.
   void WaitForGreen(float x, float z);
+  /// Waits standing until the light near (x, z) is red, then moves off.
+  void WaitForRed(float x, float z);
   /// Prints where the car is, its speed, and the score and rows so far.
   void Log();
 

@@ -11,6 +11,7 @@ class ManualClock final : public Clock {
 
   double BeginFrame(double target_frame_s) override;
   [[nodiscard]] double Now() const override { return now_s_; }
+  [[nodiscard]] double Elapsed() const override { return now_s_; }
   void WaitForNextFrame(double) override {}
 
   /// Length of every following frame in seconds.

@@ -15,6 +15,10 @@ double WallClock::BeginFrame(double target_frame_s) {
   return delta;
 }
 
+double WallClock::Elapsed() const {
+  return std::chrono::duration<double>(Steady::now() - start_).count();
+}
+
 void WallClock::WaitForNextFrame(double target_frame_s) {
   if (!frame_start_ || target_frame_s <= 0.0) return;
   const auto next = *frame_start_ + std::chrono::duration_cast<Steady::duration>(

@@ -14,6 +14,7 @@ class WallClock final : public Clock {
 
   double BeginFrame(double target_frame_s) override;
   [[nodiscard]] double Now() const override { return now_s_; }
+  [[nodiscard]] double Elapsed() const override;
   void WaitForNextFrame(double target_frame_s) override;
 
  private:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -86,7 +87,7 @@ bool OverBudget(WebTransfer& transfer) {
     transfer.last_epoch = transfer.budget->epoch;
     return false;
   }
-  return std::chrono::steady_clock::now() >= transfer.budget->deadline;
+  return transfer.budget->Expired();
 }
 
 size_t OnBodyBytes(char* data, size_t size, size_t count, void* user) {
@@ -126,6 +127,9 @@ std::optional<std::uint64_t> OpenRangeStart(const WebHeaders& headers) {
 }  // namespace
 
 WebRequests::WebRequests() : budget_(std::make_unique<PumpBudget>()), standalone_(true) {
+  budget_->now = [start = std::chrono::steady_clock::now()] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
   SetPumpBudgetMs(Settings::GetFloat("web.pump_budget_ms", kDefaultBudgetMs));
   InitialiseCurlOnce();
   multi_ = curl_multi_init();
@@ -134,6 +138,8 @@ WebRequests::WebRequests() : budget_(std::make_unique<PumpBudget>()), standalone
 }
 
 WebRequests::WebRequests(World& world) : budget_(std::make_unique<PumpBudget>()) {
+  // The world outlives its services, and its clock with it.
+  budget_->now = [&clock = world.Times().GetClock()] { return clock.Elapsed(); };
   SetPumpBudgetMs(Settings::GetFloat("web.pump_budget_ms", kDefaultBudgetMs));
   InitialiseCurlOnce();
   multi_ = curl_multi_init();
@@ -319,8 +325,7 @@ void WebRequests::SetPumpBudgetMs(double milliseconds) {
 
 void WebRequests::Pump() {
   ++budget_->epoch;
-  budget_->deadline = std::chrono::steady_clock::now() +
-                      std::chrono::microseconds(static_cast<std::int64_t>(budget_ms_ * 1000.0));
+  budget_->deadline_s = budget_->now() + budget_ms_ / 1000.0;
   PumpNetwork();
   PumpLocal();
 }

@@ -3,9 +3,9 @@
 // Internal to platform/web: the state of one request shared by WebRequest (the owner) and
 // WebRequests (the pump that advances it).
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,11 @@ enum class BodySink { kNone, kMemory, kFile };
 /// Main-thread time one Pump() may spend moving network body bytes, shared by its transfers
 /// (local files are read whole).
 struct PumpBudget {
-  std::chrono::steady_clock::time_point deadline;
+  /// Real seconds read at the moment of the call: the world's clock for a world's pump (a
+  /// manual clock stands still within a frame, so the budget never runs out there).
+  std::function<double()> now;
+  double deadline_s = 0.0;
+  [[nodiscard]] bool Expired() const { return now() >= deadline_s; }
   std::uint64_t epoch = 0;  ///< Counts pumps; a transfer's first chunk of each pump always goes through.
 };
 
