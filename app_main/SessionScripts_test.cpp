@@ -325,6 +325,15 @@ INSTANTIATE_TEST_SUITE_P(
         // and the belt, the keys on the car (the wheel by the steering keys); clean to the
         // result screen.
         {"subject2_right_angle_desk_clean.txt", {}, {"直角转弯", "再来一次", "返回菜单"}, 100},
+        // A person at the window from the first start, one mouse pointer and the keys: signed
+        // in through the desktop host's sign-in form (name and password typed), the school
+        // bound through its code form, every card of the home menu opened and left, then the
+        // right-angle turn clean to its result screen; the upload is in the school service's
+        // database.
+        {"desk_person_at_the_window.txt",
+         {SessionPlayer::BoundSchoolName()},
+         {"直角转弯", "再来一次", "返回菜单"},
+         100},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();

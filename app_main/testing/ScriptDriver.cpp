@@ -115,7 +115,14 @@ void ScriptDriver::HoldKey(const char* name, bool down) {
   if (down != player_.KeyHeld(name)) player_.Key(name, down);
 }
 
+void ScriptDriver::LetGoOfTheWheel() {
+  HoldKey(kSteerLeftKey, false);
+  HoldKey(kSteerRightKey, false);
+  wheel_held_ = false;
+}
+
 void ScriptDriver::PressKey(const char* name, double seconds, double settle) {
+  LetGoOfTheWheel();
   HoldKey(name, true);
   player_.Advance(seconds);
   HoldKey(name, false);
@@ -145,6 +152,7 @@ void ScriptDriver::StartTheCar() {
 void ScriptDriver::Brake(bool down) {
   brake_held_ = down;
   if (Desk()) {
+    LetGoOfTheWheel();
     HoldKey(kBrakeKey, down);
   } else if (down) {
     player_.Down(CentreOf(*Panel().brake), kBrakeFinger);
@@ -157,6 +165,7 @@ void ScriptDriver::Brake(bool down) {
 void ScriptDriver::ClutchDown() {
   clutch_grabbed_ = false;
   if (Desk()) {
+    LetGoOfTheWheel();
     HoldKey(kClutchBiteKey, false);
     HoldKey(kClutchDownKey, true);
     // The key pushes the pedal down its whole track in 0.2 s.
@@ -252,9 +261,7 @@ void ScriptDriver::SteerStep(float angle) {
 void ScriptDriver::ReleaseWheel() {
   if (Desk()) {
     if (!Holding(kSteerLeftKey) && !Holding(kSteerRightKey)) return;
-    HoldKey(kSteerLeftKey, false);
-    HoldKey(kSteerRightKey, false);
-    wheel_held_ = false;
+    LetGoOfTheWheel();
     player_.Advance(kFrame);
     return;
   }
@@ -280,6 +287,7 @@ bool ScriptDriver::DriveTo(float x, float z, float reach, double seconds, const 
 }
 
 bool ScriptDriver::Until(double seconds, const std::function<bool()>& done) {
+  if (Desk()) LetGoOfTheWheel();
   const int frames = static_cast<int>(seconds / kFrame);
   for (int frame = 0; frame < frames; ++frame) {
     if (done()) return true;
@@ -505,6 +513,7 @@ void ScriptDriver::DeskSteerStep(float angle) {
 }
 
 void ScriptDriver::DeskClutchUp(double seconds) {
+  LetGoOfTheWheel();
   if (seconds >= 1.0) {
     // Moving off: held at the bite point for half the time, then eased up by the key's release.
     HoldKey(kClutchBiteKey, true);

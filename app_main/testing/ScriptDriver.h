@@ -105,6 +105,10 @@ class ScriptDriver {
   [[nodiscard]] bool Desk() const;
   /// A key held (true) or let go by its script name; a line only when that changes.
   void HoldKey(const char* name, bool down);
+  /// The steering keys let go (no frame passes): a held key turns the wheel on, so every desk
+  /// gesture but SteerStep lets go of them first (the wheel returns, where a finger would keep
+  /// it where it is).
+  void LetGoOfTheWheel();
   [[nodiscard]] bool Holding(const char* name) const;
   /// A key pressed for seconds, then let go, then settle seconds more.
   void PressKey(const char* name, double seconds, double settle);
