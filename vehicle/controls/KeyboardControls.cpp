@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -163,12 +164,27 @@ void KeyboardControls::Update() {
     Lift(kTap);
     tap_pending_ = false;
   }
-  Hold(kFlash, Held(input, Action::Flash), Own(kFlashControl));
-  if (Owner().GetComponent<InputMapping>() != nullptr) {
-    Hold(kPedalThrottle, Held(input, Action::Throttle), Named(InputMapping::ThrottleKey));
-    Hold(kPedalBrake, Held(input, Action::Brake), Named(InputMapping::BrakeKey));
-    Hold(kHorn, Held(input, Action::Horn), Named(InputMapping::HornKey));
-    Hold(kEngine, Held(input, Action::EngineKey), Named(InputMapping::StartEngineKey));
+  const bool driving = Owner().GetComponent<InputMapping>() != nullptr;
+  struct KeyHold {
+    Finger finger;
+    bool held;
+    const engine::Component* control;
+  };
+  std::vector<KeyHold> holds{{kFlash, Held(input, Action::Flash), Own(kFlashControl)}};
+  if (driving) {
+    holds.push_back({kPedalThrottle, Held(input, Action::Throttle), Named(InputMapping::ThrottleKey)});
+    holds.push_back({kPedalBrake, Held(input, Action::Brake), Named(InputMapping::BrakeKey)});
+    holds.push_back({kHorn, Held(input, Action::Horn), Named(InputMapping::HornKey)});
+    holds.push_back({kEngine, Held(input, Action::EngineKey), Named(InputMapping::StartEngineKey)});
+  }
+  // Let-gos before presses, as fingers lifted and put down in one frame: a pedal let go ends
+  // the clutch motion a pedal press starts, so the brake let go as the throttle is pressed
+  // must not stop the throttle's clutch release halfway.
+  for (const KeyHold& hold : holds)
+    if (!hold.held) Hold(hold.finger, false, hold.control);
+  for (const KeyHold& hold : holds)
+    if (hold.held) Hold(hold.finger, true, hold.control);
+  if (driving) {
     Steer(input);
     Clutch(input);
   }
