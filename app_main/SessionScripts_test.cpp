@@ -334,6 +334,12 @@ INSTANTIATE_TEST_SUITE_P(
          {SessionPlayer::BoundSchoolName()},
          {"直角转弯", "再来一次", "返回菜单"},
          100},
+        // The whole route practice at a desk: the pedals, clutch, gears, indicators, horn and
+        // wheel by the keys, through every item to the result screen, clean.
+        {"subject3_route_desk_whole.txt",
+         {},
+         {"科目三练习", "车辆起步", "变更车道", "掉头项目", "路口左转", "靠边停车", "终点停车", "再来一次"},
+         100},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();
