@@ -170,7 +170,9 @@ void KeyboardControls::Update() {
     bool held;
     const engine::Component* control;
   };
-  std::vector<KeyHold> holds{{kFlash, Held(input, Action::Flash), Own(kFlashControl)}};
+  // The flash control is looked up by name only when its key changes.
+  const bool flash = Held(input, Action::Flash);
+  std::vector<KeyHold> holds{{kFlash, flash, flash != fingers_[kFlash].down ? Own(kFlashControl) : nullptr}};
   if (driving) {
     holds.push_back({kPedalThrottle, Held(input, Action::Throttle), Named(InputMapping::ThrottleKey)});
     holds.push_back({kPedalBrake, Held(input, Action::Brake), Named(InputMapping::BrakeKey)});
