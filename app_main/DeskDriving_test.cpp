@@ -273,4 +273,29 @@ TEST_F(DeskDriving, KeysWorkTheControlsBesideTheMouse) {
       << "the wheel returning, at " << wheel.input_angle;
 }
 
+// The brake key let go in the frame the throttle key goes down: the throttle's automatic
+// clutch release runs on (the brake's own let-go must not stop it halfway).
+TEST_F(DeskDriving, TheThrottleKeyReleasesTheClutchAsTheBrakeKeyIsLetGo) {
+  ASSERT_NO_FATAL_FAILURE(EnterRightAngle(false));
+  ActualCombatPanel& panel = ScriptDriver::Panel();
+  FastenTheBelt();
+  desk_->Click(Desk::CentreOf(*panel.engineTran0), 1.2);
+  desk_->Key(SDLK_c, true);
+  player_->Advance(0.5);
+  desk_->Hold(SDLK_r, 0.1);  // first gear
+  desk_->Hold(SDLK_SPACE, 0.1);
+  desk_->Key(SDLK_c, false);
+  ASSERT_TRUE(MovesOff(8.0));
+  ASSERT_LT(panel.clutch->value, 0.01f);
+  desk_->Key(SDLK_s, true);  // the brake presses the clutch by itself
+  player_->Advance(0.1);
+  ASSERT_GT(panel.clutch->value, 0.0f);
+  desk_->Key(SDLK_s, false);
+  desk_->Key(SDLK_w, true);
+  ScriptDriver driver(*player_);
+  EXPECT_TRUE(driver.Until(3.0, [&panel] { return panel.clutch->value < 0.01f; }))
+      << "the clutch stopped at " << panel.clutch->value;
+  desk_->Key(SDLK_w, false);
+}
+
 }  // namespace

@@ -58,16 +58,18 @@ TEST(InputScript, ParsesEveryActionAndWritesItBack) {
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->Write(), script->Write());
   // One mouse pointer and the keys.
-  const auto desk =
-      InputScript::Parse("# at a desk\nmode desk\nt=0.1 key W down\nt=0.2 key Space up\n", error);
+  const auto desk = InputScript::Parse(
+      "# at a desk\nmode desk\nt=0.1 key W down\nt=0.2 key Space up\nt=0.3 type \"a b-c\"\n", error);
   ASSERT_TRUE(desk) << error;
   EXPECT_TRUE(desk->desk);
-  ASSERT_EQ(desk->lines.size(), 2u);
+  ASSERT_EQ(desk->lines.size(), 3u);
   EXPECT_EQ(desk->lines[0].kind, ScriptLine::Kind::Key);
   EXPECT_TRUE(desk->lines[0].key_down);
   EXPECT_EQ(InputScript::KeyNamed(desk->lines[1].text), engine::KeyCode::Space);
   EXPECT_FALSE(desk->lines[1].key_down);
-  EXPECT_EQ(desk->Write(), "mode desk\nt=0.100 key W down\nt=0.200 key Space up\n");
+  EXPECT_EQ(desk->lines[2].kind, ScriptLine::Kind::Type);
+  EXPECT_EQ(desk->lines[2].text, "a b-c");
+  EXPECT_EQ(desk->Write(), "mode desk\nt=0.100 key W down\nt=0.200 key Space up\nt=0.300 type \"a b-c\"\n");
   // A recorder injects positions as they will read back, bit for bit.
   for (const float x : {900.5f, 1234.567f, -0.04f, 333.35f}) {
     ScriptLine line;
@@ -100,6 +102,9 @@ TEST(InputScript, RejectsMalformedLinesWithTheirNumber) {
       {"t=1 host\n", "line 1: host without a message"},
       {"t=1 key F1 down\n", "line 1: expected a key name and down or up"},
       {"t=1 key W\n", "line 1: expected a key name and down or up"},
+      {"t=1 type learner\n", "line 1: type needs a non-empty quoted text"},
+      {"t=1 type \"\"\n", "line 1: type needs a non-empty quoted text"},
+      {"t=1 type \"a\"b\"\n", "line 1: type needs a non-empty quoted text"},
       {"t=1 up\nmode desk\n", "line 2: \"mode desk\" is the only mode, on the first line"},
       {"mode touch\n", "line 1: \"mode desk\" is the only mode, on the first line"},
       {"mode desk\nt=1 down#1 1 2\n", "line 2: a desk script has one pointer, the mouse"},
@@ -345,6 +350,25 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          {"科目三练习", "不按交通信号灯通行 1次：-100", "路口直行", "终点停车", "再来一次"},
          0},
+        // The right-angle turn at a desk, one mouse pointer and the keys: the mouse on the menu
+        // and the belt, the keys on the car (the wheel by the steering keys); clean to the
+        // result screen.
+        {"subject2_right_angle_desk_clean.txt", {}, {"直角转弯", "再来一次", "返回菜单"}, 100},
+        // A person at the window from the first start, one mouse pointer and the keys: signed
+        // in through the desktop host's sign-in form (name and password typed), the school
+        // bound through its code form, every card of the home menu opened and left, then the
+        // right-angle turn clean to its result screen; the upload is in the school service's
+        // database.
+        {"desk_person_at_the_window.txt",
+         {SessionPlayer::BoundSchoolName()},
+         {"直角转弯", "再来一次", "返回菜单"},
+         100},
+        // The whole route practice at a desk: the pedals, clutch, gears, indicators, horn and
+        // wheel by the keys, through every item to the result screen, clean.
+        {"subject3_route_desk_whole.txt",
+         {},
+         {"科目三练习", "车辆起步", "变更车道", "掉头项目", "路口左转", "靠边停车", "终点停车", "再来一次"},
+         100},
     }),
     [](const ::testing::TestParamInfo<Expected>& param_info) {
       std::string name = fs::path(param_info.param.script).stem().string();

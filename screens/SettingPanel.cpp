@@ -218,7 +218,8 @@ void SettingPanel::BuildTemplate(engine::SceneObject& root) {
                                                 "自动转向灯", nullptr, false);
   panel.defaultAllButton =
       &HudWidgets::PushButton(controls, "DefaultAllButton", {0.0f, -300.0f}, {300.0f, 80.0f}, "恢复默认");
-  HudWidgets::Label(controls, "KeyList", KeyboardControls::KeyList(), {0.0f, -90.0f}, {1200.0f, 320.0f}, 20);
+  // The key list fills the space between the switches and the default button.
+  HudWidgets::Label(controls, "KeyList", KeyboardControls::KeyList(), {0.0f, -78.0f}, {1200.0f, 356.0f}, 19);
 
   // The explanation slides between two markers; its parent shades the screen behind it.
   engine::RectTransform& shade =

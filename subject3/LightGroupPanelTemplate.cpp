@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "subject3/LightGroupPanel.h"
 #include "subject3/LightHint.h"
+#include "vehicle/controls/KeyboardControls.h"
 
 namespace {
 
@@ -109,4 +110,6 @@ void LightGroupPanelTemplate::Build(engine::SceneObject& root) {
       &HudWidgets::Label(box.GetRectTransform(), "CountdownText", "", {}, {90.0f, 80.0f}));
   hint.countdown = engine::Ref<engine::SceneObject>(&box.Owner());
   box.Owner().SetActive(false);
+  // The lamp and indicator keys press this panel's controls.
+  root.AddComponent<KeyboardControls>();
 }

@@ -64,6 +64,8 @@ std::string_view KindWord(ScriptLine::Kind kind) {
       return "key";
     case ScriptLine::Kind::Gone:
       return "gone";
+    case ScriptLine::Kind::Type:
+      return "type";
   }
   return "?";
 }
@@ -78,6 +80,19 @@ bool ParseKey(std::string_view rest, ScriptLine& line, std::string& why) {
   }
   line.text = std::string(name);
   line.key_down = state == "down";
+  return true;
+}
+
+/// A quoted text of a type line: not empty, without a quote inside.
+bool ParseType(std::string_view rest, ScriptLine& line, std::string& why) {
+  line.kind = ScriptLine::Kind::Type;
+  rest = Trim(rest);
+  if (rest.size() < 3 || rest.front() != '"' || rest.back() != '"' ||
+      rest.substr(1, rest.size() - 2).find('"') != std::string_view::npos) {
+    why = "type needs a non-empty quoted text";
+    return false;
+  }
+  line.text = std::string(rest.substr(1, rest.size() - 2));
   return true;
 }
 
@@ -97,6 +112,7 @@ bool ParseAction(std::string_view rest, ScriptLine& line, std::string& why) {
   }
   line.pointer = pointer;
   if (word == "key") return ParseKey(rest, line, why);
+  if (word == "type") return ParseType(rest, line, why);
   if (word == "host") {
     line.kind = ScriptLine::Kind::Host;
     line.text = std::string(Trim(rest));
@@ -235,11 +251,12 @@ std::optional<engine::KeyCode> InputScript::KeyNamed(std::string_view name) {
   using engine::KeyCode;
   if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
     return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (name[0] - 'A'));
-  const std::pair<std::string_view, KeyCode> named[] = {{"Space", KeyCode::Space},
-                                                        {"Up", KeyCode::UpArrow},
-                                                        {"Down", KeyCode::DownArrow},
-                                                        {"Left", KeyCode::LeftArrow},
-                                                        {"Right", KeyCode::RightArrow}};
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
+  const std::pair<std::string_view, KeyCode> named[] = {
+      {"Space", KeyCode::Space},    {"Up", KeyCode::UpArrow},       {"Down", KeyCode::DownArrow},
+      {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow}, {"Backspace", KeyCode::Backspace},
+      {"Return", KeyCode::Return}};
   for (const auto& [word, key] : named) {
     if (word == name) return key;
   }
@@ -258,6 +275,7 @@ std::string InputScript::Write() const {
     if (line.pointer != 0) out << '#' << line.pointer;
     if (line.kind == ScriptLine::Kind::Host) out << ' ' << line.text;
     if (line.kind == ScriptLine::Kind::Key) out << ' ' << line.text << (line.key_down ? " down" : " up");
+    if (line.kind == ScriptLine::Kind::Type) out << " \"" << line.text << '"';
     const bool positioned = line.kind == ScriptLine::Kind::Down || line.kind == ScriptLine::Kind::Move ||
                             (line.kind == ScriptLine::Kind::Up && line.has_position);
     if (positioned) out << ' ' << FormatNumber(line.x, "%.1f") << ' ' << FormatNumber(line.y, "%.1f");

@@ -18,14 +18,16 @@ namespace scripttest {
 ///   t=0.50 host 2,u,t,0      a host message arrives
 ///   t=3.00 end               the script ends here (its last frame)
 ///   wait "开始考试" 20        waits, up to 20 s, until a visible text contains the quote
-///   t=2.00 key W down        a key goes down (A-Z, Space, Up, Down, Left, Right); "up" lifts it
+///   t=2.00 key W down        a key goes down (A-Z, 0-9, Space, Up, Down, Left, Right,
+///                            Backspace, Return); "up" lifts it
 ///   mode desk                first line only: one mouse pointer (pointer 0) and the keyboard
 ///   gone "近光" 20            waits, up to 20 s, until no visible text contains the quote
+///   t=0.50 type "learner"    the quoted text is typed on the keyboard (into the focused field)
 /// Positions are pixels of the UI's reference resolution (1920 x 1080) from the top-left
 /// corner, as on a screenshot of the window. Times are seconds since the script's start or
 /// since its last wait (or gone) ended, whichever is later; they never decrease between two waits.
 struct ScriptLine {
-  enum class Kind { Down, Move, Up, Host, End, Wait, Gone, Key };
+  enum class Kind { Down, Move, Up, Host, End, Wait, Gone, Key, Type };
 
   Kind kind = Kind::Move;
   double time_s = 0.0;
@@ -34,7 +36,7 @@ struct ScriptLine {
   float y = 0.0f;
   /// Up only: false when the line gave no position.
   bool has_position = true;
-  /// Host: the message; Wait and Gone: the text waited for.
+  /// Host: the message; Wait and Gone: the text waited for; Type: the text typed.
   std::string text;
   /// Wait and Gone only.
   double timeout_s = 10.0;

@@ -15,6 +15,7 @@
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/InputMapping.h"
 #include "vehicle/controls/GearsControl.h"
+#include "vehicle/controls/KeyboardControls.h"
 #include "vehicle/controls/LightHandle.h"
 #include "vehicle/controls/PedalControl.h"
 #include "vehicle/controls/SliderControl.h"
@@ -27,6 +28,24 @@ namespace {
 
 constexpr double kFrame = SessionPlayer::kFrameS;
 constexpr float kPi = engine::Mathf::kPi;
+
+// The desk's keys by their script names, as vehicle/controls/KeyboardControls binds them.
+constexpr const char* kThrottleKey = "W";
+constexpr const char* kBrakeKey = "S";
+constexpr const char* kSteerLeftKey = "A";
+constexpr const char* kSteerRightKey = "D";
+constexpr const char* kClutchDownKey = "C";
+constexpr const char* kClutchBiteKey = "X";
+constexpr const char* kGearUpKey = "R";
+constexpr const char* kGearDownKey = "F";
+constexpr const char* kHandbrakeKey = "Space";
+constexpr const char* kEngineKey = "K";
+constexpr const char* kLeftIndicatorKey = "Q";
+constexpr const char* kRightIndicatorKey = "E";
+constexpr const char* kIndicatorOffKey = "Z";
+constexpr const char* kHornKey = "H";
+/// Degrees within which a steering key is let go of the wheel near its wanted angle.
+constexpr float kDeskSteerBand = 4.0f;
 
 /// Signed heading error to a point (dx, dz) from the car's front, degrees, positive when it
 /// lies to the right.
@@ -84,6 +103,32 @@ void ScriptDriver::Tap(const engine::Vector2& at) {
   player_.Up(kTapFinger);
 }
 
+bool ScriptDriver::Desk() const {
+  return player_.Desk();
+}
+
+bool ScriptDriver::Holding(const char* name) const {
+  return player_.KeyHeld(name);
+}
+
+void ScriptDriver::HoldKey(const char* name, bool down) {
+  if (down != player_.KeyHeld(name)) player_.Key(name, down);
+}
+
+void ScriptDriver::LetGoOfTheWheel() {
+  HoldKey(kSteerLeftKey, false);
+  HoldKey(kSteerRightKey, false);
+  wheel_held_ = false;
+}
+
+void ScriptDriver::PressKey(const char* name, double seconds, double settle) {
+  LetGoOfTheWheel();
+  HoldKey(name, true);
+  player_.Advance(seconds);
+  HoldKey(name, false);
+  player_.Advance(settle);
+}
+
 void ScriptDriver::StartTheCar() {
   ActualCombatPanel& panel = Panel();
   // The belt button's attention spot meets the lesson prompt box's top edge, which takes the
@@ -94,6 +139,10 @@ void ScriptDriver::StartTheCar() {
   player_.Advance(2.0);
   Brake(true);
   player_.Advance(3.0);
+  if (Desk()) {
+    PressKey(kEngineKey, 1.5, 3.0);
+    return;
+  }
   player_.Down(SessionPlayer::CentreOf(*panel.engineTran0), kTapFinger);
   player_.Advance(1.5);
   player_.Up(kTapFinger);
@@ -102,7 +151,10 @@ void ScriptDriver::StartTheCar() {
 
 void ScriptDriver::Brake(bool down) {
   brake_held_ = down;
-  if (down) {
+  if (Desk()) {
+    LetGoOfTheWheel();
+    HoldKey(kBrakeKey, down);
+  } else if (down) {
     player_.Down(CentreOf(*Panel().brake), kBrakeFinger);
   } else {
     player_.Up(kBrakeFinger);
@@ -112,6 +164,14 @@ void ScriptDriver::Brake(bool down) {
 
 void ScriptDriver::ClutchDown() {
   clutch_grabbed_ = false;
+  if (Desk()) {
+    LetGoOfTheWheel();
+    HoldKey(kClutchBiteKey, false);
+    HoldKey(kClutchDownKey, true);
+    // The key pushes the pedal down its whole track in 0.2 s.
+    player_.Advance(0.3);
+    return;
+  }
   const SliderControl& clutch = *Panel().clutch;
   clutch_at_ = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
   player_.Down(clutch_at_, kClutchFinger);
@@ -124,6 +184,10 @@ void ScriptDriver::ClutchDown() {
 
 void ScriptDriver::ClutchUp(double seconds) {
   clutch_grabbed_ = false;
+  if (Desk()) {
+    DeskClutchUp(seconds);
+    return;
+  }
   const SliderControl& clutch = *Panel().clutch;
   const engine::Vector2 handle = SessionPlayer::CentreOf(*clutch.m_SliderHandle);
   const float travel = clutch.m_MaxHeight - clutch.m_MinHeight;
@@ -139,22 +203,44 @@ void ScriptDriver::ClutchUp(double seconds) {
 }
 
 void ScriptDriver::Gear(int index) {
+  if (Desk()) {
+    // One slot a press, up or down the stick, each once the stick has stopped travelling (a
+    // press meanwhile is dropped).
+    for (int press = 0; press < 8 && Stick().GetGears() != index; ++press) {
+      Until(3.0, [] { return !Stick().Travelling(); });
+      PressKey(Stick().GetGears() < index ? kGearUpKey : kGearDownKey, 0.1, 0.1);
+    }
+    player_.Advance(0.5);
+    return;
+  }
   Tap(CentreOf(*Stick().GetButton()[static_cast<std::size_t>(index)]));
   player_.Advance(0.5);
 }
 
 void ScriptDriver::ToggleHandbrake() {
+  if (Desk()) {
+    PressKey(kHandbrakeKey, 0.1, 0.2);
+    return;
+  }
   Tap(CentreOf(*Panel().handbrake));
   player_.Advance(0.2);
 }
 
 void ScriptDriver::Indicator(bool left) {
+  if (Desk()) {
+    PressKey(left ? kLeftIndicatorKey : kRightIndicatorKey, 0.1, 0.2);
+    return;
+  }
   const LightHandle& stalk = *Panel().lightHandle;
   Tap(CentreOf(left ? *stalk.m_LeftLightBtn : *stalk.m_RightLightBtn));
   player_.Advance(0.2);
 }
 
 void ScriptDriver::SteerStep(float angle) {
+  if (Desk()) {
+    DeskSteerStep(angle);
+    return;
+  }
   const SteerControl& wheel = *Panel().steerControl;
   const engine::Vector2 centre{wheel.center_position.x, wheel.center_position.y};
   if (!wheel_held_) {
@@ -173,6 +259,12 @@ void ScriptDriver::SteerStep(float angle) {
 }
 
 void ScriptDriver::ReleaseWheel() {
+  if (Desk()) {
+    if (!Holding(kSteerLeftKey) && !Holding(kSteerRightKey)) return;
+    LetGoOfTheWheel();
+    player_.Advance(kFrame);
+    return;
+  }
   if (!wheel_held_) return;
   player_.Up(kWheelFinger);
   wheel_held_ = false;
@@ -195,6 +287,7 @@ bool ScriptDriver::DriveTo(float x, float z, float reach, double seconds, const 
 }
 
 bool ScriptDriver::Until(double seconds, const std::function<bool()>& done) {
+  if (Desk()) LetGoOfTheWheel();
   const int frames = static_cast<int>(seconds / kFrame);
   for (int frame = 0; frame < frames; ++frame) {
     if (done()) return true;
@@ -204,12 +297,20 @@ bool ScriptDriver::Until(double seconds, const std::function<bool()>& done) {
 }
 
 void ScriptDriver::ClutchRegrabUp(double seconds) {
+  if (Desk()) {
+    DeskClutchUp(seconds);
+    return;
+  }
   player_.Up(kClutchFinger);
   player_.Down(SessionPlayer::CentreOf(*Panel().clutch->m_SliderHandle), kClutchFinger);
   ClutchUp(seconds);
 }
 
 void ScriptDriver::ClutchToTheFloor() {
+  if (Desk()) {
+    ClutchDown();
+    return;
+  }
   clutch_grabbed_ = false;
   const SliderControl& clutch = *Panel().clutch;
   player_.Up(kClutchFinger);
@@ -223,13 +324,27 @@ void ScriptDriver::ClutchToTheFloor() {
 }
 
 void ScriptDriver::StopTheEngine() {
-  player_.Down(SessionPlayer::CentreOf(*Panel().engineTran0), kTapFinger);
+  if (Desk()) {
+    HoldKey(kEngineKey, true);
+  } else {
+    player_.Down(SessionPlayer::CentreOf(*Panel().engineTran0), kTapFinger);
+  }
   Until(3.0, [] { return !CarStateInfo::Instance->StateEngine(); });
-  player_.Up(kTapFinger);
+  if (Desk()) {
+    HoldKey(kEngineKey, false);
+  } else {
+    player_.Up(kTapFinger);
+  }
   player_.Advance(0.5);
 }
 
 void ScriptDriver::Throttle(bool down) {
+  if (Desk()) {
+    // The keys held are the player's: another driver may have pressed this one.
+    HoldKey(kThrottleKey, down);
+    throttle_held_ = down;
+    return;
+  }
   if (throttle_held_ == down) return;
   throttle_held_ = down;
   if (down) {
@@ -245,6 +360,10 @@ void ScriptDriver::Throttle(bool down) {
 }
 
 void ScriptDriver::Horn(double seconds) {
+  if (Desk()) {
+    PressKey(kHornKey, seconds, kFrame);
+    return;
+  }
   const engine::RectTransform* horn = NamedControl(Panel(), InputMapping::HornKey);
   if (horn == nullptr) return;
   player_.Down(SessionPlayer::CentreOf(*horn), kHornFinger);
@@ -262,11 +381,14 @@ void ScriptDriver::ShiftTo(int index, double clutch_s) {
 
 void ScriptDriver::KeepSpeed(float kmh) {
   const float v = Kmh();
+  if (Desk()) brake_held_ = Holding(kBrakeKey);
   const bool brake = kmh <= 0.0f ? v > 0.0f || brake_held_ : v > kmh + 3.0f;
   Throttle(!brake && v < kmh - 0.5f);
   if (brake != brake_held_) {
     brake_held_ = brake;
-    if (brake) {
+    if (Desk()) {
+      HoldKey(kBrakeKey, brake);
+    } else if (brake) {
       player_.Down(CentreOf(*Panel().brake), kBrakeFinger);
     } else {
       player_.Up(kBrakeFinger);
@@ -276,9 +398,18 @@ void ScriptDriver::KeepSpeed(float kmh) {
 
 void ScriptDriver::PedalsOff() {
   Throttle(false);
+  if (Desk()) {
+    HoldKey(kBrakeKey, false);
+    brake_held_ = false;
+    return;
+  }
   if (brake_held_) {
     brake_held_ = false;
-    player_.Up(kBrakeFinger);
+    if (Desk()) {
+      HoldKey(kBrakeKey, false);
+    } else {
+      player_.Up(kBrakeFinger);
+    }
   }
 }
 
@@ -311,7 +442,7 @@ bool ScriptDriver::FollowLane(const std::vector<engine::Vector2>& path, float km
     // of a long drive kept small.
     const float wheel = std::clamp(error * 15.0f, -max_wheel, max_wheel);
     const SteerControl& control = *Panel().steerControl;
-    if (wheel_held_ && std::fabs(wheel - control.input_angle) < 2.0f) {
+    if (!Desk() && wheel_held_ && std::fabs(wheel - control.input_angle) < 2.0f) {
       player_.Advance(kFrame);
     } else {
       SteerStep(wheel);
@@ -322,11 +453,22 @@ bool ScriptDriver::FollowLane(const std::vector<engine::Vector2>& path, float km
 }
 
 void ScriptDriver::IndicatorOff() {
+  if (Desk()) {
+    PressKey(kIndicatorOffKey, 0.1, 0.2);
+    return;
+  }
   Tap(CentreOf(*Panel().lightHandle->m_ResetLightBtn));
   player_.Advance(0.2);
 }
 
 void ScriptDriver::ClutchHold(float fraction) {
+  if (Desk()) {
+    // The keys hold the pedal on the floor or at the bite point only.
+    const bool floor = fraction > (1.0f + KeyboardControls::kBiteFraction) * 0.5f;
+    HoldKey(floor ? kClutchDownKey : kClutchBiteKey, true);
+    HoldKey(floor ? kClutchBiteKey : kClutchDownKey, false);
+    return;
+  }
   const SliderControl& clutch = *Panel().clutch;
   const float travel = clutch.m_MaxHeight - clutch.m_MinHeight;
   if (!clutch_grabbed_) {
@@ -341,6 +483,52 @@ void ScriptDriver::ClutchHold(float fraction) {
   clutch_held_at_ = fraction;
   // Script y grows downwards, the pedal goes down as the handle goes up.
   player_.Move(clutch_grab_ - engine::Vector2(0.0f, (fraction - clutch_grab_at_) * travel), kClutchFinger);
+}
+
+void ScriptDriver::DeskSteerStep(float angle) {
+  const SteerControl& wheel = *Panel().steerControl;
+  const float at = wheel.input_angle;
+  const float error = angle - at;
+  // A key turns the wheel at a steady rate; let go, the wheel returns to straight ahead by a
+  // share of its angle each frame, quicker than the key from far out.
+  const float key_step = KeyboardControls::kSteerDegreesPerSecond * static_cast<float>(kFrame);
+  const float return_step = std::fabs(at) * SteerControl::kTurnRate * static_cast<float>(kFrame);
+  const int toward = error > 0.0f ? 1 : -1;
+  int turn = 0;  // -1 left, 1 right
+  if (std::fabs(angle) >= SteerControl::kMaxAngle - kDeskSteerBand) {
+    turn = angle > 0.0f ? 1 : -1;  // toward a full lock the key stays held
+  } else if (std::fabs(error) > kDeskSteerBand) {
+    const bool back_toward_straight = error * at < 0.0f;
+    const bool let_go = back_toward_straight && (return_step > key_step || std::fabs(angle) < kDeskSteerBand);
+    turn = let_go ? 0 : toward;
+  } else if (std::fabs(angle) >= kDeskSteerBand) {
+    // Near the wanted angle: a key still turning toward it goes on, else the wheel is let go
+    // until it has come back a band short of it.
+    if (Holding(toward > 0 ? kSteerRightKey : kSteerLeftKey)) turn = toward;
+  }
+  HoldKey(kSteerRightKey, turn > 0);
+  HoldKey(kSteerLeftKey, turn < 0);
+  wheel_held_ = turn != 0;
+  player_.Advance(kFrame);
+}
+
+void ScriptDriver::DeskClutchUp(double seconds) {
+  LetGoOfTheWheel();
+  if (seconds >= 1.0) {
+    // Moving off: held at the bite point for half the time, then eased up by the key's release.
+    HoldKey(kClutchBiteKey, true);
+    HoldKey(kClutchDownKey, false);
+    player_.Advance(seconds * 0.5);
+  }
+  HoldKey(kClutchDownKey, false);
+  HoldKey(kClutchBiteKey, false);
+  AwaitClutchUp(KeyboardControls::kClutchUpSeconds + 1.0);
+}
+
+void ScriptDriver::AwaitClutchUp(double seconds) {
+  const SliderControl& clutch = *Panel().clutch;
+  Until(seconds, [&clutch] { return clutch.value <= 0.0f; });
+  player_.Advance(kFrame);
 }
 
 float ScriptDriver::Kmh() {

@@ -4,6 +4,11 @@
 // way a learner's fingers do (a tap on the belt, the brake held, the clutch slider pushed and
 // eased, the gear stick's slots, a finger turning the wheel by its rim), steering closed-loop
 // on the car's state. Every gesture goes through SessionPlayer, so it lands in its recording.
+// When the player is at a desk (SessionPlayer::Desk) the same gestures are made with the keys
+// the keyboard binds (vehicle/controls/KeyboardControls) and taps with the one mouse pointer:
+// the pedals, clutch, gears, handbrake, indicators, horn and engine key by their keys, and the
+// wheel turned by the steering keys until it is near the wanted angle (it returns when they are
+// let go), so the course drivers drive at a desk unchanged.
 
 #include <functional>
 #include <vector>
@@ -97,6 +102,20 @@ class ScriptDriver {
 
  private:
   void Tap(const engine::Vector2& at);
+  [[nodiscard]] bool Desk() const;
+  /// A key held (true) or let go by its script name; a line only when that changes.
+  void HoldKey(const char* name, bool down);
+  /// The steering keys let go (no frame passes): a held key turns the wheel on, so every desk
+  /// gesture but SteerStep lets go of them first (the wheel returns, where a finger would keep
+  /// it where it is).
+  void LetGoOfTheWheel();
+  [[nodiscard]] bool Holding(const char* name) const;
+  /// A key pressed for seconds, then let go, then settle seconds more.
+  void PressKey(const char* name, double seconds, double settle);
+  void DeskSteerStep(float angle);
+  void DeskClutchUp(double seconds);
+  /// Steps frames until the clutch is all the way up (at most seconds).
+  void AwaitClutchUp(double seconds);
 
   SessionPlayer& player_;
   engine::Vector2 clutch_at_;

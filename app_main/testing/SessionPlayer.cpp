@@ -6,6 +6,7 @@
 
 #include "app/framework/ChannelMain.h"
 #include "app/framework/FrameworkTestScene.h"
+#include "app/startup/ApplicationScenes.h"
 #include "hud/SettlementPanel.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/CanvasScaler.h"
@@ -149,6 +150,9 @@ void SessionPlayer::Inject(const ScriptLine& line) {
     case ScriptLine::Kind::Host:
       Host().InjectLine(line.text);
       break;
+    case ScriptLine::Kind::Type:
+      input.Type(line.text);
+      break;
     case ScriptLine::Kind::End:
     case ScriptLine::Kind::Wait:
     case ScriptLine::Kind::Gone:
@@ -172,7 +176,11 @@ void SessionPlayer::Inject(const ScriptLine& line) {
 
 bool SessionPlayer::Play(const InputScript& script, std::string& error) {
   anchor_ = frame_;
-  desk_ = script.desk;
+  if (script.desk) {
+    SitAtTheDesk();
+  } else {
+    desk_ = false;
+  }
   for (const ScriptLine& line : script.lines) {
     if (line.kind == ScriptLine::Kind::Wait || line.kind == ScriptLine::Kind::Gone) {
       if (::testing::AssertionResult shown = StepWait(line); !shown) {
@@ -261,11 +269,31 @@ void SessionPlayer::Key(const std::string& name, bool down) {
   line.text = name;
   line.key_down = down;
   Record(line);
+  const auto held = std::find(keys_held_.begin(), keys_held_.end(), name);
+  if (down && held == keys_held_.end()) keys_held_.push_back(name);
+  if (!down && held != keys_held_.end()) keys_held_.erase(held);
+}
+
+bool SessionPlayer::KeyHeld(std::string_view name) const {
+  return std::find(keys_held_.begin(), keys_held_.end(), name) != keys_held_.end();
 }
 
 void SessionPlayer::UseDesk() {
-  desk_ = true;
+  SitAtTheDesk();
   recorded_.desk = true;
+}
+
+void SessionPlayer::SitAtTheDesk() {
+  if (!desk_host_) InstallDesktopHost(GetWorld());
+  desk_host_ = true;
+  desk_ = true;
+}
+
+void SessionPlayer::Type(const std::string& text) {
+  ScriptLine line;
+  line.kind = ScriptLine::Kind::Type;
+  line.text = text;
+  Record(line);
 }
 
 void SessionPlayer::SendHost(const std::string& message) {

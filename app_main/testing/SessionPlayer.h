@@ -73,8 +73,15 @@ class SessionPlayer : public screenstest::ScreensScene {
   void SendHost(const std::string& message);
   /// A key (by its script name) pressed or released.
   void Key(const std::string& name, bool down);
-  /// From now on pointer 0 is the mouse, and the recording is a desk script.
+  /// Whether the key named name is held by the recording.
+  [[nodiscard]] bool KeyHeld(std::string_view name) const;
+  /// From now on pointer 0 is the mouse, the desktop host's forms stand in for the phone's
+  /// host application, and the recording is a desk script.
   void UseDesk();
+  /// Whether the player is at a desk (UseDesk, or playing a desk script).
+  [[nodiscard]] bool Desk() const { return desk_; }
+  /// Text typed on the keyboard (into the focused field).
+  void Type(const std::string& text);
   /// Steps the frames of seconds (at least one frame).
   void Advance(double seconds);
   /// Steps (in real time, for web replies) until a visible text contains part; a failure
@@ -106,6 +113,8 @@ class SessionPlayer : public screenstest::ScreensScene {
   bool TapWhere(const std::function<bool(const std::string&)>& matches);
 
   void StartSchoolService(const std::filesystem::path& school_out);
+  /// Pointer 0 becomes the mouse and the desktop host is installed (once).
+  void SitAtTheDesk();
 
   std::unique_ptr<school::SchoolDatabase> school_db_;
   std::unique_ptr<school::SchoolService> school_;
@@ -116,6 +125,9 @@ class SessionPlayer : public screenstest::ScreensScene {
   InputScript recorded_;
   /// Pointer 0 is the mouse.
   bool desk_ = false;
+  bool desk_host_ = false;
+  /// Keys held by the recording, by script name.
+  std::vector<std::string> keys_held_;
 };
 
 }  // namespace scripttest

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -23,7 +24,7 @@
 using engine::KeyCode;
 using Action = KeyboardControls::Action;
 
-const std::array<KeyboardControls::Binding, 18> KeyboardControls::kBindings = {{
+const std::array<KeyboardControls::Binding, 26> KeyboardControls::kBindings = {{
     {KeyCode::W, Action::Throttle, "W", "油门（按住）"},
     {KeyCode::UpArrow, Action::Throttle, "", ""},
     {KeyCode::S, Action::Brake, "S", "刹车（按住）"},
@@ -42,6 +43,15 @@ const std::array<KeyboardControls::Binding, 18> KeyboardControls::kBindings = {{
     {KeyCode::E, Action::IndicatorRight, "", ""},
     {KeyCode::Z, Action::IndicatorOff, "", ""},
     {KeyCode::H, Action::Horn, "H", "喇叭（按住）"},
+    {KeyCode::Alpha1, Action::LampsOff, "1 - 8",
+     "灯光：关闭 / 示宽 / 近光 / 远光 / 闪灯（按住）/ 复位 / 雾灯 / 双闪"},
+    {KeyCode::Alpha2, Action::Clearance, "", ""},
+    {KeyCode::Alpha3, Action::LowBeam, "", ""},
+    {KeyCode::Alpha4, Action::HighBeam, "", ""},
+    {KeyCode::Alpha5, Action::Flash, "", ""},
+    {KeyCode::Alpha6, Action::BeamReset, "", ""},
+    {KeyCode::Alpha7, Action::FogLamps, "", ""},
+    {KeyCode::Alpha8, Action::Hazard, "", ""},
 }};
 
 std::string KeyboardControls::KeyList() {
@@ -76,12 +86,30 @@ bool Shown(const engine::Component* control) {
 
 }  // namespace
 
-engine::Component* KeyboardControls::Named(std::string_view key) {
-  InputMapping* table = InputMapping::Instance.Get();
+/// The lamp controls the tap keys press, by their object names on the light panel.
+constexpr std::pair<Action, const char*> kLampTaps[] = {{Action::LampsOff, "OffLighting"},
+                                                        {Action::Clearance, "Range"},
+                                                        {Action::LowBeam, "Near"},
+                                                        {Action::HighBeam, "Distant"},
+                                                        {Action::BeamReset, "ResNear"},
+                                                        {Action::FogLamps, "PointerFog"},
+                                                        {Action::Hazard, "LightWarn"},
+                                                        {Action::IndicatorLeft, "LightLeft"},
+                                                        {Action::IndicatorRight, "LightRight"},
+                                                        {Action::IndicatorOff, "LightRes"}};
+constexpr const char* kFlashControl = "Swap";
+
+engine::Component* KeyboardControls::Named(std::string_view key) const {
+  const InputMapping* table = Owner().GetComponent<InputMapping>();
   return table != nullptr ? table->GetControl(key) : nullptr;
 }
 
-engine::Component* KeyboardControls::ShownStick() {
+const engine::Component* KeyboardControls::Own(std::string_view name) const {
+  const engine::Transform* found = GetTransform().FindDescendant(name);
+  return found != nullptr && Shown(found) ? found : nullptr;
+}
+
+engine::Component* KeyboardControls::ShownStick() const {
   if (InputMapping::autoClutch) {
     DrivingPanelLink* panel = DrivingPanelLink::Current();
     return panel != nullptr ? panel->AutoLever() : nullptr;
@@ -136,13 +164,41 @@ void KeyboardControls::Update() {
     Lift(kTap);
     tap_pending_ = false;
   }
-  Hold(kPedalThrottle, Held(input, Action::Throttle), Named(InputMapping::ThrottleKey));
-  Hold(kPedalBrake, Held(input, Action::Brake), Named(InputMapping::BrakeKey));
-  Hold(kHorn, Held(input, Action::Horn), Named(InputMapping::HornKey));
-  Hold(kEngine, Held(input, Action::EngineKey), Named(InputMapping::StartEngineKey));
-  Steer(input);
-  Clutch(input);
+  const bool driving = Owner().GetComponent<InputMapping>() != nullptr;
+  struct KeyHold {
+    Finger finger;
+    bool held;
+    const engine::Component* control;
+  };
+  // The flash control is looked up by name only when its key changes.
+  const bool flash = Held(input, Action::Flash);
+  std::vector<KeyHold> holds{{kFlash, flash, flash != fingers_[kFlash].down ? Own(kFlashControl) : nullptr}};
+  if (driving) {
+    holds.push_back({kPedalThrottle, Held(input, Action::Throttle), Named(InputMapping::ThrottleKey)});
+    holds.push_back({kPedalBrake, Held(input, Action::Brake), Named(InputMapping::BrakeKey)});
+    holds.push_back({kHorn, Held(input, Action::Horn), Named(InputMapping::HornKey)});
+    holds.push_back({kEngine, Held(input, Action::EngineKey), Named(InputMapping::StartEngineKey)});
+  }
+  // Let-gos before presses, as fingers lifted and put down in one frame: a pedal let go ends
+  // the clutch motion a pedal press starts, so the brake let go as the throttle is pressed
+  // must not stop the throttle's clutch release halfway.
+  for (const KeyHold& hold : holds)
+    if (!hold.held) Hold(hold.finger, false, hold.control);
+  for (const KeyHold& hold : holds)
+    if (hold.held) Hold(hold.finger, true, hold.control);
+  if (driving) {
+    Steer(input);
+    Clutch(input);
+  }
   Taps(input);
+}
+
+const engine::Component* KeyboardControls::LampTapTarget(const engine::Input& input) const {
+  for (const auto& [action, name] : kLampTaps) {
+    if (!Pressed(input, action)) continue;
+    if (const engine::Component* control = Own(name)) return control;
+  }
+  return nullptr;
 }
 
 void KeyboardControls::OnDisable() {
@@ -226,28 +282,31 @@ void KeyboardControls::Clutch(const engine::Input& input) {
 
 void KeyboardControls::Taps(const engine::Input& input) {
   if (fingers_[kTap].down) return;
-  const engine::Component* target = nullptr;
-  DrivingPanelLink* panel = DrivingPanelLink::Current();
-  if (Pressed(input, Action::GearUp) || Pressed(input, Action::GearDown)) {
-    if (const auto* stick = dynamic_cast<const GearsControl*>(ShownStick())) {
-      const int next = stick->GetGears() + (Pressed(input, Action::GearUp) ? 1 : -1);
-      if (next >= 0 && static_cast<std::size_t>(next) < stick->GetButton().size())
-        target = stick->GetButton()[static_cast<std::size_t>(next)].Get();
-    }
-  } else if (Pressed(input, Action::Handbrake)) {
-    if (panel != nullptr) target = panel->HandbrakeToggle();
-  } else if (Pressed(input, Action::IndicatorLeft) || Pressed(input, Action::IndicatorRight) ||
-             Pressed(input, Action::IndicatorOff)) {
-    const LightHandle* stalk = panel != nullptr ? panel->TurnLightHandle() : nullptr;
-    if (stalk != nullptr) {
-      target = Pressed(input, Action::IndicatorLeft)    ? stalk->m_LeftLightBtn.Get()
-               : Pressed(input, Action::IndicatorRight) ? stalk->m_RightLightBtn.Get()
-                                                        : stalk->m_ResetLightBtn.Get();
-    }
-  }
+  const engine::Component* target = LampTapTarget(input);
+  // The driving panel's controls only from the keys on its own input table's panel.
+  if (target == nullptr && Owner().GetComponent<InputMapping>() != nullptr) target = DrivingTapTarget(input);
   engine::Vector2 at;
   if (Shown(target) && CentreOf(target, at)) {
     Press(kTap, at);
     tap_pending_ = true;
   }
+}
+
+const engine::Component* KeyboardControls::DrivingTapTarget(const engine::Input& input) const {
+  DrivingPanelLink* panel = DrivingPanelLink::Current();
+  if (panel == nullptr) return nullptr;
+  if (Pressed(input, Action::GearUp) || Pressed(input, Action::GearDown)) {
+    const auto* stick = dynamic_cast<const GearsControl*>(ShownStick());
+    if (stick == nullptr) return nullptr;
+    const int next = stick->GetGears() + (Pressed(input, Action::GearUp) ? 1 : -1);
+    if (next < 0 || static_cast<std::size_t>(next) >= stick->GetButton().size()) return nullptr;
+    return stick->GetButton()[static_cast<std::size_t>(next)].Get();
+  }
+  if (Pressed(input, Action::Handbrake)) return panel->HandbrakeToggle();
+  const LightHandle* stalk = panel->TurnLightHandle();
+  if (stalk == nullptr) return nullptr;
+  if (Pressed(input, Action::IndicatorLeft)) return stalk->m_LeftLightBtn.Get();
+  if (Pressed(input, Action::IndicatorRight)) return stalk->m_RightLightBtn.Get();
+  if (Pressed(input, Action::IndicatorOff)) return stalk->m_ResetLightBtn.Get();
+  return nullptr;
 }

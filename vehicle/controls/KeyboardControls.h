@@ -20,7 +20,10 @@ class RectTransform;
 /// engine key); the steering keys turn the wheel by its rim while held and let go of it on
 /// release; the clutch keys push the pedal to the floor or hold it at the bite point and, once
 /// released, ease it up as a foot would; the other keys tap their control. Several keys work at
-/// once and beside the mouse. Lives on the driving panel beside its input table.
+/// once and beside the mouse. The lamp keys work the lamp controls (light knob and stalk) of
+/// the panel it lives on, by their names; the driving keys work the controls of the input
+/// table on its panel. Lives on the driving panel beside its input table, and on the light
+/// panel (lamps and indicators only).
 class KeyboardControls : public engine::Behaviour {
  public:
   /// What a key does.
@@ -39,6 +42,14 @@ class KeyboardControls : public engine::Behaviour {
     IndicatorRight,
     IndicatorOff,
     Horn,
+    LampsOff,
+    Clearance,
+    LowBeam,
+    HighBeam,
+    Flash,
+    BeamReset,
+    FogLamps,
+    Hazard,
   };
   struct Binding {
     engine::KeyCode key;
@@ -49,7 +60,7 @@ class KeyboardControls : public engine::Behaviour {
     const char* what;
   };
   /// Every key, in the order the settings screen lists them.
-  static const std::array<Binding, 18> kBindings;
+  static const std::array<Binding, 26> kBindings;
 
   /// The keys and what they do, a line each, under a heading line.
   [[nodiscard]] static std::string KeyList();
@@ -74,7 +85,7 @@ class KeyboardControls : public engine::Behaviour {
   void OnDisable() override;
 
  private:
-  enum Finger { kPedalThrottle, kPedalBrake, kWheel, kClutch, kTap, kHorn, kEngine, kFingers };
+  enum Finger { kPedalThrottle, kPedalBrake, kWheel, kClutch, kTap, kHorn, kEngine, kFlash, kFingers };
   struct FingerState {
     bool down = false;
     engine::Vector2 at;
@@ -89,8 +100,15 @@ class KeyboardControls : public engine::Behaviour {
   void Steer(const engine::Input& input);
   void Clutch(const engine::Input& input);
   void Taps(const engine::Input& input);
-  [[nodiscard]] static engine::Component* Named(std::string_view key);
-  [[nodiscard]] static engine::Component* ShownStick();
+  /// The lamp or indicator control the tap keys pressed this frame ask for on this panel;
+  /// null when none.
+  [[nodiscard]] const engine::Component* LampTapTarget(const engine::Input& input) const;
+  /// The driving panel's control the tap keys pressed this frame ask for; null when none.
+  [[nodiscard]] const engine::Component* DrivingTapTarget(const engine::Input& input) const;
+  /// This panel's control named name when shown; null otherwise.
+  [[nodiscard]] const engine::Component* Own(std::string_view name) const;
+  [[nodiscard]] engine::Component* Named(std::string_view key) const;
+  [[nodiscard]] engine::Component* ShownStick() const;
 
   std::array<FingerState, kFingers> fingers_{};
   /// The steering finger's angle around the wheel's centre, degrees.
