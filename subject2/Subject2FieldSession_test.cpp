@@ -276,7 +276,7 @@ TEST_P(ReverseForward, DrivingForwardAfterAStopIsJudgedByWhetherTheTyresAreInThe
   ASSERT_TRUE(DriveUntil(
       scene, 15.0f, [&] { return runtime.waiting_car_move && std::fabs(CarZ() - 5.0f) < 0.3f; }, errors))
       << "put back at the start mark";
-  EXPECT_EQ(runtime.step_index, -1) << "the subject starts over when the learner drives off";
+  EXPECT_EQ(runtime.step_index, 0) << "the field is driven again from its first step";
   EXPECT_FALSE(CarStateInfo::Instance->StateEngine());
 }
 
@@ -600,8 +600,8 @@ TEST_F(HillPractice, DrivingOffWithTheHandbrakeOnFailsOnce) {
 
   scene.ClutchTo(0.0f, 0.5f);
   EXPECT_TRUE(DriveUntil(
-      scene, 20.0f, [&] { return CarZ() < -8.0f; }, errors))
-      << "the car back at the field's mark";
+      scene, 20.0f, [&] { return CarZ() < -8.0f && runtime.step_index == 0; }, errors))
+      << "the car back at the field's mark, the field's first step to drive";
   DriveUntil(
       scene, 1.0f, [] { return false; }, errors);
   EXPECT_EQ(Names(), std::vector<std::string>{"车辆起步不松手刹"});

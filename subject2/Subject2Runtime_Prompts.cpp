@@ -300,6 +300,14 @@ engine::Routine Subject2Runtime::ResetToBegin(engine::Wait wait) {
         if (teaching_completed) return;
         waiting_car_move = driving_stopped = true;
         state_error_reset = start_reset_pending_ = false;
+        // The learner drives the field again from its first step, moving off first: judged as
+        // standing while it is driven in, a bay would pass before the car stops in it.
+        driving_start_checked = false;
+        if (!IsExam() && !steps.empty()) {
+          step_index = 0;
+          step = steps.front();
+          InitStep(step);
+        }
         // Back at the start the learner tries again; the deductions made so far still count.
         ResetCockpitKeepingRecord();
         last_engine_on = EngineOn();
