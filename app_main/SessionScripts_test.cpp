@@ -296,6 +296,28 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          {"距离停车线大于30厘米", "扣 10分", "再来一次", "返回菜单"},
          90},
+        // The school bound; side parking driven clean: past the bay, backed into it to the
+        // right, out over the end line.
+        {"subject2_side_parking_clean.txt", {}, {"侧方停车", "再来一次", "返回菜单"}, 100},
+        // The school bound; the hill start driven clean: stopped with the front on the line,
+        // the handbrake pulled, moved off without rolling back, on over the top.
+        {"subject2_hill_start_clean.txt", {}, {"坡道起步", "再来一次", "返回菜单"}, 100},
+        // The curve driven clean on the S's centre line.
+        {"subject2_curve_clean.txt", {}, {"曲线行驶", "再来一次", "返回菜单"}, 100},
+        // The hill stop 60 cm short of the line, outside the judged window: the step fails with
+        // the whole score and the car is put back; the second attempt on the line is clean.
+        // The failure keeps its row.
+        {"subject2_hill_stop_outside.txt",
+         {"计分：0"},
+         {"坡道起步", "坡道起步完成失败", "扣 100分", "再来一次"},
+         0},
+        // The school bound; reverse parking backed off with the handbrake still on: its points
+        // go and the car is put back at the start mark; the engine started again, the second
+        // attempt is clean. The mistake keeps its row and its points.
+        {"subject2_reverse_parking_back_to_start.txt",
+         {"计分：90"},
+         {"倒车入库", "车辆起步不松手刹", "扣 10分", "再来一次"},
+         90},
         // The whole route practice driven clean through every item, in its order, to the
         // result screen.
         {"subject3_route_whole.txt",

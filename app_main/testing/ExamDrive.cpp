@@ -21,7 +21,8 @@ void ExamDrive::Watch() {
   std::string state = "no session";
   if (runtime != nullptr) {
     state = (runtime->step ? runtime->step->name : std::string("-")) +
-            (runtime->waiting_field ? " (waiting)" : "") + " score " + std::to_string(runtime->user_score);
+            (runtime->waiting_field ? " (waiting)" : "") + " step " + std::to_string(runtime->step_index) +
+            (runtime->waiting_speak ? " speaking" : "") + " score " + std::to_string(runtime->user_score);
   }
   for (const ErrorScore& e : Common::SummaryPanel::Instance().errorScores)
     state += " [" + e.error + " -" + std::to_string(e.score) + "]";

@@ -168,12 +168,16 @@ std::string CarWhere() {
   return "car at x " + std::to_string(at.x) + " z " + std::to_string(at.z);
 }
 
-/// From the first start, the school bound, into its reverse parking practice, the car started.
-void EnterReverseParking(SessionPlayer& player) {
+/// From the first start, the school bound, into the practice of its card, the car started.
+void EnterBoundPractice(SessionPlayer& player, const std::string& card) {
   ReachHome(player, false);
-  BindTheSchool(player);
-  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目二", {"倒车入库", "开始练习"}, "计分：100"));
+  ASSERT_NO_FATAL_FAILURE(BindTheSchool(player));
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目二", {card, "开始练习"}, "计分：100"));
   ScriptDriver(player).StartTheCar();
+}
+
+void EnterReverseParking(SessionPlayer& player) {
+  EnterBoundPractice(player, "倒车入库");
 }
 
 float CarZ() {

@@ -32,6 +32,9 @@ void OpenSession(SessionPlayer& player, const std::string& first, std::initializ
                  const std::string& ready);
 void EnterSubject2Practice(SessionPlayer& player, const std::string& card);
 void BindTheSchool(SessionPlayer& player);
+/// From the first start, the school bound (its package brings every Subject 2 card), into
+/// the practice of card, the car started.
+void EnterBoundPractice(SessionPlayer& player, const std::string& card);
 void EnterReverseParking(SessionPlayer& player);
 /// The recording written as name into $DF_RECORD_SCRIPTS.
 void Save(const SessionPlayer& player, const std::string& name);
