@@ -406,7 +406,7 @@ void TurnRightAtTheCorner(ExamDrive& drive) {
 }
 
 std::vector<Vector2> TheCurve() {
-  return Path({{{160.0f, -12.0f}, {160.0f, 0.0f}},
+  return Join({{{160.0f, -12.0f}, {160.0f, 0.0f}},
                WideArc(169.0f, 0.0f, 9.0f, 180.0f, 90.0f),
                WideArc(169.0f, 18.0f, 9.0f, 270.0f, 360.0f),
                {{178.0f, 40.0f}}});
@@ -443,7 +443,7 @@ void DriveTheExam(SessionPlayer& player, float hill_short) {
   ASSERT_NO_FATAL_FAILURE(ReverseIntoTheBay(exam));
   exam.Off(kFirst);
   // Round to the side parking road (x 40.5), heading +z from below its entry line.
-  const std::vector<Vector2> to_side = Path({{{0.0f, 0.0f}, {0.0f, 14.0f}},
+  const std::vector<Vector2> to_side = Join({{{0.0f, 0.0f}, {0.0f, 14.0f}},
                                              Arc(8.0f, 14.0f, 8.0f, 180.0f, 90.0f),
                                              {{20.0f, 22.0f}},
                                              Arc(20.0f, 14.0f, 8.0f, 90.0f, 0.0f),
@@ -460,7 +460,7 @@ void DriveTheExam(SessionPlayer& player, float hill_short) {
   ASSERT_NO_FATAL_FAILURE(ParkBesideTheRoad(exam));
   exam.Off(kFirst);
   // Out of the bay, round to the hill's road (x 79.8) heading +z.
-  const std::vector<Vector2> to_hill = Path({{{43.0f, 3.0f}, {40.5f, 9.0f}, {40.0f, 16.0f}},
+  const std::vector<Vector2> to_hill = Join({{{43.0f, 3.0f}, {40.5f, 9.0f}, {40.0f, 16.0f}},
                                              Arc(48.0f, 16.0f, 8.0f, 180.0f, 90.0f),
                                              {{62.0f, 24.0f}},
                                              Arc(62.0f, 16.0f, 8.0f, 90.0f, 0.0f),
@@ -471,7 +471,7 @@ void DriveTheExam(SessionPlayer& player, float hill_short) {
   // Hill start: up the ramp, stopped with the front on the line (z 4), the handbrake pulled;
   // the clutch at its bite with the throttle, the handbrake let off, on over the top.
   ASSERT_NO_FATAL_FAILURE(StopOnTheHill(exam, to_hill, hill_short));
-  const std::vector<Vector2> to_angle = Path({{{79.8f, 0.0f}, {79.8f, 36.0f}},
+  const std::vector<Vector2> to_angle = Join({{{79.8f, 0.0f}, {79.8f, 36.0f}},
                                               Arc(87.8f, 36.0f, 8.0f, 180.0f, 90.0f),
                                               {{96.0f, 44.0f}},
                                               Arc(96.0f, 36.0f, 8.0f, 90.0f, 0.0f),
@@ -486,7 +486,7 @@ void DriveTheExam(SessionPlayer& player, float hill_short) {
   // Right-angle turn as in practice, then round to the curve's road (x 160) heading +z.
   const auto done = [] { return ExamRuntime() != nullptr && ExamRuntime()->waiting_field; };
   ASSERT_NO_FATAL_FAILURE(TurnRightAtTheCorner(exam));
-  const std::vector<Vector2> to_curve = Path({{{124.0f, 9.25f}, {140.0f, 9.25f}},
+  const std::vector<Vector2> to_curve = Join({{{124.0f, 9.25f}, {140.0f, 9.25f}},
                                               Arc(140.0f, 1.25f, 8.0f, 90.0f, 0.0f),
                                               {{148.0f, -22.0f}},
                                               Arc(154.0f, -22.0f, 6.0f, 180.0f, 360.0f),

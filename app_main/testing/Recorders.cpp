@@ -258,15 +258,6 @@ engine::Vector3 RearAxle() {
   return (car.RLWPoint() + car.RRWPoint()) * 0.5f;
 }
 
-/// Join without the repeated point where one part starts at the last one's end: a segment of
-/// no length would hold the lane follower on it.
-std::vector<Vector2> Path(std::initializer_list<std::vector<Vector2>> parts) {
-  std::vector<Vector2> path;
-  for (const Vector2& point : Join(parts))
-    if (path.empty() || (point - path.back()).Magnitude() > 0.1f) path.push_back(point);
-  return path;
-}
-
 /// An arc for the front to follow that bulges outwards by up to half a metre in its middle:
 /// the rear wheels run inside the front's track, so they keep off the inner edge.
 std::vector<Vector2> WideArc(float cx, float cz, float r, float a0, float a1) {

@@ -67,7 +67,6 @@ void StopThenDriveOut(SessionPlayer& player, ScriptDriver& driver, float stop_z)
 // ---- paths on the ground (x, z) ----
 [[nodiscard]] std::vector<engine::Vector2> Arc(float cx, float cz, float r, float a0, float a1);
 [[nodiscard]] std::vector<engine::Vector2> Join(std::initializer_list<std::vector<engine::Vector2>> parts);
-[[nodiscard]] std::vector<engine::Vector2> Path(std::initializer_list<std::vector<engine::Vector2>> parts);
 [[nodiscard]] std::vector<engine::Vector2> WideArc(float cx, float cz, float r, float a0, float a1);
 
 }  // namespace scripttest
