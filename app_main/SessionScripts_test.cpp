@@ -129,6 +129,8 @@ struct Expected {
   int score = -1;
   /// The car's least speed at the end (km/h); 0 when it is not checked.
   float min_kmh = 0.0f;
+  /// Voice prompts the session must have played (each contained in one spoken text).
+  std::vector<std::string> spoken = {};
 };
 
 bool Contains(const std::vector<std::string>& texts, const std::string& part) {
@@ -209,6 +211,9 @@ TEST_P(ShippedScript, EndsWhereItWasRecorded) {
   const std::vector<std::string> visible = player.VisibleTexts();
   for (const std::string& text : expected.shown)
     EXPECT_TRUE(Contains(visible, text)) << text << " not in " << ::testing::PrintToString(visible);
+  for (const std::string& prompt : expected.spoken)
+    EXPECT_TRUE(Contains(player.Spoken(), prompt))
+        << prompt << " not spoken in " << ::testing::PrintToString(player.Spoken());
   const std::vector<std::string> result = player.ResultTexts();
   EXPECT_EQ(result.empty(), expected.rows.empty()) << ::testing::PrintToString(result);
   for (const std::string& row : expected.rows)
@@ -314,6 +319,32 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          {"距离停车线大于30厘米", "扣 10分", "再来一次", "返回菜单"},
          90},
+        // The school bound; side parking driven clean: past the bay, backed into it to the
+        // right, out over the end line.
+        {"subject2_side_parking_clean.txt", {}, {"侧方停车", "再来一次", "返回菜单"}, 100},
+        // The school bound; the hill start driven clean: stopped with the front on the line,
+        // the handbrake pulled, moved off without rolling back, on over the top.
+        {"subject2_hill_start_clean.txt", {}, {"坡道起步", "再来一次", "返回菜单"}, 100},
+        // The curve driven clean on the S's centre line.
+        {"subject2_curve_clean.txt", {}, {"曲线行驶", "再来一次", "返回菜单"}, 100},
+        // The hill stop 60 cm short of the line, outside the judged window: the step fails with
+        // the whole score and the car is put back; the second attempt on the line is clean.
+        // The failure keeps its row.
+        {"subject2_hill_stop_outside.txt",
+         {"计分：0"},
+         {"坡道起步", "坡道起步完成失败", "扣 100分", "再来一次"},
+         0,
+         0.0f,
+         {"车辆未停在规定位置", "车辆位置即将为您虫置"}},
+        // The school bound; reverse parking backed off with the handbrake still on: its points
+        // go and the car is put back at the start mark; the engine started again, the second
+        // attempt is clean. The mistake keeps its row and its points.
+        {"subject2_reverse_parking_back_to_start.txt",
+         {"计分：90"},
+         {"倒车入库", "车辆起步不松手刹", "扣 10分", "再来一次"},
+         90,
+         0.0f,
+         {"错误，没有松手刹就起步"}},
         // The whole route practice driven clean through every item, in its order, to the
         // result screen.
         {"subject3_route_whole.txt",

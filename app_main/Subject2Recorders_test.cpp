@@ -5,10 +5,12 @@
 #include <string>
 
 #include "app_main/testing/Courses.h"
+#include "app_main/testing/ExamDrive.h"
 #include "app_main/testing/Recorders.h"
 #include "app_main/testing/ScriptMaker.h"
 #include "hud/SummaryPanel.h"
 #include "vehicle/CarStateInfo.h"
+#include "vehicle/controls/GearsControl.h"
 
 namespace scripttest {
 namespace {
@@ -83,6 +85,97 @@ TEST_F(ScriptMaker, ReverseParkingFailed) {
   StopThenDriveOut(player, driver, -2.25f);
   EXPECT_TRUE(player.Shows("计分：0"));
   Save(player, "subject2_reverse_parking_failed.txt");
+}
+
+TEST_F(ScriptMaker, SideParkingClean) {
+  SessionPlayer player(SchoolOut());
+  ASSERT_NO_FATAL_FAILURE(EnterBoundPractice(player, "侧方停车"));
+  ASSERT_NO_FATAL_FAILURE(PracticeSideParking(player));
+  EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
+  Save(player, "subject2_side_parking_clean.txt");
+}
+
+TEST_F(ScriptMaker, HillStartClean) {
+  SessionPlayer player(SchoolOut());
+  ASSERT_NO_FATAL_FAILURE(EnterBoundPractice(player, "坡道起步"));
+  ASSERT_NO_FATAL_FAILURE(PracticeHillStart(player, 0.0f));
+  EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
+  Save(player, "subject2_hill_start_clean.txt");
+}
+
+// Stopped 60 cm short of the line, outside the judged window (50 cm): the stop fails and the
+// car is put back where the step began; the second attempt, on the line, is clean.
+TEST_F(ScriptMaker, HillStopOutsideTheWindow) {
+  SessionPlayer player(SchoolOut());
+  ASSERT_NO_FATAL_FAILURE(EnterBoundPractice(player, "坡道起步"));
+  ExamDrive drive(player);
+  ScriptDriver& driver = drive.Driver();
+  MoveOff(driver);
+  drive.Go(HillRoad(), 6.0f, [] { return Front().y > 3.72f - 0.6f; });
+  drive.Stop();
+  driver.ToggleHandbrake();
+  const auto judged = [] { return !Common::SummaryPanel::Instance().errorScores.empty(); };
+  ASSERT_TRUE(driver.Until(20.0, [&] {
+    drive.Watch();
+    return judged();
+  })) << FrontWhere();
+  ASSERT_TRUE(driver.Until(30.0, [&] {
+    drive.Watch();
+    return Front().y < 0.0f;
+  })) << FrontWhere();
+  // The fingers let go of the pedals the reset put back.
+  driver.Brake(false);
+  driver.ClutchUp(0.1);
+  drive.Wait(3.0);
+  driver.StartTheCar();
+  MoveOff(driver);
+  ASSERT_NO_FATAL_FAILURE(StopOnTheHill(drive, HillRoad(), 0.0f));
+  drive.Go(HillRoad(), 8.0f, [&player] { return !player.ResultTexts().empty(); });
+  drive.Stop();
+  ASSERT_NO_FATAL_FAILURE(UntilTheResult(player, drive));
+  Save(player, "subject2_hill_stop_outside.txt");
+}
+
+// Backing off with the handbrake still on: "车辆起步不松手刹" costs its points and the car goes
+// back to the start mark with its engine stopped; the engine started again, the second attempt
+// is clean and the mistake's row stays on the result screen and in the upload.
+TEST_F(ScriptMaker, ReverseParkingBackToStart) {
+  SessionPlayer player(SchoolOut());
+  EnterReverseParking(player);
+  ExamDrive drive(player);
+  ScriptDriver& driver = drive.Driver();
+  driver.ClutchDown();
+  driver.Gear(GearsControl::kManualR);
+  driver.Brake(false);
+  driver.ClutchUp(3.0);
+  const auto judged = [] { return !Common::SummaryPanel::Instance().errorScores.empty(); };
+  ASSERT_TRUE(driver.Until(20.0, [&] {
+    drive.Watch();
+    return judged();
+  })) << CarWhere();
+  driver.ClutchDown();
+  driver.Brake(true);
+  // Put back: the cockpit reset undoes the belt.
+  ASSERT_TRUE(driver.Until(30.0, [&] {
+    drive.Watch();
+    return CarStateInfo::Instance->BeltStateOff();
+  })) << CarWhere();
+  driver.Brake(false);
+  driver.ClutchUp(0.1);
+  drive.Wait(3.0);
+  driver.StartTheCar();
+  ASSERT_NO_FATAL_FAILURE(ReverseIntoTheBay(drive));
+  drive.Off(GearsControl::kManualFirst);
+  ASSERT_NO_FATAL_FAILURE(UntilTheResult(player, drive));
+  Save(player, "subject2_reverse_parking_back_to_start.txt");
+}
+
+TEST_F(ScriptMaker, CurveClean) {
+  SessionPlayer player(SchoolOut());
+  EnterSubject2Practice(player, "曲线行驶");
+  ASSERT_NO_FATAL_FAILURE(PracticeCurve(player));
+  EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
+  Save(player, "subject2_curve_clean.txt");
 }
 
 TEST_F(ScriptMaker, ExamClean) {

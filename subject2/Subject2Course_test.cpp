@@ -168,7 +168,10 @@ TEST_F(CourseChecks, StopOnTheWay) {
     ASSERT_EQ(Errors().size(), 1u) << "once per stop";
     EXPECT_EQ(Errors()[0].error, reset ? "中途停车，不及格" : "中途停车");
     EXPECT_EQ(Errors()[0].score, reset ? 100 : 5);
-    EXPECT_EQ(runtime->step_index, reset ? -1 : 0);
+    // A reset has sent the car back to the start, where the field is driven again from its
+    // first step after a new move-off.
+    EXPECT_EQ(runtime->step_index, 0);
+    EXPECT_EQ(runtime->driving_start_checked, !reset);
   }
 }
 

@@ -276,7 +276,7 @@ TEST_P(ReverseForward, DrivingForwardAfterAStopIsJudgedByWhetherTheTyresAreInThe
   ASSERT_TRUE(DriveUntil(
       scene, 15.0f, [&] { return runtime.waiting_car_move && std::fabs(CarZ() - 5.0f) < 0.3f; }, errors))
       << "put back at the start mark";
-  EXPECT_EQ(runtime.step_index, -1) << "the subject starts over when the learner drives off";
+  EXPECT_EQ(runtime.step_index, 0) << "the field is driven again from its first step";
   EXPECT_FALSE(CarStateInfo::Instance->StateEngine());
 }
 
@@ -572,8 +572,14 @@ TEST_F(HillPractice, DrivingOffTheSlopeStopWithoutTheHandbrakeCostsTheBrakeScore
   EXPECT_EQ(runtime.user_score, 90);
 }
 
-// Driving off with the handbrake still on is judged once and resets the learner.
+// Driving off with the handbrake still on is judged once and resets the learner; driven on
+// while the prompt plays and the car is put back, nothing more is judged (no step of the field
+// starts again under the moving car).
 TEST_F(HillPractice, DrivingOffWithTheHandbrakeOnFailsOnce) {
+  // The prompt lasts 4 s, as a recorded one does: the car is driven on meanwhile.
+  constexpr const char* kPrompt = "错误，没有松手刹就起步";
+  GameContext::teaching_audios[kPrompt] =
+      engine::AudioClip::Create("handbrake-prompt", 1, 100, std::vector<float>(400, 0.0f));
   Subject2Runtime& runtime = StopAt(3.95f);
   scene.ReleaseHandbrake();  // pulled
   scene.Brake(false);
@@ -591,6 +597,16 @@ TEST_F(HillPractice, DrivingOffWithTheHandbrakeOnFailsOnce) {
   EXPECT_EQ(errors[0].error, "车辆起步不松手刹");
   EXPECT_EQ(most, 1u) << "one deduction for the one drive-off";
   EXPECT_EQ(runtime.step_index, -1) << "the learner is put back";
+
+  scene.ClutchTo(0.0f, 0.5f);
+  EXPECT_TRUE(DriveUntil(
+      scene, 20.0f, [&] { return CarZ() < -8.0f && runtime.step_index == 0; }, errors))
+      << "the car back at the field's mark, the field's first step to drive";
+  DriveUntil(
+      scene, 1.0f, [] { return false; }, errors);
+  EXPECT_EQ(Names(), std::vector<std::string>{"车辆起步不松手刹"});
+  EXPECT_EQ(runtime.user_score, 90);
+  GameContext::teaching_audios.erase(kPrompt);
 }
 
 }  // namespace

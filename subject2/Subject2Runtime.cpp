@@ -272,7 +272,7 @@ void Subject2Runtime::RunUpdate() {
   }
   if (timer_started && timer_step && CheckTimer()) return;
   (void)CheckTopView();
-  if (step_error_reset || state_error_reset || timer_over_reset) return;
+  if (step_error_reset || state_error_reset || timer_over_reset || start_reset_pending_) return;
   if (CheckPrevStepError()) return;
   if (!waiting_field) {
     if (step->step_type == StepType::SpeechStep) {

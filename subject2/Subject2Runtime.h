@@ -442,6 +442,10 @@ class Subject2Runtime : public TeachingRuntime {
     int idle_frames = 0;
   };
   PendingPrompt pending_prompt_;
+  /// A mistake without a step, state or timer reset has sent the car back to the start: from
+  /// its prompt until the car stands there nothing is judged (the learner may still be
+  /// driving, and the step left current would start the field again under the moving car).
+  bool start_reset_pending_ = false;
   /// Runs a prompt callback at most once.
   static std::function<void()> Once(std::shared_ptr<bool> done, std::function<void()> call);
   void LateUpdate() override;

@@ -67,6 +67,7 @@ void Subject2Runtime::RunResetMask(std::function<void()> black, std::function<vo
 
 void Subject2Runtime::ResetForError(const std::string& text, bool do_reset) {
   if (text == kLineTouchedText) StopVoice();
+  if (do_reset && !step_error_reset && !state_error_reset && !timer_over_reset) start_reset_pending_ = true;
   if (VoicePlaying()) {
     ScrollLine(text == kResetSoonText ? std::string(kResetSoonLine) : text);
     if (do_reset) {
@@ -168,6 +169,7 @@ void Subject2Runtime::OnTeachingReset() {
   // Giving the car back may stop the engine; that is no stall of the learner's.
   last_engine_on = EngineOn();
 
+  start_reset_pending_ = false;
   if (timer_over_reset && error_step_index >= 0) {
     TimerReset();
   } else if (step_error_reset && error_step_index >= 0) {
@@ -185,6 +187,7 @@ void Subject2Runtime::OnTeachingReset() {
     ResetToPrevStep(target);
   } else {
     step_index = -1;
+    start_reset_pending_ = true;
     StartRoutine("ResetToBegin", ResetToBegin(HalfSeconds));
   }
 }
@@ -193,6 +196,7 @@ void Subject2Runtime::ResetToPrevStep(int target) {
   if (steps.empty() || error_step_index < 0 || error_step_index >= static_cast<int>(steps.size()) ||
       steps[static_cast<std::size_t>(error_step_index)]->step_type == StepType::SpeechStep) {
     step_index = -1;
+    start_reset_pending_ = true;
     StartRoutine("ResetToBegin", ResetToBegin(HalfSeconds));
     return;
   }
@@ -295,7 +299,15 @@ engine::Routine Subject2Runtime::ResetToBegin(engine::Wait wait) {
       [this] {
         if (teaching_completed) return;
         waiting_car_move = driving_stopped = true;
-        state_error_reset = false;
+        state_error_reset = start_reset_pending_ = false;
+        // The learner drives the field again from its first step, moving off first: judged as
+        // standing while it is driven in, a bay would pass before the car stops in it.
+        driving_start_checked = false;
+        if (!IsExam() && !steps.empty()) {
+          step_index = 0;
+          step = steps.front();
+          InitStep(step);
+        }
         // Back at the start the learner tries again; the deductions made so far still count.
         ResetCockpitKeepingRecord();
         last_engine_on = EngineOn();

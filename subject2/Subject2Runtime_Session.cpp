@@ -80,6 +80,7 @@ engine::Routine Subject2Runtime::TeachingBegin() {
   TerminateTimer(true);
 
   handbrake_checked = timer_over_reset = state_error_reset = step_error_reset = driving_start_checked = false;
+  start_reset_pending_ = false;
   safety_belt_checked = has_state_visible = teaching_completed = waiting_begin = waiting_restart = false;
   handbrake_operated = step_flag_settled = slip_score_recored = wait_step_skiping = waiting_handbrake = false;
   step_prev_speaking = waiting_speak = horn_actioned = slip_checking = false;

@@ -362,7 +362,8 @@ void AnswerTheLightExam(SessionPlayer& player, LampPanel& lamps) {
 }
 
 /// Moving off on the ramp without rolling back: the brake let go (the handbrake holds), first
-/// gear, the throttle, the clutch at its bite, the handbrake let off, the clutch eased up.
+/// gear, the throttle, the clutch at its bite, the handbrake let off (pressing the throttle
+/// may already have let it off: a tap then would pull it again), the clutch eased up.
 void HillMoveOff(ExamDrive& drive) {
   ScriptDriver& driver = drive.Driver();
   driver.Brake(false);
@@ -370,8 +371,94 @@ void HillMoveOff(ExamDrive& drive) {
   driver.Throttle(true);
   driver.ClutchHold(CarStateInfo::Instance->ClutchPoint() + 0.02f);
   drive.Wait(0.5);
-  driver.ToggleHandbrake();
+  if (CarStateInfo::Instance->StateHandbrake()) driver.ToggleHandbrake();
   driver.ClutchUp(1.0);
+}
+
+namespace {
+
+constexpr int kFirst = GearsControl::kManualFirst;
+
+bool ResultShown(SessionPlayer& player) {
+  return !player.ResultTexts().empty();
+}
+
+/// The car's front over z.
+bool FrontPast(float z) {
+  return CarStateInfo::Instance->FrontPoint().z > z;
+}
+
+}  // namespace
+
+void ReverseIntoTheBay(ExamDrive& drive) {
+  ScriptDriver& driver = drive.Driver();
+  BackOff(driver);
+  ASSERT_TRUE(driver.Until(30.0, [&drive] {
+    drive.Watch();
+    return CarZ() < -2.25f;
+  })) << CarWhere();
+  drive.Stop();
+  drive.Wait(3.0);
+}
+
+void ParkBesideTheRoad(ExamDrive& drive) {
+  ScriptDriver& driver = drive.Driver();
+  driver.Gear(GearsControl::kManualR);
+  driver.Brake(false);
+  driver.ClutchUp(1.5);
+  ASSERT_TRUE(drive.Reverse(SteerControl::kMaxAngle, [] { return RearAxle().x > 41.55f; })) << FrontWhere();
+  ASSERT_TRUE(drive.Reverse(-SteerControl::kMaxAngle, [] { return std::fabs(HeadingX()) < 0.02f; }))
+      << FrontWhere();
+  ASSERT_TRUE(drive.Reverse(0.0f, [] { return CarZ() < 0.2f; })) << FrontWhere();
+  drive.Stop();
+  driver.ReleaseWheel();
+  drive.Wait(3.0);
+}
+
+void StopOnTheHill(ExamDrive& drive, const std::vector<Vector2>& path, float hill_short) {
+  drive.Go(path, 6.0f, [hill_short] { return FrontPast(3.72f - hill_short); });
+  drive.Stop();
+  drive.Driver().ToggleHandbrake();
+  drive.Wait(3.0);
+  std::printf("hill stop, %s\n", FrontWhere().c_str());
+  HillMoveOff(drive);
+}
+
+void TurnRightAtTheCorner(ExamDrive& drive) {
+  ScriptDriver& driver = drive.Driver();
+  ASSERT_TRUE(driver.DriveTo(119.2f, 8.0f, 0.3f, 30.0, [&drive] {
+    drive.Watch();
+    return false;
+  })) << FrontWhere();
+  for (int frame = 0; frame < 1500; ++frame) {
+    drive.Watch();
+    if (HeadingX() > 0.94f) break;
+    driver.SteerStep(SteerControl::kMaxAngle);
+  }
+  drive.Watch();
+}
+
+std::vector<Vector2> TheCurve() {
+  return Join({{{160.0f, -12.0f}, {160.0f, 0.0f}},
+               WideArc(169.0f, 0.0f, 9.0f, 180.0f, 90.0f),
+               WideArc(169.0f, 18.0f, 9.0f, 270.0f, 360.0f),
+               {{178.0f, 40.0f}}});
+}
+
+void DriveTheCurve(SessionPlayer& player, ExamDrive& drive, const std::vector<Vector2>& path) {
+  drive.Go(
+      path, 4.0f, [&player] { return ResultShown(player); }, 2.0f);
+  drive.Stop();
+  drive.Driver().ReleaseWheel();
+}
+
+void UntilTheResult(SessionPlayer& player, ExamDrive& drive) {
+  ASSERT_TRUE(drive.Driver().Until(30.0, [&player, &drive] {
+    drive.Watch();
+    return ResultShown(player);
+  })) << ::testing::PrintToString(player.VisibleTexts());
+  player.Advance(2.0);
+  std::printf("result %s\n", ::testing::PrintToString(player.ResultTexts()).c_str());
 }
 
 /// The exam, from the menu card to its result screen. hill_short: how far short of the stop
@@ -384,19 +471,12 @@ void DriveTheExam(SessionPlayer& player, float hill_short) {
   ScriptDriver& driver = exam.Driver();
   driver.StartTheCar();
   exam.Wait(3.0);
-  constexpr int kFirst = GearsControl::kManualFirst;
 
   // Reverse parking: straight back into the bay behind the start mark, stopped 3 s, out.
-  BackOff(driver);
-  ASSERT_TRUE(driver.Until(30.0, [&exam] {
-    exam.Watch();
-    return CarZ() < -2.25f;
-  })) << CarWhere();
-  exam.Stop();
-  exam.Wait(3.0);
+  ASSERT_NO_FATAL_FAILURE(ReverseIntoTheBay(exam));
   exam.Off(kFirst);
   // Round to the side parking road (x 40.5), heading +z from below its entry line.
-  const std::vector<Vector2> to_side = Path({{{0.0f, 0.0f}, {0.0f, 14.0f}},
+  const std::vector<Vector2> to_side = Join({{{0.0f, 0.0f}, {0.0f, 14.0f}},
                                              Arc(8.0f, 14.0f, 8.0f, 180.0f, 90.0f),
                                              {{20.0f, 22.0f}},
                                              Arc(20.0f, 14.0f, 8.0f, 90.0f, 0.0f),
@@ -410,19 +490,10 @@ void DriveTheExam(SessionPlayer& player, float hill_short) {
   exam.Wait(1.0);
   // Side parking: back into the bay to the right, the wheel full right to half the shift,
   // full left until straight, back to the bay's middle, stopped 3 s.
-  driver.Gear(GearsControl::kManualR);
-  driver.Brake(false);
-  driver.ClutchUp(1.5);
-  ASSERT_TRUE(exam.Reverse(SteerControl::kMaxAngle, [] { return RearAxle().x > 41.55f; })) << FrontWhere();
-  ASSERT_TRUE(exam.Reverse(-SteerControl::kMaxAngle, [] { return std::fabs(HeadingX()) < 0.02f; }))
-      << FrontWhere();
-  ASSERT_TRUE(exam.Reverse(0.0f, [] { return CarZ() < 0.2f; })) << FrontWhere();
-  exam.Stop();
-  driver.ReleaseWheel();
-  exam.Wait(3.0);
+  ASSERT_NO_FATAL_FAILURE(ParkBesideTheRoad(exam));
   exam.Off(kFirst);
   // Out of the bay, round to the hill's road (x 79.8) heading +z.
-  const std::vector<Vector2> to_hill = Path({{{43.0f, 3.0f}, {40.5f, 9.0f}, {40.0f, 16.0f}},
+  const std::vector<Vector2> to_hill = Join({{{43.0f, 3.0f}, {40.5f, 9.0f}, {40.0f, 16.0f}},
                                              Arc(48.0f, 16.0f, 8.0f, 180.0f, 90.0f),
                                              {{62.0f, 24.0f}},
                                              Arc(62.0f, 16.0f, 8.0f, 90.0f, 0.0f),
@@ -432,58 +503,71 @@ void DriveTheExam(SessionPlayer& player, float hill_short) {
   exam.Go(to_hill, 8.0f, [] { return Entering(78.0f); });
   // Hill start: up the ramp, stopped with the front on the line (z 4), the handbrake pulled;
   // the clutch at its bite with the throttle, the handbrake let off, on over the top.
-  exam.Go(to_hill, 6.0f,
-          [hill_short] { return CarStateInfo::Instance->FrontPoint().z > 3.72f - hill_short; });
-  exam.Stop();
-  driver.ToggleHandbrake();
-  exam.Wait(3.0);
-  std::printf("exam: hill stop, %s\n", FrontWhere().c_str());
-  HillMoveOff(exam);
-  const std::vector<Vector2> to_angle = Path({{{79.8f, 0.0f}, {79.8f, 36.0f}},
+  ASSERT_NO_FATAL_FAILURE(StopOnTheHill(exam, to_hill, hill_short));
+  const std::vector<Vector2> to_angle = Join({{{79.8f, 0.0f}, {79.8f, 36.0f}},
                                               Arc(87.8f, 36.0f, 8.0f, 180.0f, 90.0f),
                                               {{96.0f, 44.0f}},
                                               Arc(96.0f, 36.0f, 8.0f, 90.0f, 0.0f),
                                               {{104.0f, -24.0f}},
                                               Arc(111.6f, -24.0f, 7.6f, 180.0f, 360.0f),
                                               {{119.2f, -12.0f}, {119.2f, 30.0f}}});
-  exam.Go(to_angle, 8.0f, [] { return CarStateInfo::Instance->FrontPoint().z > 10.0f; });
+  exam.Go(to_angle, 8.0f, [] { return FrontPast(10.0f); });
   driver.Throttle(false);
   exam.Go(to_angle, 8.0f, [] { return Entering(118.0f); });
-  exam.Go(to_angle, 4.0f, [] { return CarStateInfo::Instance->FrontPoint().z > 0.0f; });
+  exam.Go(to_angle, 4.0f, [] { return FrontPast(0.0f); });
   driver.Throttle(false);
   // Right-angle turn as in practice, then round to the curve's road (x 160) heading +z.
   const auto done = [] { return ExamRuntime() != nullptr && ExamRuntime()->waiting_field; };
-  ASSERT_TRUE(driver.DriveTo(119.2f, 8.0f, 0.3f, 30.0, [&exam] {
-    exam.Watch();
-    return false;
-  })) << FrontWhere();
-  for (int frame = 0; frame < 1500; ++frame) {
-    exam.Watch();
-    if (HeadingX() > 0.94f) break;
-    driver.SteerStep(SteerControl::kMaxAngle);
-  }
-  exam.Watch();
-  const std::vector<Vector2> to_curve = Path({{{124.0f, 9.25f}, {140.0f, 9.25f}},
+  ASSERT_NO_FATAL_FAILURE(TurnRightAtTheCorner(exam));
+  const std::vector<Vector2> to_curve = Join({{{124.0f, 9.25f}, {140.0f, 9.25f}},
                                               Arc(140.0f, 1.25f, 8.0f, 90.0f, 0.0f),
                                               {{148.0f, -22.0f}},
                                               Arc(154.0f, -22.0f, 6.0f, 180.0f, 360.0f),
-                                              {{160.0f, -12.0f}, {160.0f, 0.0f}},
-                                              WideArc(169.0f, 0.0f, 9.0f, 180.0f, 90.0f),
-                                              WideArc(169.0f, 18.0f, 9.0f, 270.0f, 360.0f),
-                                              {{178.0f, 40.0f}}});
+                                              TheCurve()});
   exam.Go(
       to_curve, 7.0f, [] { return CarStateInfo::Instance->FrontPoint().x > 130.0f; }, 2.0f);
   EXPECT_TRUE(done()) << "the right-angle turn has not ended";
   exam.Go(to_curve, 8.0f, [] { return Entering(158.0f); });
   // Curve driving: the S on its centre line, slowly, on over the end line.
-  exam.Go(
-      to_curve, 4.0f, [&player] { return !player.ResultTexts().empty(); }, 2.0f);
-  exam.Stop();
-  driver.ReleaseWheel();
-  ASSERT_TRUE(driver.Until(30.0, [&player] { return !player.ResultTexts().empty(); }))
-      << ::testing::PrintToString(player.VisibleTexts());
-  player.Advance(2.0);
-  std::printf("exam: result %s\n", ::testing::PrintToString(player.ResultTexts()).c_str());
+  DriveTheCurve(player, exam, to_curve);
+  ASSERT_NO_FATAL_FAILURE(UntilTheResult(player, exam));
+}
+
+// ---- Subject 2 practice: each manoeuvre from its start mark, the car started ----
+
+void PracticeSideParking(SessionPlayer& player) {
+  ExamDrive drive(player);
+  MoveOff(drive.Driver());
+  const std::vector<Vector2> road{{40.5f, -14.0f}, {40.5f, 30.0f}};
+  drive.Go(road, 5.0f, [] { return RearAxle().z > 4.9f; });
+  drive.Stop();
+  drive.Wait(1.0);
+  ASSERT_NO_FATAL_FAILURE(ParkBesideTheRoad(drive));
+  drive.Off(kFirst);
+  const std::vector<Vector2> out{{43.0f, 3.0f}, {40.5f, 9.0f}, {40.5f, 30.0f}};
+  drive.Go(out, 5.0f, [&player] { return ResultShown(player); });
+  drive.Stop();
+  ASSERT_NO_FATAL_FAILURE(UntilTheResult(player, drive));
+}
+
+std::vector<Vector2> HillRoad() {
+  return {{79.8f, -12.0f}, {79.8f, 40.0f}};
+}
+
+void PracticeHillStart(SessionPlayer& player, float hill_short) {
+  ExamDrive drive(player);
+  MoveOff(drive.Driver());
+  ASSERT_NO_FATAL_FAILURE(StopOnTheHill(drive, HillRoad(), hill_short));
+  drive.Go(HillRoad(), 8.0f, [&player] { return ResultShown(player); });
+  drive.Stop();
+  ASSERT_NO_FATAL_FAILURE(UntilTheResult(player, drive));
+}
+
+void PracticeCurve(SessionPlayer& player) {
+  ExamDrive drive(player);
+  MoveOff(drive.Driver());
+  DriveTheCurve(player, drive, TheCurve());
+  ASSERT_NO_FATAL_FAILURE(UntilTheResult(player, drive));
 }
 
 }  // namespace scripttest

@@ -3,8 +3,11 @@
 // Test support: our school's courses driven whole, each as a learner drives it, for the
 // recorders of the shipped scripts to build on. Call them under ASSERT_NO_FATAL_FAILURE.
 
+#include <vector>
+
 #include "app_main/testing/ScriptDriver.h"
 #include "app_main/testing/SessionPlayer.h"
+#include "platform/math/Vector2.h"
 
 namespace scripttest {
 
@@ -20,7 +23,33 @@ void StopOnAtTheDesk(SessionPlayer& player, const char* target, const char* gear
 // ---- Subject 2 ----
 void TurnTheRightAngle(SessionPlayer& player, ScriptDriver& driver);
 void HillMoveOff(ExamDrive& drive);
+/// From standing on the start mark, the engine running in neutral and the handbrake on:
+/// straight back into the bay behind it, stopped with the car's centre 2.25 m inside the bay's
+/// mouth (z 0), held 3 s.
+void ReverseIntoTheBay(ExamDrive& drive);
+/// From standing on the side parking road (x 40.5) with the rear axle past the bay's middle:
+/// back into the bay to the right, the wheel full right to half the shift, full left until
+/// straight, back to the bay's middle, stopped and held 3 s.
+void ParkBesideTheRoad(ExamDrive& drive);
+/// The hill's road (x 79.8) from below its entry line over the top, heading +z.
+[[nodiscard]] std::vector<engine::Vector2> HillRoad();
+/// Up the ramp along path, stopped with the front hill_short metres short of the stop line
+/// (z 4), the handbrake pulled for 3 s, moved off without rolling back.
+void StopOnTheHill(ExamDrive& drive, const std::vector<engine::Vector2>& path, float hill_short);
+/// Near the right-angle corner on its lane (x 119.2) heading +z: the wheel turned full right
+/// with the front at z 8, held until the car heads along the new lane.
+void TurnRightAtTheCorner(ExamDrive& drive);
+/// The curve's road (x 160) from below its entry line and the S on its centre line.
+[[nodiscard]] std::vector<engine::Vector2> TheCurve();
+/// Along path through the S, slowly, until the result shows or the path ends; stopped.
+void DriveTheCurve(SessionPlayer& player, ExamDrive& drive, const std::vector<engine::Vector2>& path);
+/// Steps until the result screen shows, then 2 s more.
+void UntilTheResult(SessionPlayer& player, ExamDrive& drive);
 void DriveTheExam(SessionPlayer& player, float hill_short);
+/// The practices from their start marks with the car started, each driven to its result.
+void PracticeSideParking(SessionPlayer& player);
+void PracticeHillStart(SessionPlayer& player, float hill_short);
+void PracticeCurve(SessionPlayer& player);
 
 // ---- Subject 3 ----
 /// Our route driven through every item, in its order, from the car standing at the start with

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "app_main/testing/Recorders.h"
@@ -21,7 +20,8 @@ void ExamDrive::Watch() {
   std::string state = "no session";
   if (runtime != nullptr) {
     state = (runtime->step ? runtime->step->name : std::string("-")) +
-            (runtime->waiting_field ? " (waiting)" : "") + " score " + std::to_string(runtime->user_score);
+            (runtime->waiting_field ? " (waiting)" : "") + " step " + std::to_string(runtime->step_index) +
+            (runtime->waiting_speak ? " speaking" : "") + " score " + std::to_string(runtime->user_score);
   }
   for (const ErrorScore& e : Common::SummaryPanel::Instance().errorScores)
     state += " [" + e.error + " -" + std::to_string(e.score) + "]";
@@ -38,25 +38,7 @@ void ExamDrive::Go(const std::vector<Vector2>& path, float kmh, const std::funct
     Watch();
     return done && done();
   };
-  EXPECT_TRUE(driver_.FollowLane(FromHere(path), kmh, 120.0, watched, 540.0f, lookahead)) << FrontWhere();
-}
-
-std::vector<Vector2> ExamDrive::FromHere(const std::vector<Vector2>& path) {
-  const engine::Vector3 front = CarStateInfo::Instance->FrontPoint();
-  const Vector2 at{front.x, front.z};
-  std::size_t best = 0;
-  float best_d = 1e9f;
-  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-    const Vector2 d = path[i + 1] - path[i];
-    const float t = std::clamp(
-        ((at.x - path[i].x) * d.x + (at.y - path[i].y) * d.y) / (d.x * d.x + d.y * d.y), 0.0f, 1.0f);
-    const float distance = (path[i] + d * t - at).Magnitude();
-    if (distance < best_d) {
-      best_d = distance;
-      best = i;
-    }
-  }
-  return {path.begin() + static_cast<std::ptrdiff_t>(best), path.end()};
+  EXPECT_TRUE(driver_.FollowLane(path, kmh, 120.0, watched, 540.0f, lookahead)) << FrontWhere();
 }
 
 void ExamDrive::Stop() {

@@ -23,8 +23,6 @@ class ExamDrive {
   /// Follows path forwards at kmh until done or its end; fails the test on time out.
   void Go(const std::vector<engine::Vector2>& path, float kmh, const std::function<bool()>& done = {},
           float lookahead = 4.0f);
-  /// path from the segment nearest the front on: a leg goes on from where the last one ended.
-  static std::vector<engine::Vector2> FromHere(const std::vector<engine::Vector2>& path);
   /// Throttle off, clutch down and brake until the car stands.
   void Stop();
   /// From standing (clutch and brake down) in gear: brake let go, clutch eased up.

@@ -168,12 +168,16 @@ std::string CarWhere() {
   return "car at x " + std::to_string(at.x) + " z " + std::to_string(at.z);
 }
 
-/// From the first start, the school bound, into its reverse parking practice, the car started.
-void EnterReverseParking(SessionPlayer& player) {
+/// From the first start, the school bound, into the practice of its card, the car started.
+void EnterBoundPractice(SessionPlayer& player, const std::string& card) {
   ReachHome(player, false);
-  BindTheSchool(player);
-  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目二", {"倒车入库", "开始练习"}, "计分：100"));
+  ASSERT_NO_FATAL_FAILURE(BindTheSchool(player));
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目二", {card, "开始练习"}, "计分：100"));
   ScriptDriver(player).StartTheCar();
+}
+
+void EnterReverseParking(SessionPlayer& player) {
+  EnterBoundPractice(player, "倒车入库");
 }
 
 float CarZ() {
@@ -252,15 +256,6 @@ Subject2Runtime* ExamRuntime() {
 engine::Vector3 RearAxle() {
   const CarStateInfo& car = *CarStateInfo::Instance;
   return (car.RLWPoint() + car.RRWPoint()) * 0.5f;
-}
-
-/// Join without the repeated point where one part starts at the last one's end: a segment of
-/// no length would hold the lane follower on it.
-std::vector<Vector2> Path(std::initializer_list<std::vector<Vector2>> parts) {
-  std::vector<Vector2> path;
-  for (const Vector2& point : Join(parts))
-    if (path.empty() || (point - path.back()).Magnitude() > 0.1f) path.push_back(point);
-  return path;
 }
 
 /// An arc for the front to follow that bulges outwards by up to half a metre in its middle:

@@ -32,6 +32,9 @@ void OpenSession(SessionPlayer& player, const std::string& first, std::initializ
                  const std::string& ready);
 void EnterSubject2Practice(SessionPlayer& player, const std::string& card);
 void BindTheSchool(SessionPlayer& player);
+/// From the first start, the school bound (its package brings every Subject 2 card), into
+/// the practice of card, the car started.
+void EnterBoundPractice(SessionPlayer& player, const std::string& card);
 void EnterReverseParking(SessionPlayer& player);
 /// The recording written as name into $DF_RECORD_SCRIPTS.
 void Save(const SessionPlayer& player, const std::string& name);
@@ -64,7 +67,6 @@ void StopThenDriveOut(SessionPlayer& player, ScriptDriver& driver, float stop_z)
 // ---- paths on the ground (x, z) ----
 [[nodiscard]] std::vector<engine::Vector2> Arc(float cx, float cz, float r, float a0, float a1);
 [[nodiscard]] std::vector<engine::Vector2> Join(std::initializer_list<std::vector<engine::Vector2>> parts);
-[[nodiscard]] std::vector<engine::Vector2> Path(std::initializer_list<std::vector<engine::Vector2>> parts);
 [[nodiscard]] std::vector<engine::Vector2> WideArc(float cx, float cz, float r, float a0, float a1);
 
 }  // namespace scripttest

@@ -416,20 +416,41 @@ void ScriptDriver::PedalsOff() {
 bool ScriptDriver::FollowLane(const std::vector<engine::Vector2>& path, float kmh, double seconds,
                               const std::function<bool()>& done, float max_wheel, float lookahead) {
   if (path.size() < 2) return false;
-  const int frames = static_cast<int>(seconds / kFrame);
+  constexpr float kNoLength = 1e-3f;
+  const auto front_now = [] {
+    const engine::Vector3 front = CarStateInfo::Instance->FrontPoint();
+    return engine::Vector2{front.x, front.z};
+  };
+  // A leg goes on from where the car is: it starts on the segment nearest the front.
   std::size_t segment = 0;
+  float nearest = 1e9f;
+  for (std::size_t at = 0; at + 1 < path.size(); ++at) {
+    const engine::Vector2 d = path[at + 1] - path[at];
+    const float length2 = d.x * d.x + d.y * d.y;
+    if (length2 < kNoLength * kNoLength) continue;
+    const engine::Vector2 to = front_now() - path[at];
+    const float t = std::clamp((to.x * d.x + to.y * d.y) / length2, 0.0f, 1.0f);
+    const float distance = (path[at] + d * t - front_now()).Magnitude();
+    if (distance < nearest) {
+      nearest = distance;
+      segment = at;
+    }
+  }
+  const int frames = static_cast<int>(seconds / kFrame);
   for (int frame = 0; frame < frames; ++frame) {
     const CarStateInfo& info = *CarStateInfo::Instance.Get();
-    const engine::Vector3 front3 = info.FrontPoint();
-    const engine::Vector2 front{front3.x, front3.z};
-    // The segment the front is on: the last one whose end it has not passed.
+    const engine::Vector2 front = front_now();
+    // The segment the front is on: the last one whose end it has not passed. A segment of
+    // no length (a point repeated where two parts meet) is passed at once.
     float along = 0.0f;
     for (;;) {
       const engine::Vector2 a = path[segment];
       const engine::Vector2 d = path[segment + 1] - a;
-      const float length = std::max(d.Magnitude(), 1e-3f);
-      along = ((front.x - a.x) * d.x + (front.y - a.y) * d.y) / length;
-      if (along <= length) break;
+      const float length = d.Magnitude();
+      if (length >= kNoLength) {
+        along = ((front.x - a.x) * d.x + (front.y - a.y) * d.y) / length;
+        if (along <= length) break;
+      }
       if (segment + 2 == path.size()) return true;
       ++segment;
     }

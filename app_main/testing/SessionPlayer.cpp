@@ -7,7 +7,12 @@
 #include "app/framework/ChannelMain.h"
 #include "app/framework/FrameworkTestScene.h"
 #include "app/startup/ApplicationScenes.h"
+#include "app/framework/GameContext.h"
+#include "app/media/SpeechManager.h"
 #include "hud/SettlementPanel.h"
+#include "persistence/teaching/SpeechUtility.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Input.h"
@@ -43,6 +48,18 @@ void CollectTexts(const engine::Transform& node, std::vector<std::string>& out) 
     out.push_back(text->GetText());
   }
   for (const engine::Transform* child : node.Children()) CollectTexts(*child, out);
+}
+
+/// The text a clip speaks: the key of a recorded clip, the speech of a voice file (named after
+/// its file), else the clip's name.
+std::string TextOf(const engine::AudioClip& clip) {
+  for (const auto& [text, recorded] : GameContext::teaching_audios)
+    if (recorded.get() == &clip) return text;
+  for (const auto& [id, file] : GameContext::configVoice) {
+    if (fs::path(file).stem().string() != clip.Name()) continue;
+    if (std::string text = SpeechUtility::GetSpeechById(id); !text.empty()) return text;
+  }
+  return clip.Name();
 }
 
 }  // namespace
@@ -119,6 +136,22 @@ fs::path SessionPlayer::BoundPackage(const fs::path& school_out) {
 void SessionPlayer::StepFrame() {
   GetWorld().Step();
   ++frame_;
+  NoteSpoken();
+}
+
+void SessionPlayer::NoteSpoken() {
+  const SpeechManager* speech = SpeechManager::Instance();
+  const engine::AudioSource* output = speech != nullptr ? speech->AudioSourceOutput() : nullptr;
+  const bool sounding = output != nullptr && output->IsPlaying() && output->Clip() != nullptr;
+  if (sounding) {
+    const std::shared_ptr<engine::AudioClip>& clip = output->Clip();
+    // A new clip, or the same one started over.
+    if (!was_sounding_ || sounding_.lock() != clip || output->GetTime() < sounding_at_s_)
+      spoken_.push_back(TextOf(*clip));
+    sounding_ = clip;
+    sounding_at_s_ = output->GetTime();
+  }
+  was_sounding_ = sounding;
 }
 
 void SessionPlayer::Inject(const ScriptLine& line) {

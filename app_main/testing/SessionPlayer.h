@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "screens/ScreensTestScene.h"
 
 namespace engine {
+class AudioClip;
 class RectTransform;
 class SceneObject;
 }  // namespace engine
@@ -61,6 +63,9 @@ class SessionPlayer : public screenstest::ScreensScene {
   [[nodiscard]] bool Shows(std::string_view part);
   /// The texts of the result screen while it is shown, else empty.
   [[nodiscard]] std::vector<std::string> ResultTexts();
+  /// The voice prompts the session played, in order, each by its text: a recorded clip by its
+  /// key, a voice file by its speech's text (its file name when no speech has it).
+  [[nodiscard]] const std::vector<std::string>& Spoken() const { return spoken_; }
   /// The results the service stored for kLearner ("question/examresult2"), oldest first.
   [[nodiscard]] std::vector<school::ExamResult> Uploads();
   /// The school service the application talks to.
@@ -107,6 +112,8 @@ class SessionPlayer : public screenstest::ScreensScene {
  private:
   void Inject(const ScriptLine& line);
   void StepFrame();
+  /// Notes a prompt that has begun to sound on the voice player's output since the last frame.
+  void NoteSpoken();
   ::testing::AssertionResult StepWait(const ScriptLine& line);
   [[nodiscard]] double SinceAnchor() const { return static_cast<double>(frame_ - anchor_) * kFrameS; }
   void Record(ScriptLine line);
@@ -128,6 +135,11 @@ class SessionPlayer : public screenstest::ScreensScene {
   bool desk_host_ = false;
   /// Keys held by the recording, by script name.
   std::vector<std::string> keys_held_;
+  std::vector<std::string> spoken_;
+  /// The clip last seen sounding, and where it was.
+  std::weak_ptr<engine::AudioClip> sounding_;
+  float sounding_at_s_ = 0.0f;
+  bool was_sounding_ = false;
 };
 
 }  // namespace scripttest
