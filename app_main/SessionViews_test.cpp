@@ -27,6 +27,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "subject3/BackgroundTrafficLight.h"
+#include "subject3/SignsControl.h"
+#include "subject3/TrafficLightsState.h"
 #include "vehicle/CarCameras.h"
 #include "vehicle/CarStateInfo.h"
 
@@ -277,6 +281,40 @@ TEST_F(SessionViews, Subject3RouteShowsTheRoadAndItsLaneLinesFromAbove) {
   });
   EXPECT_GE(lines, 2) << "no lane lines beside the car";
   engine::Object::DestroyImmediate(top.Owner());
+}
+
+// The route's countdown lights and sign column come from our bundles through the scene's
+// start-up: the two lights at the east crossing run in turn (one red while the other is not),
+// each countdown follows its own light, and the signs wait hidden.
+TEST_F(SessionViews, Subject3RouteRunsItsCountdownLightsAndHoldsItsSigns) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(Enter(player, "subject3_route_start.txt"));
+  engine::World& world = player.GetWorld();
+  const std::vector<BackgroundTrafficLight*> lights = world.FindObjectsOfType<BackgroundTrafficLight>();
+  ASSERT_EQ(lights.size(), 2u);
+  using Lamp = BackgroundTrafficLight::LampType;
+  for (int sample = 0; sample < 40; ++sample) {
+    for (const BackgroundTrafficLight* light : lights) {
+      const auto* countdown = light->Owner().GetComponent<TrafficLightsState>();
+      ASSERT_NE(countdown, nullptr) << light->Owner().Name();
+      EXPECT_EQ(countdown->LightRed(), light->Current() == Lamp::Red);
+      EXPECT_EQ(countdown->LightGreen(), light->Current() == Lamp::Green);
+      EXPECT_EQ(countdown->m_CurrentType, light->Current());
+    }
+    // Away from a change the crossing's two directions never both go.
+    if (lights[0]->TimeLeft() > 0.1f && lights[1]->TimeLeft() > 0.1f) {
+      EXPECT_NE(lights[0]->Current() == Lamp::Red, lights[1]->Current() == Lamp::Red) << "sample " << sample;
+    }
+    player.Advance(1.0);
+  }
+  const std::vector<SignsControl*> columns = world.FindObjectsOfType<SignsControl>();
+  ASSERT_EQ(columns.size(), 1u);
+  EXPECT_EQ(columns[0]->totalNum, 4);
+  EXPECT_EQ(columns[0]->curSign, SignsControl::kNone);
+  for (const auto& sign : columns[0]->signsList) {
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(sign->GetColor().a, 0.0f);
+  }
 }
 
 }  // namespace

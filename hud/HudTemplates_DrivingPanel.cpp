@@ -2,6 +2,7 @@
 // left, pedals, clutch, handbrake and gear levers on the right, status and buttons along
 // the top. The control objects carry the names the named input table looks up.
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "hud/SafetyButton.h"
 #include "hud/UiArt.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -297,6 +299,8 @@ void HudTemplates::BuildDrivingPanel(engine::SceneObject& root) {
   top_view.Owner().AddComponent<engine::RawImage>().SetRaycastTarget(false);
   top_view.Owner().SetActive(false);
   panel.godLook = &top_view.Owner();
+  // The sessions' look views draw into it; one and a half times the view's size.
+  panel.godLookRT = std::make_shared<engine::RenderTexture>(630, 375);
 
   // Text-box frames of the tutorial hooks, beside the controls they explain.
   panel.s2 = &HudWidgets::Rect(rect, "Frame2", {-60.0f, -260.0f}, {360.0f, 110.0f});

@@ -11,6 +11,10 @@
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/ui/RawImage.h"
 #include "scene/DriveEventLogic.h"
 #include "scene/RuntimeEditor.h"
 #include "scene/TriggerCheck.h"
@@ -32,9 +36,11 @@
 #include "subject3/Subject3ActionTurnBack.h"
 #include "subject3/Subject3Config.h"
 #include "subject3/Subject3Runtime.h"
+#include "subject3/TransformInfo.h"
 #include "subject3/TurnLightType.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/InputMapping.h"
+#include "vehicle/Setup.h"
 
 namespace {
 
@@ -70,6 +76,13 @@ std::string StepTitle(const NormalConfig& config, int type, const std::string& f
 int StepTitleId(const NormalConfig& config, int type) {
   const auto found = config.m_StepsTitleID.find(type);
   return found != config.m_StepsTitleID.end() ? found->second : 0;
+}
+
+/// The driver's eye of the bound car, whose camera draws the look point's view.
+engine::Transform* DriverEye() {
+  const CarStateInfo* info = CarStateInfo::Instance.Get();
+  const Setup* setup = info != nullptr ? info->car_setup.Get() : nullptr;
+  return setup != nullptr ? setup->drive_look_point.Get() : nullptr;
 }
 
 void SpeakId(int id) {
@@ -439,8 +452,25 @@ void Subject3RTLogic::ShowAssistLook() {
   engine::SceneObject* looked = RuntimeContext::GetEntityByID(look_unit_info->m_Number1, false);
   engine::SceneObject* second = RuntimeContext::GetEntityByID(look_unit_info->m_Number2, false);
   if (looked == nullptr || second == nullptr) return;
-  // Without a renderer back end the picture-in-picture view is the panel's object only.
-  if (engine::SceneObject* view = god_look_view.Get()) view->SetActive(true);
+  const ActualCombatPanel* panel = ActualCombatPanel::Instance.Get();
+  const std::shared_ptr<engine::RenderTexture> picture = panel != nullptr ? panel->godLookRT : nullptr;
+  if (engine::Transform* eye = DriverEye()) {
+    TransformInfo view;
+    if (Subject3Config::Instance()->GetPointByID(look_unit_info->m_ID, view) >= 0 && view.has_setup) {
+      eye->SetLocalPositionAndRotation(view.local_pos, engine::Quaternion::Euler(view.local_euler));
+    } else {
+      eye->LookAt(looked->GetTransform());
+    }
+    eye->Owner().SetActive(true);
+    if (auto* camera = eye->Owner().GetComponent<engine::Camera>()) {
+      camera->SetDepth(kLookCameraDepth);
+      camera->SetTargetTexture(picture);
+    }
+  }
+  if (engine::SceneObject* view = god_look_view.Get()) {
+    view->SetActive(true);
+    if (auto* image = view->GetComponent<engine::RawImage>()) image->SetTexture(picture);
+  }
   looked->SetActive(true);
   second->SetActive(true);
 }
@@ -456,6 +486,7 @@ void Subject3RTLogic::OnHideLookingWnd(TriggerCheck* trigger) {
     if (engine::SceneObject* b = RuntimeContext::GetEntityByID(look_unit_info->m_Number2, false))
       b->SetActive(false);
   }
+  if (engine::Transform* eye = DriverEye()) eye->Owner().SetActive(false);
   if (engine::SceneObject* view = god_look_view.Get()) view->SetActive(false);
   look_unit_info = nullptr;
   lookEndTrigger = {};

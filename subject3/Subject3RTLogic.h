@@ -38,6 +38,8 @@ class Subject3RTLogic {
   static constexpr const char* kGearStartText = "带档打火";
   static constexpr int kGearStartMarks = 100;
   static constexpr const char* kCheckNeutralText = "检查是否空挡，再点火";
+  /// The look point's camera draws before the screen's.
+  static constexpr float kLookCameraDepth = -2.0f;
 
   /// A candidate item of the random road segments.
   struct RandomSubject {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "hud/SessionHooks.h"
+#include "persistence/context/RuntimeContext.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RawImage.h"
 #include "scene/GroupTrigger.h"
 #include "scene/GroupTriggerSelectable.h"
 #include "scene/RuntimeResources.h"
@@ -13,7 +20,9 @@
 #include "subject3/Subject3ActionStarting.h"
 #include "subject3/Subject3ActionStop.h"
 #include "subject3/Subject3Scene.h"
+#include "subject3/TransformInfo.h"
 #include "subject3/testing/S3CoreRig.h"
+#include "vehicle/Setup.h"
 
 namespace {
 
@@ -130,6 +139,109 @@ TEST_F(Subject3SessionTest, SetUpFilesTriggersByTypeAndGearbox) {
   EXPECT_NE(dynamic_cast<Subject3ActionStarting*>(logic.m_ActionList.front().get()), nullptr);
   EXPECT_EQ(logic.CurrentAction(), logic.m_ActionList.front().get());
   EXPECT_FALSE(logic.m_Complete);
+}
+
+/// A look point's trigger (20) at z 30 closed by an untyped trigger (21) at z 60, showing the
+/// points 31 and 32; the car's driver's eye carries a camera, the panel's view a picture.
+class LookPointTest : public Subject3SessionTest {
+ protected:
+  LookPointTest() {
+    engine::SceneObject& eye_object = engine::SceneObject::Create("drive_look_point");
+    eye_object.GetTransform().SetParent(&car->GetTransform(), false);
+    eye_object.GetTransform().SetLocalPosition({-0.35f, 1.2f, 0.3f});
+    eye_camera = &eye_object.AddComponent<engine::Camera>();
+    eye_object.SetActive(false);
+    eye = &eye_object.GetTransform();
+    car->AddComponent<::Setup>().drive_look_point = eye;
+    facade->car_setup = car->GetComponent<::Setup>();
+
+    row = std::make_shared<RoadEditUnitInfo>();
+    row->m_ID = 20;
+    row->m_Number1 = 31;
+    row->m_Number2 = 32;
+    row->m_Number3 = 21;
+    Settings("看点触发器")->m_UnitList.push_back(row);
+    Trigger(1, "车辆起步", {0.0f, 0.0f, 0.0f});
+    entities[20] = &Trigger(20, "看点触发器", {0.0f, 0.0f, 30.0f}).Owner();
+    entities[21] = &Trigger(21, "看点结束", {0.0f, 0.0f, 60.0f}).Owner();
+    for (const std::int32_t id : {31, 32}) {
+      engine::SceneObject& point = engine::SceneObject::Create("point" + std::to_string(id));
+      point.GetTransform().SetPosition({id == 31 ? -3.0f : 3.0f, 1.0f, 10.0f});
+      point.SetActive(false);
+      entities[id] = &point;
+    }
+    RuntimeContext::GetEntityByID = [this](std::int32_t id, bool) -> engine::SceneObject* {
+      const auto found = entities.find(id);
+      return found != entities.end() ? found->second : nullptr;
+    };
+    view = &engine::SceneObject::Create("GodLook");
+    view->AddComponent<engine::RawImage>();
+    view->SetActive(false);
+  }
+  ~LookPointTest() override { RuntimeContext::GetEntityByID = nullptr; }
+
+  Subject3RTLogic& Start() {
+    Subject3RTLogic& logic = Begin();
+    logic.god_look_view = view;
+    return logic;
+  }
+
+  engine::Transform* eye = nullptr;
+  engine::Camera* eye_camera = nullptr;
+  engine::SceneObject* view = nullptr;
+  std::shared_ptr<RoadEditUnitInfo> row;
+  std::map<std::int32_t, engine::SceneObject*> entities;
+};
+
+TEST_F(LookPointTest, StoredViewPosesTheEyeUntilTheEndTriggerClosesIt) {
+  Subject3Config::Instance()->points_list->push_back({true, 20, {-0.4f, 1.1f, 0.2f}, {5.0f, -150.0f, 0.0f}});
+  Subject3RTLogic& logic = Start();
+  EXPECT_TRUE(logic.m_GlobalList.contains(20));
+  MoveCar({0.0f, 0.0f, 30.0f});
+  ASSERT_EQ(logic.look_unit_info, row.get());
+  EXPECT_EQ(logic.lookEndTrigger.Get(), entities[21]->GetComponent<TriggerCheck>());
+  EXPECT_TRUE(eye->Owner().ActiveSelf());
+  EXPECT_TRUE(view->ActiveSelf());
+  EXPECT_TRUE(entities[31]->ActiveSelf() && entities[32]->ActiveSelf());
+  EXPECT_FLOAT_EQ(eye_camera->Depth(), Subject3RTLogic::kLookCameraDepth);
+  EXPECT_LT((eye->LocalPosition() - engine::Vector3(-0.4f, 1.1f, 0.2f)).Magnitude(), 1e-4f);
+  EXPECT_GT(
+      std::abs(engine::Quaternion::Dot(eye->LocalRotation(), engine::Quaternion::Euler(5.0f, -150.0f, 0.0f))),
+      0.9999f);
+  // Only the end trigger closes it: the way between leaves it open.
+  MoveCar({0.0f, 0.0f, 45.0f});
+  EXPECT_TRUE(view->ActiveSelf());
+  MoveCar({0.0f, 0.0f, 60.0f});
+  EXPECT_EQ(logic.look_unit_info, nullptr);
+  EXPECT_FALSE(eye->Owner().ActiveSelf());
+  EXPECT_FALSE(view->ActiveSelf());
+  EXPECT_FALSE(entities[31]->ActiveSelf() || entities[32]->ActiveSelf());
+  // Once per session.
+  MoveCar({0.0f, 0.0f, 30.0f});
+  EXPECT_EQ(logic.look_unit_info, nullptr);
+}
+
+TEST_F(LookPointTest, WithoutAStoredViewTheEyeTurnsToTheLookedAtPoint) {
+  // A view stored for another look point, and one stored without its set-up, do not apply.
+  Subject3Config::Instance()->points_list->push_back({true, 99, {}, {0.0f, 90.0f, 0.0f}});
+  Subject3Config::Instance()->points_list->push_back({false, 20, {}, {0.0f, 90.0f, 0.0f}});
+  Start();
+  MoveCar({0.0f, 0.0f, 30.0f});
+  ASSERT_TRUE(eye->Owner().ActiveSelf());
+  const engine::Vector3 towards = (entities[31]->GetTransform().Position() - eye->Position()).Normalized();
+  EXPECT_GT(engine::Vector3::Dot(eye->Forward(), towards), 0.9999f);
+}
+
+TEST_F(LookPointTest, RowWithoutViewArmsItsEndButOpensNothing) {
+  row->m_Number4 = 3;
+  Subject3RTLogic& logic = Start();
+  MoveCar({0.0f, 0.0f, 30.0f});
+  EXPECT_EQ(logic.look_unit_info, row.get());
+  EXPECT_EQ(logic.lookEndTrigger.Get(), entities[21]->GetComponent<TriggerCheck>());
+  EXPECT_FALSE(eye->Owner().ActiveSelf());
+  EXPECT_FALSE(view->ActiveSelf());
+  MoveCar({0.0f, 0.0f, 60.0f});
+  EXPECT_EQ(logic.look_unit_info, nullptr);
 }
 
 TEST_F(Subject3SessionTest, ReachingTheNextTriggerStopsTheItemAndStartsTheNext) {

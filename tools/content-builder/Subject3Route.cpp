@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,14 @@ constexpr std::int64_t kStopLineAsset = 520;
 constexpr std::int64_t kCrosswalkAsset = 521;
 constexpr std::int64_t kLightAsset = 523;
 constexpr std::int32_t kGroundId = 800;
+constexpr std::int64_t kLookPointAsset = 528;
+constexpr std::int64_t kMirrorPointAsset = 529;
+// Each look point takes four ids: its trigger, the trigger closing it, the two points shown.
+constexpr std::int32_t kLookBase = 850;
+constexpr std::int32_t kLookIds = 4;
+constexpr int kMaxLooks = 12;
+constexpr int kLookPointType = 29;
+constexpr int kUntyped = -1;
 constexpr std::int32_t kItemSignBase = 750;
 constexpr std::int32_t kSignBase = 770;
 constexpr std::int32_t kStopMarkBase = 600;
@@ -168,6 +177,46 @@ class RouteBuilder {
     entities_.push_back(Placed(kGroundId, asset, "Ground",
                                {(min[0] + max[0]) / 2.0f, -depth / 2.0f, (min[1] + max[1]) / 2.0f}, 0.0f,
                                {max[0] - min[0], depth, max[1] - min[1]}));
+  }
+
+  void ReadLookPoints() {
+    int index = 0;
+    for (SourceObject look : source_.Objects("look_points")) {
+      if (index == kMaxLooks) {
+        look.Fail("at most " + std::to_string(kMaxLooks) + " look points");
+        break;
+      }
+      const int leg_index = LegIndex(look, "leg");
+      const std::optional<Across> across = Lane(look, "both");
+      if (leg_index < 0 || !across) continue;
+      const Leg& leg = legs_[static_cast<std::size_t>(leg_index)];
+      Subject3Teaching::LookLinks links;
+      links.trigger = kLookBase + kLookIds * index++;
+      links.end = links.trigger + 1;
+      links.looked = links.trigger + 2;
+      links.second = links.trigger + 3;
+      links.shows_view = look.Bool("view_shown", true);
+      links.tip = look.String("tip");
+      const float at = look.Float("at");
+      const float end = look.Float("end");
+      if (end <= at) look.Fail("a look point's view ends after its trigger (end > at)");
+      Region(links.trigger, kLookPointType, leg, at, *across, 2.0f, look);
+      Region(links.end, kUntyped, leg, end, *LaneOf("both", lane_width_), 2.0f, look);
+      // The point looked at and the second one, each placed along and across the leg.
+      for (const auto& [key, name, id, asset] :
+           {std::tuple{"looked", "LookPoint", links.looked, kLookPointAsset},
+            std::tuple{"second", "LookSecond", links.second, kMirrorPointAsset}}) {
+        SourceObject point = look.Object(key);
+        entities_.push_back(Placed(id, asset, name + std::to_string(id),
+                                   leg.At(point.Float("at"), point.Float("side")), leg.yaw,
+                                   {1.0f, 1.0f, 1.0f}));
+      }
+      if (look.Has("eye")) {
+        SourceObject eye = look.Object("eye");
+        links.view = TransformInfo{true, links.trigger, eye.Vector("position"), eye.Vector("euler")};
+      }
+      links_.looks.push_back(std::move(links));
+    }
   }
 
   std::vector<std::shared_ptr<PersistentEntity>> entities_;
@@ -311,6 +360,7 @@ bool Subject3Route::Write(const std::filesystem::path& route_json, const std::fi
   route.ReadItems();
   route.ReadSigns();
   route.ReadGround();
+  route.ReadLookPoints();
 
   RecordList<AnyObject> polylines;
   for (std::shared_ptr<TriggerData>& line : roads.Polylines(kFirstPolyline)) {

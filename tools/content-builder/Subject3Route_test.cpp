@@ -278,6 +278,16 @@ TEST(Subject3RouteSources, MistakesInTheSourcesFailTheBuild) {
          }
        }},
       {"marks above 100", [](engine::Json&, engine::Json& t) { t["groups"][0]["rows"][0]["marks"] = 150; }},
+      {"a look point closing before it opens",
+       [](engine::Json& r, engine::Json&) {
+         r["look_points"] = engine::Json::parse(
+             R"([{"leg": 0, "at": 111, "end": 111, "looked": {"at": 80}, "second": {"at": 111}}])");
+       }},
+      {"a look point on no leg",
+       [](engine::Json& r, engine::Json&) {
+         r["look_points"] = engine::Json::parse(
+             R"([{"leg": 40, "at": 111, "end": 160, "looked": {"at": 80}, "second": {"at": 111}}])");
+       }},
   };
   int n = 0;
   for (const auto& c : cases) {

@@ -169,6 +169,24 @@ void LightRows(const Subject3Teaching::Links& links, RoadEditSubject& into) {
   }
 }
 
+/// A look point's row: m_ID its trigger, m_Number1 and m_Number2 the points shown, m_Number3
+/// the trigger that closes the view, m_Number4 3 for no view.
+constexpr std::int32_t kNoView = 3;
+
+void LookRows(const Subject3Teaching::Links& links, RoadEditSubject& into, SpeechIds& ids) {
+  for (const Subject3Teaching::LookLinks& look : links.looks) {
+    auto unit = std::make_shared<RoadEditUnitInfo>();
+    unit->m_Number0 = 1;
+    unit->m_ID = look.trigger;
+    unit->m_Number1 = look.looked;
+    unit->m_Number2 = look.second;
+    unit->m_Number3 = look.end;
+    unit->m_Number4 = look.shows_view ? 0 : kNoView;
+    unit->m_TipSpeech = ids.Of(look.tip);
+    into.m_UnitList.push_back(std::move(unit));
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<Subject3Config> Subject3Teaching::Build(SourceObject& source, const Links& links,
@@ -205,8 +223,10 @@ std::shared_ptr<Subject3Config> Subject3Teaching::Build(SourceObject& source, co
       ItemRows(group, trigger, links, *made, ids);
     } else if (trigger == "lights") {
       LightRows(links, *made);
+    } else if (trigger == "looks") {
+      LookRows(links, *made, ids);
     } else if (!trigger.empty()) {
-      group.Fail("trigger is brake, speed or lights");
+      group.Fail("trigger is brake, speed, lights or looks");
     } else {
       const bool tips_by_text = made->m_SubjectName == kGearChangeGroup;
       for (SourceObject row : group.Objects("rows")) made->m_UnitList.push_back(Row(row, ids, tips_by_text));
@@ -217,6 +237,9 @@ std::shared_ptr<Subject3Config> Subject3Teaching::Build(SourceObject& source, co
   OverSpeedTexts(by_name, config->teach_version, ids);
   config->subjects = std::move(groups);
   config->points_list.emplace();
+  for (const LookLinks& look : links.looks) {
+    if (look.view) config->points_list->push_back(*look.view);
+  }
   config->text_speeches = ids.Texts();
   return config;
 }
