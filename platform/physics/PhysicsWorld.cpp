@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -128,10 +129,73 @@ bool QueryPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphase
   return first->body != second->body;
 }
 
+QueryDispatcher::QueryDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl)
+    : btCollisionDispatcher(config), impl_(impl) {
+  setNearCallback(&QueryDispatcher::NearCallback);
+}
+
 bool QueryDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   const ColliderProxy* first = ColliderOf(a);
   const ColliderProxy* second = ColliderOf(b);
   return first != nullptr && second != nullptr && impl_.Tracks(*first, *second);
+}
+
+void QueryDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                   const btDispatcherInfo& info) {
+  const auto* object_a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* object_b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  ColliderProxy* a = ColliderOf(object_a);
+  ColliderProxy* b = ColliderOf(object_b);
+  if (a == nullptr || b == nullptr || (!a->trigger && !b->trigger)) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  auto& self = static_cast<QueryDispatcher&>(dispatcher);
+  // A trigger pair no behaviour hears has nothing to tell: it is not even tested.
+  if (!self.impl_.Heard(*a) && !self.impl_.Heard(*b)) return;
+  if (!self.impl_.Tracks(*a, *b)) return;
+  if (self.Touch(*object_a, *object_b, info)) self.impl_.NoteTouching(*a, *b, true);
+}
+
+bool QueryDispatcher::Touch(const btCollisionObject& a, const btCollisionObject& b,
+                            const btDispatcherInfo& info) {
+  // The very algorithm and manifold the pair would keep, made afresh: the same answer as a
+  // kept one whose manifold is cleared after each step.
+  const btCollisionObjectWrapper wrap_a(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
+  const btCollisionObjectWrapper wrap_b(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
+  btCollisionAlgorithm* algorithm = findAlgorithm(&wrap_a, &wrap_b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  if (algorithm == nullptr) return false;
+  btManifoldResult result(&wrap_a, &wrap_b);
+  algorithm->processCollision(&wrap_a, &wrap_b, info, &result);
+  manifolds_.resize(0);
+  algorithm->getAllContactManifolds(manifolds_);
+  bool touching = false;
+  for (int m = 0; m < manifolds_.size() && !touching; ++m) {
+    const btPersistentManifold& manifold = *manifolds_[m];
+    for (int p = 0; p < manifold.getNumContacts() && !touching; ++p)
+      touching = manifold.getContactPoint(p).getDistance() <= 0.0f;
+  }
+  algorithm->~btCollisionAlgorithm();
+  freeCollisionAlgorithm(algorithm);
+  return touching;
+}
+
+bool PhysicsWorld::Impl::Heard(ColliderProxy& proxy) const {
+  if (proxy.heard_step != step_serial) {
+    // Colliders and bodies are behaviours too, but hear nothing themselves.
+    const auto has_behaviour = [](const SceneObject& object) {
+      return std::ranges::any_of(object.Components(), [](const auto& component) {
+        const Behaviour* behaviour = component->AsBehaviour();
+        return behaviour != nullptr && dynamic_cast<const Collider*>(behaviour) == nullptr &&
+               dynamic_cast<const Rigidbody*>(behaviour) == nullptr;
+      });
+    };
+    const SceneObject& own = proxy.collider->Owner();
+    proxy.heard = has_behaviour(own) || (proxy.body != nullptr && &proxy.body->body->Owner() != &own &&
+                                         has_behaviour(proxy.body->body->Owner()));
+    proxy.heard_step = step_serial;
+  }
+  return proxy.heard;
 }
 
 bool PhysicsWorld::Impl::Tracks(const ColliderProxy& a, const ColliderProxy& b) const {
@@ -158,11 +222,12 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_world) : owner(owner_world) {
 PhysicsWorld::Impl::~Impl() {
   // Bullet's worlds touch their remaining objects when destroyed; take them out first.
   for (const auto& proxy : colliders) {
-    if (proxy->queue_slot < 0 && proxy->query) queries.removeCollisionObject(proxy->query.get());
+    if (proxy->queue_slot < 0 && proxy->query) DropQuery(*proxy);  // all leave in one pass
     if (proxy->queue_slot < 0 && proxy->fixed) dynamics.removeCollisionObject(proxy->fixed.get());
     proxy->collider->proxy_ = nullptr;
     proxy->collider->world_ = nullptr;
   }
+  RemoveDeparted();
   for (const auto& proxy : bodies) {
     if (proxy->in_dynamics) dynamics.removeRigidBody(proxy->rigid.get());
     proxy->body->proxy_ = nullptr;
@@ -647,6 +712,7 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::JoinQueued(bool at_current_pose) {
+  RemoveDeparted();
   for (ColliderProxy* proxy : queued) {
     if (proxy == nullptr) continue;
     proxy->queue_slot = -1;
@@ -675,10 +741,12 @@ void PhysicsWorld::Impl::DropQuery(ColliderProxy& proxy) {
     proxy.queue_slot = -1;
     // Queued objects were never in a world; a fixed one leaves with its query object.
     proxy.fixed.reset();
-  } else {
-    queries.removeCollisionObject(proxy.query.get());
+    proxy.query.reset();
+    return;
   }
-  proxy.query.reset();
+  proxy.query->setUserPointer(nullptr);
+  proxy.query->setUserIndex(kDeparted);
+  departed.push_back(std::move(proxy.query));
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyProxy& proxy) {
@@ -738,41 +806,33 @@ void PhysicsWorld::Impl::PullOutDeadColliders() {
     if (!IsLive(*pair.a)) dead_scratch.push_back(pair.a);
     if (!IsLive(*pair.b)) dead_scratch.push_back(pair.b);
   }
-  DropPairsOfLeaving();
   for (Collider* collider : dead_scratch) {
     if (collider->proxy_ != nullptr) RemoveCollider(*collider->proxy_);
   }
 }
 
-void PhysicsWorld::Impl::DropPairsOfLeaving() {
-  // One collider leaving costs one scan whichever way; from two on, one pass is cheaper.
-  std::size_t marked = 0;
-  for (Collider* collider : dead_scratch) {
-    ColliderProxy* proxy = collider->proxy_;
-    if (proxy == nullptr || proxy->leaving) continue;
-    proxy->leaving = true;
-    ++marked;
+void PhysicsWorld::Impl::RemoveDeparted() {
+  if (departed.empty()) return;
+  const auto is_departed = [](const btBroadphaseProxy* proxy) {
+    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex() == kDeparted;
+  };
+  btBroadphasePairArray& pairs = query_pairs.getOverlappingPairArray();
+  leaving_pairs.clear();
+  for (int i = 0; i < pairs.size(); ++i) {
+    if (is_departed(pairs[i].m_pProxy0) || is_departed(pairs[i].m_pProxy1))
+      leaving_pairs.emplace_back(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
   }
-  if (marked >= 2) {
-    btOverlappingPairCache& cache = *queries.getPairCache();
-    btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
-    leaving_pairs.clear();
-    for (int i = 0; i < pairs.size(); ++i) {
-      const ColliderProxy* a =
-          ColliderOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
-      const ColliderProxy* b =
-          ColliderOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
-      if ((a != nullptr && a->leaving) || (b != nullptr && b->leaving))
-        leaving_pairs.emplace_back(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
-    }
-    // Each removal from the hashed cache finds its pair directly.
-    for (const auto& [first, second] : leaving_pairs)
-      cache.removeOverlappingPair(first, second, &query_dispatcher);
-    leaving_pairs.clear();
+  // Each removal from the hashed cache finds its pair directly; from the back, a removed
+  // pair is mostly the last one and no other pair has to move into its place.
+  for (auto pair = leaving_pairs.rbegin(); pair != leaving_pairs.rend(); ++pair)
+    query_pairs.removeOverlappingPair(pair->first, pair->second, &query_dispatcher);
+  leaving_pairs.clear();
+  for (const auto& object : departed) {
+    query_pairs.SetPairless(object->getBroadphaseHandle());
+    queries.removeCollisionObject(object.get());
   }
-  for (Collider* collider : dead_scratch) {
-    if (collider->proxy_ != nullptr) collider->proxy_->leaving = false;
-  }
+  query_pairs.SetPairless(nullptr);
+  departed.clear();
 }
 
 void PhysicsWorld::Simulate(float step_s) {
@@ -843,19 +903,23 @@ void PhysicsWorld::Impl::WriteBack(BodyProxy& proxy) {
 }
 
 void PhysicsWorld::Impl::GatherPairs() {
+  RemoveDeparted();
   query_broadphase.calculateOverlappingPairs(&query_dispatcher);
   btOverlappingPairCache& cache = *queries.getPairCache();
+  // Trigger pairs are told to the tracker by the dispatch itself (QueryDispatcher).
+  ++step_serial;
+  tracker.BeginStep();
   query_dispatcher.dispatchAllCollisionPairs(&cache, queries.getDispatchInfo(), &query_dispatcher);
 
-  tracker.BeginStep();
   btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
     btBroadphasePair& pair = pairs[i];
+    if (pair.m_algorithm == nullptr) continue;
     const auto* object_a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* object_b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     ColliderProxy* a = ColliderOf(object_a);
     ColliderProxy* b = ColliderOf(object_b);
-    if (a == nullptr || b == nullptr || pair.m_algorithm == nullptr || !Tracks(*a, *b)) continue;
+    if (a == nullptr || b == nullptr || !Tracks(*a, *b)) continue;
     const bool trigger = a->trigger || b->trigger;
     const float threshold = trigger ? 0.0f : kContactOffset;
     manifolds.resize(0);
@@ -884,13 +948,17 @@ void PhysicsWorld::Impl::GatherPairs() {
     // Persistent points suit the solver, not overlap tests: a point kept from the entry
     // only grows "deeper" as a body passes through and never lapses. Each step starts over.
     for (int m = 0; m < manifolds.size(); ++m) manifolds[m]->clearManifold();
-    if (!touching) continue;
-    const Vector3 velocity_a = a->body != nullptr ? a->body->velocity_before_step : Vector3::kZero;
-    const Vector3 velocity_b = b->body != nullptr ? b->body->velocity_before_step : Vector3::kZero;
-    tracker.Add(a->collider, a->serial, b->collider, b->serial, trigger, velocity_b - velocity_a,
-                contact_scratch);
+    if (touching) NoteTouching(*a, *b, trigger);
   }
   tracker.EndStep();
+}
+
+void PhysicsWorld::Impl::NoteTouching(const ColliderProxy& a, const ColliderProxy& b, bool trigger) {
+  const Vector3 velocity_a = a.body != nullptr ? a.body->velocity_before_step : Vector3::kZero;
+  const Vector3 velocity_b = b.body != nullptr ? b.body->velocity_before_step : Vector3::kZero;
+  // Triggers carry no contact points; contact_scratch holds those of the solid pair at hand.
+  tracker.Add(a.collider, a.serial, b.collider, b.serial, trigger, velocity_b - velocity_a,
+              trigger ? std::span<const ContactPoint>() : std::span<const ContactPoint>(contact_scratch));
 }
 
 // ---- events ---------------------------------------------------------------------------
