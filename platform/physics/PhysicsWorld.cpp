@@ -216,6 +216,9 @@ bool PhysicsWorld::Impl::Tracks(const ColliderProxy& a, const ColliderProxy& b) 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner_world) : owner(owner_world) {
   queries.getPairCache()->setOverlapFilterCallback(&pair_filter);
   queries.setForceUpdateAllAabbs(false);
+  // Each step refreshes the bounds of what is awake; fixed objects rest (Insert), and what
+  // code moves is refreshed where it is moved (SyncBody, SyncCollider).
+  dynamics.setForceUpdateAllAabbs(false);
   dynamics.setGravity(BM::ToBt(owner.Gravity()));
 }
 
@@ -443,6 +446,9 @@ void PhysicsWorld::Impl::Insert(ColliderProxy& proxy, BodyProxy* body) {
   fixed->setUserIndex(kColliderProxy);
   fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                            btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  // At rest, as Bullet keeps its static bodies: bodies still meet it, but the step does not
+  // recompute its bounds.
+  fixed->setActivationState(ISLAND_SLEEPING);
   proxy.fixed = std::move(fixed);
 }
 
@@ -713,6 +719,8 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::JoinQueued(bool at_current_pose) {
   RemoveDeparted();
+  if (queued.empty()) return;
+  joining.clear();
   for (ColliderProxy* proxy : queued) {
     if (proxy == nullptr) continue;
     proxy->queue_slot = -1;
@@ -724,14 +732,81 @@ void PhysicsWorld::Impl::JoinQueued(bool at_current_pose) {
         proxy->joined_at_current_pose = true;  // the Sync that follows visits it
       }
     }
+    // Query objects join one by one, in their order: which of two surfaces at one distance a
+    // ray meets first follows the shape of this tree, and the car's wheels stand on them.
     queries.addCollisionObject(proxy->query.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
-    if (proxy->fixed) {
-      dynamics.addCollisionObject(proxy->fixed.get(), btBroadphaseProxy::StaticFilter,
-                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    }
+    joining.push_back(proxy);
   }
   queued.clear();
+  JoinFixedObjects();
+  joining.clear();
+}
+
+namespace {
+
+// Reports the leaves a volume meets as pairs with one proxy, as Bullet does for a new one.
+class PairFinder final : public btDbvt::ICollide {
+ public:
+  PairFinder(btDbvtBroadphase& broadphase, btDbvtProxy& proxy) : broadphase_(broadphase), proxy_(proxy) {}
+  void Process(const btDbvtNode* leaf) override {
+    auto* other = static_cast<btDbvtProxy*>(leaf->data);
+    if (other == &proxy_) return;
+    btDbvtProxy* first = &proxy_;
+    if (first->m_uniqueId > other->m_uniqueId) std::swap(first, other);
+    broadphase_.m_paircache->addOverlappingPair(first, other);
+    ++broadphase_.m_newpairs;
+  }
+
+ private:
+  btDbvtBroadphase& broadphase_;
+  btDbvtProxy& proxy_;
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::JoinFixedObjects() {
+  // A broadphase tree takes each object alone, at the end of the path its volume suggests:
+  // objects in scene order (rows of a grid, a road's length) grow it into a long chain that
+  // every later insert walks down. In a scrambled order (fixed, so runs repeat) it stays
+  // shallow, and so does the tree of resting objects they later move to. The rest is as if
+  // they had joined one by one in their own order: their ids (which order each pair's two
+  // parties, and so the sums of the narrow phase) and the order their pairs are found in.
+  joined.clear();
+  for (ColliderProxy* proxy : joining) {
+    if (proxy->fixed) joined.push_back(proxy->fixed.get());
+  }
+  if (joined.empty()) return;
+  order.resize(joined.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::uint32_t state = 0x9e3779b9u;
+  for (std::size_t i = order.size(); i > 1; --i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    std::swap(order[i - 1], order[state % i]);
+  }
+  btDbvtBroadphase& broadphase = dynamics_broadphase;
+  const bool deferred = broadphase.m_deferedcollide;
+  broadphase.m_deferedcollide = true;
+  for (const std::size_t i : order) {
+    dynamics.addCollisionObject(joined[i], btBroadphaseProxy::StaticFilter,
+                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  }
+  broadphase.m_deferedcollide = deferred;
+  // Ids were handed out in the scrambled order; each object takes the one its place earns.
+  ids.clear();
+  for (btCollisionObject* object : joined) ids.push_back(object->getBroadphaseHandle()->m_uniqueId);
+  std::sort(ids.begin(), ids.end());
+  for (std::size_t i = 0; i < joined.size(); ++i) joined[i]->getBroadphaseHandle()->m_uniqueId = ids[i];
+  if (deferred) return;  // the broadphase finds the pairs in its next pass
+  for (btCollisionObject* object : joined) {
+    auto& proxy = *static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+    const btDbvtVolume volume = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+    PairFinder finder(broadphase, proxy);
+    broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, volume, finder);
+    broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, volume, finder);
+  }
 }
 
 void PhysicsWorld::Impl::DropQuery(ColliderProxy& proxy) {

@@ -143,6 +143,8 @@ struct PhysicsWorld::Impl {
   /// at_current_pose, colliders whose transform changed since join at their pose of now,
   /// as the Sync that follows would move them there anyway.
   void JoinQueued(bool at_current_pose);
+  /// Adds the fixed objects of the joining colliders to the dynamics world in one batch.
+  void JoinFixedObjects();
   /// Takes the query object out of its world (or the queue) and drops it.
   void DropQuery(ColliderProxy& proxy);
   BodyProxy& AddBody(Rigidbody& body);
@@ -218,6 +220,10 @@ struct PhysicsWorld::Impl {
 
   // Scratch buffers, kept to avoid allocation per step.
   std::vector<Transform*> changed;
+  std::vector<ColliderProxy*> joining;
+  std::vector<btCollisionObject*> joined;
+  std::vector<std::size_t> order;
+  std::vector<int> ids;
   std::vector<ContactPoint> contact_scratch;
   std::vector<ContactPoint> flipped_scratch;
   std::vector<ContactPair> exit_scratch;
