@@ -117,16 +117,49 @@ float BulletDamping(float drag, float step_s) {
   return std::clamp(1.0f - std::pow(factor, 1.0f / step_s), 0.0f, 1.0f);
 }
 
+// Reports the leaves a volume meets as pairs with one proxy, as Bullet does for a new one.
+class PairFinder final : public btDbvt::ICollide {
+ public:
+  PairFinder(btDbvtBroadphase& broadphase, btDbvtProxy& proxy) : broadphase_(broadphase), proxy_(proxy) {}
+  void Process(const btDbvtNode* leaf) override {
+    auto* other = static_cast<btDbvtProxy*>(leaf->data);
+    if (other == &proxy_) return;
+    btDbvtProxy* first = &proxy_;
+    if (first->m_uniqueId > other->m_uniqueId) std::swap(first, other);
+    broadphase_.m_paircache->addOverlappingPair(first, other);
+    ++broadphase_.m_newpairs;
+  }
+
+ private:
+  btDbvtBroadphase& broadphase_;
+  btDbvtProxy& proxy_;
+};
+
+// Finds the pairs of a proxy already in the tree, as Bullet does for one that moved.
+void FindPairsOf(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle) {
+  auto& proxy = *static_cast<btDbvtProxy*>(handle);
+  PairFinder finder(broadphase, proxy);
+  broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, proxy.leaf->volume, finder);
+  broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, proxy.leaf->volume, finder);
+}
+
 }  // namespace
 
 // ---- filters --------------------------------------------------------------------------
 
 bool QueryPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-  const ColliderProxy* first = ColliderOf(static_cast<btCollisionObject*>(a->m_clientObject));
-  const ColliderProxy* second = ColliderOf(static_cast<btCollisionObject*>(b->m_clientObject));
+  ColliderProxy* first = ColliderOf(static_cast<btCollisionObject*>(a->m_clientObject));
+  ColliderProxy* second = ColliderOf(static_cast<btCollisionObject*>(b->m_clientObject));
   if (first == nullptr || second == nullptr) return false;
   if (first->body == nullptr && second->body == nullptr) return false;
-  return first->body != second->body;
+  if (first->body == second->body) return false;
+  // A trigger pair nobody hears is not even kept; it is found once one party is heard.
+  if ((first->trigger || second->trigger) && !impl_.Heard(*first) && !impl_.Heard(*second)) {
+    impl_.Mute(*first);
+    impl_.Mute(*second);
+    return false;
+  }
+  return true;
 }
 
 QueryDispatcher::QueryDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl)
@@ -178,6 +211,34 @@ bool QueryDispatcher::Touch(const btCollisionObject& a, const btCollisionObject&
   algorithm->~btCollisionAlgorithm();
   freeCollisionAlgorithm(algorithm);
   return touching;
+}
+
+void PhysicsWorld::Impl::Mute(ColliderProxy& proxy) {
+  if (proxy.muted_slot >= 0) return;
+  proxy.muted_slot = static_cast<std::ptrdiff_t>(muted.size());
+  muted.push_back(&proxy);
+}
+
+void PhysicsWorld::Impl::Unmute(ColliderProxy& proxy) {
+  if (proxy.muted_slot < 0) return;
+  const auto slot = static_cast<std::size_t>(proxy.muted_slot);
+  muted[slot] = muted.back();
+  muted[slot]->muted_slot = proxy.muted_slot;
+  muted.pop_back();
+  proxy.muted_slot = -1;
+}
+
+void PhysicsWorld::Impl::HearMuted() {
+  for (std::size_t i = 0; i < muted.size();) {
+    ColliderProxy& proxy = *muted[i];
+    if (!Heard(proxy)) {
+      ++i;
+      continue;
+    }
+    Unmute(proxy);  // another takes slot i
+    if (proxy.query && proxy.queue_slot < 0)
+      FindPairsOf(query_broadphase, proxy.query->getBroadphaseHandle());
+  }
 }
 
 bool PhysicsWorld::Impl::Heard(ColliderProxy& proxy) const {
@@ -743,28 +804,6 @@ void PhysicsWorld::Impl::JoinQueued(bool at_current_pose) {
   joining.clear();
 }
 
-namespace {
-
-// Reports the leaves a volume meets as pairs with one proxy, as Bullet does for a new one.
-class PairFinder final : public btDbvt::ICollide {
- public:
-  PairFinder(btDbvtBroadphase& broadphase, btDbvtProxy& proxy) : broadphase_(broadphase), proxy_(proxy) {}
-  void Process(const btDbvtNode* leaf) override {
-    auto* other = static_cast<btDbvtProxy*>(leaf->data);
-    if (other == &proxy_) return;
-    btDbvtProxy* first = &proxy_;
-    if (first->m_uniqueId > other->m_uniqueId) std::swap(first, other);
-    broadphase_.m_paircache->addOverlappingPair(first, other);
-    ++broadphase_.m_newpairs;
-  }
-
- private:
-  btDbvtBroadphase& broadphase_;
-  btDbvtProxy& proxy_;
-};
-
-}  // namespace
-
 void PhysicsWorld::Impl::JoinFixedObjects() {
   // A broadphase tree takes each object alone, at the end of the path its volume suggests:
   // objects in scene order (rows of a grid, a road's length) grow it into a long chain that
@@ -800,16 +839,11 @@ void PhysicsWorld::Impl::JoinFixedObjects() {
   std::sort(ids.begin(), ids.end());
   for (std::size_t i = 0; i < joined.size(); ++i) joined[i]->getBroadphaseHandle()->m_uniqueId = ids[i];
   if (deferred) return;  // the broadphase finds the pairs in its next pass
-  for (btCollisionObject* object : joined) {
-    auto& proxy = *static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
-    const btDbvtVolume volume = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
-    PairFinder finder(broadphase, proxy);
-    broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, volume, finder);
-    broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, volume, finder);
-  }
+  for (btCollisionObject* object : joined) FindPairsOf(broadphase, object->getBroadphaseHandle());
 }
 
 void PhysicsWorld::Impl::DropQuery(ColliderProxy& proxy) {
+  Unmute(proxy);  // a new query object is filtered afresh
   if (!proxy.query) return;
   if (proxy.queue_slot >= 0) {
     queued[static_cast<std::size_t>(proxy.queue_slot)] = nullptr;
@@ -983,6 +1017,7 @@ void PhysicsWorld::Impl::GatherPairs() {
   btOverlappingPairCache& cache = *queries.getPairCache();
   // Trigger pairs are told to the tracker by the dispatch itself (QueryDispatcher).
   ++step_serial;
+  HearMuted();
   tracker.BeginStep();
   query_dispatcher.dispatchAllCollisionPairs(&cache, queries.getDispatchInfo(), &query_dispatcher);
 

@@ -44,6 +44,8 @@ struct ColliderProxy {
   std::ptrdiff_t queue_slot = -1;
   /// Joined the worlds at the pose of now by the Sync under way.
   bool joined_at_current_pose = false;
+  /// Index in Impl::muted while a trigger pair of it was refused for want of a listener.
+  std::ptrdiff_t muted_slot = -1;
   /// Whether a behaviour hears this collider's hooks, as found in step heard_step.
   bool heard = false;
   std::uint64_t heard_step = 0;
@@ -97,7 +99,11 @@ class QueryDispatcher final : public btCollisionDispatcher {
 /// colliders never need tracking.
 class QueryPairFilter final : public btOverlapFilterCallback {
  public:
+  explicit QueryPairFilter(PhysicsWorld::Impl& impl) : impl_(impl) {}
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+ private:
+  PhysicsWorld::Impl& impl_;
 };
 
 /// Pair cache of the query world. Bullet removes an object by scanning every pair twice;
@@ -183,6 +189,11 @@ struct PhysicsWorld::Impl {
   /// Whether a behaviour would hear the collider's hooks (one on its object or on its
   /// body's), looked at once per step.
   [[nodiscard]] bool Heard(ColliderProxy& proxy) const;
+  /// Notes a collider whose trigger pair the broadphase refused (QueryPairFilter).
+  void Mute(ColliderProxy& proxy);
+  void Unmute(ColliderProxy& proxy);
+  /// Gives the muted colliders that are heard now the pairs they were refused.
+  void HearMuted();
   /// Records a pair touching after this step.
   void NoteTouching(const ColliderProxy& a, const ColliderProxy& b, bool trigger);
 
@@ -198,7 +209,7 @@ struct PhysicsWorld::Impl {
   QueryPairCache query_pairs;
   btDbvtBroadphase query_broadphase{&query_pairs};
   btCollisionWorld queries{&query_dispatcher, &query_broadphase, &config};
-  QueryPairFilter pair_filter;
+  QueryPairFilter pair_filter{*this};
 
   ContactPairTracker tracker;
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
@@ -210,6 +221,8 @@ struct PhysicsWorld::Impl {
   /// colliders in one frame, each placed after it was made, then pays one broadphase insert
   /// at the final pose apiece instead of an insert and a move.
   std::vector<ColliderProxy*> queued;
+  /// Colliders some trigger pair was refused for, looked at once per step (HearMuted).
+  std::vector<ColliderProxy*> muted;
   /// Query objects of colliders that left (or were rebuilt), still in the query world until
   /// RemoveDeparted. Their shapes may be gone: nothing but the broadphase looks at them.
   std::vector<std::unique_ptr<btCollisionObject>> departed;
