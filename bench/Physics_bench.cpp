@@ -14,6 +14,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -116,6 +117,89 @@ void BM_FixedStepCarAnd500Triggers(benchmark::State& state) {
   state.counters["touching"] = static_cast<double>(physics.TouchingPairCount());
 }
 BENCHMARK(BM_FixedStepCarAnd500Triggers)->Unit(benchmark::kMicrosecond);
+
+// A fixed step of the same car over a baked-looking ground (a 200 x 200 m triangle mesh of
+// 80,000 triangles) among 2,000 solid static kerb stones that never move: what the step costs
+// with static objects' bounds left alone.
+void BM_FixedStepAmongStaticSolids(benchmark::State& state) {
+  World world;
+  PhysicsWorld& physics = PhysicsWorld::Of(world);
+  constexpr int kCells = 200;
+  std::vector<Vector3> vertices;
+  std::vector<int> triangles;
+  for (int z = 0; z <= kCells; ++z) {
+    for (int x = 0; x <= kCells; ++x)
+      vertices.push_back({static_cast<float>(x - kCells / 2), 0.0f, static_cast<float>(z - kCells / 2)});
+  }
+  for (int z = 0; z < kCells; ++z) {
+    for (int x = 0; x < kCells; ++x) {
+      const int corner = z * (kCells + 1) + x;
+      for (const int at :
+           {corner, corner + kCells + 1, corner + kCells + 2, corner, corner + kCells + 2, corner + 1})
+        triangles.push_back(at);
+    }
+  }
+  SceneObject::Create("ground").AddComponent<MeshCollider>().SetMesh(vertices, triangles);
+  for (int i = 0; i < 2000; ++i) {
+    const float x = -90.0f + static_cast<float>(i % 50) * 3.6f;
+    const float z = -90.0f + static_cast<float>(i / 50) * 4.5f;
+    AddBox({x, 0.1f, z}, {0.3f, 0.2f, 1.0f}, false);
+  }
+  SceneObject& car = SceneObject::Create("car");
+  car.GetTransform().SetPosition({30.0f, 0.8f, 0.0f});
+  car.AddComponent<BoxCollider>().SetSize({1.8f, 1.5f, 4.2f});
+  Rigidbody& body = car.AddComponent<Rigidbody>();
+  body.SetMass(1200.0f);
+  body.SetUseGravity(false);
+  body.SetSleepingAllowed(false);
+  world.Step(10);
+  constexpr float kStep = 0.02f;
+  float angle = 0.0f;
+  for (auto _ : state) {
+    angle += 10.0f * kStep / 30.0f;
+    body.SetVelocity(Vector3{-std::sin(angle), 0.0f, std::cos(angle)} * 10.0f);
+    body.SetAngularVelocity(Vector3::kZero);
+    physics.Simulate(kStep);
+    physics.DeliverEvents();
+  }
+  state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
+}
+BENCHMARK(BM_FixedStepAmongStaticSolids)->Unit(benchmark::kMicrosecond);
+
+// n boxes of 4 x 2 x 4 m on a grid 5 m apart, 100 to a row, made and placed (as a scene load
+// places them), then joining physics in one sync and running three steps (in which the
+// broadphase files them as resting): trigger regions, or solid static boxes that also join
+// the dynamics world. Grows linearly with n.
+void BM_CollidersJoin(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  const bool trigger = state.range(1) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      World world;
+      PhysicsWorld& physics = PhysicsWorld::Of(world);
+      SceneObject& car = SceneObject::Create("car");
+      car.AddComponent<BoxCollider>().SetSize({1.7f, 1.0f, 4.2f});
+      car.AddComponent<Rigidbody>().SetIsKinematic(true);
+      physics.SyncTransforms();
+      for (int i = 0; i < count; ++i) {
+        const Vector3 at{static_cast<float>(i % 100) * 5.0f, 0.0f, static_cast<float>(i / 100) * 5.0f};
+        AddBox(at, {4.0f, 2.0f, 4.0f}, trigger);
+      }
+      state.ResumeTiming();
+      physics.SyncTransforms();
+      for (int step = 0; step < 3; ++step) physics.Simulate(0.02f);
+      state.PauseTiming();
+      state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CollidersJoin)
+    ->ArgNames({"colliders", "trigger"})
+    ->ArgsProduct({{1250, 5000, 20000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace engine

@@ -528,6 +528,57 @@ TEST_F(AssetBundleTest, MembersAreReadWhenAskedFor) {
   EXPECT_TRUE(log.Contains("damaged")) << (log.Lines().empty() ? "no log line" : log.Lines().back().text);
 }
 
+// Rewrites the uncompressed size that member's local header and directory record give.
+void ClaimSize(std::vector<std::uint8_t>& archive, std::string_view member, std::uint32_t size) {
+  const auto field = [&archive](std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | archive[at + static_cast<std::size_t>(i)];
+    return value;
+  };
+  // Offsets in a record of its signature, uncompressed size, name length and name.
+  const auto patch = [&](std::uint32_t signature, std::size_t size_at, std::size_t length_at,
+                         std::size_t name_at) {
+    int patched = 0;
+    for (std::size_t at = 0; at + name_at + member.size() <= archive.size(); ++at) {
+      if (field(at, 4) != signature || field(at + length_at, 2) != member.size() ||
+          std::string_view(reinterpret_cast<const char*>(&archive[at + name_at]), member.size()) != member)
+        continue;
+      for (std::size_t i = 0; i < 4; ++i) archive[at + size_at + i] = (size >> (8 * i)) & 0xffu;
+      ++patched;
+    }
+    EXPECT_EQ(patched, 1) << std::hex << signature;
+  };
+  patch(0x04034b50u, 22, 26, 30);  // local header
+  patch(0x02014b50u, 24, 28, 46);  // directory record
+}
+
+// Assets that share a member read it anew each, and what all reads may decompress together
+// is capped. A member that claims more than it holds is charged its claim when its read is
+// tried (the read then fails), so the cap is reached without decompressing gigabytes. The
+// claim is the largest that needs no ratio to its stored size, so the archive stays tiny.
+TEST_F(AssetBundleTest, ReadsOfAllMembersTogetherStopAtTheirCap) {
+  constexpr std::uint64_t kClaim = BundleLimits::kRatioExemptBytes;
+  constexpr std::uint64_t kTries = BundleLimits::kMaxMemberReadBytes / kClaim;
+  std::string assets = R"({"name": "fine", "type": "text", "file": "fine.txt"})";
+  for (std::uint64_t i = 0; i <= kTries; ++i)
+    assets += R"(, {"name": "t)" + std::to_string(i) + R"(", "type": "text", "file": "short.txt"})";
+  std::vector<std::uint8_t> bytes = Archive({{"manifest.json", Bytes(Manifest(assets))},
+                                             {"fine.txt", Bytes("ok")},
+                                             {"short.txt", Bytes("a few bytes")}});
+  ClaimSize(bytes, "short.txt", static_cast<std::uint32_t>(kClaim));
+  const auto bundle = AssetBundle::LoadFromMemory("claims", bytes);
+  ASSERT_NE(bundle, nullptr);
+  LogCapture log;
+  for (std::uint64_t i = 0; i < kTries; ++i)
+    ASSERT_EQ(bundle->LoadAsset<TextAsset>("t" + std::to_string(i)), nullptr);
+  EXPECT_EQ(log.Count("bundle's reads over"), 0);
+  EXPECT_EQ(bundle->LoadAsset<TextAsset>("t" + std::to_string(kTries)), nullptr);
+  EXPECT_EQ(log.Count("bundle's reads over"), 1);
+  // The allowance is spent: even a sound member is no longer read.
+  EXPECT_EQ(bundle->LoadAsset<TextAsset>("fine"), nullptr);
+  EXPECT_EQ(log.Count("bundle's reads over"), 2);
+}
+
 // One failed asset says so once, however often and as whatever type it is asked for; the
 // asset that needs it names it.
 TEST_F(AssetBundleTest, AFailedAssetIsLoggedOnce) {

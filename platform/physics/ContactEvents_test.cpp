@@ -263,6 +263,47 @@ TEST_F(ContactEventsTest, OverlappingTriggersLeavingTogetherEndEachPairOnce) {
   EXPECT_EQ(physics_.TouchingPairCount(), 1u);
 }
 
+// A trigger pair that no behaviour hears is not tested at all; once one listens, the pair
+// begins with the next step.
+TEST_F(ContactEventsTest, TriggerPairsNobodyHearsWaitForAListener) {
+  const auto make = [](const std::string& name, const Vector3& at) -> SceneObject& {
+    BoxCollider& box = MakeBox(name, at, {2, 2, 2}, true);
+    box.Owner().AddComponent<Rigidbody>().SetIsKinematic(true);
+    return box.Owner();
+  };
+  SceneObject& quiet = make("quiet", {0, 0, 0});
+  make("other", {0.5f, 0, 0});
+  world_.Step(2);
+  EXPECT_EQ(physics_.TouchingPairCount(), 0u);
+  quiet.AddComponent<HookRecorder>(log_, "quiet");
+  world_.Step(2);
+  EXPECT_THAT(log_.lines, ElementsAre("quiet TriggerEnter other @3", "quiet TriggerStay other @4"));
+  EXPECT_EQ(physics_.TouchingPairCount(), 1u);
+}
+
+// Overlapping triggers destroyed together leave the query world before it is next asked.
+TEST_F(ContactEventsTest, ManyOverlappingTriggersLeaveBeforeTheNextQuery) {
+  MakeBox("floor", {0, -2, 0}, {10, 1, 10});
+  std::vector<SceneObject*> triggers;
+  for (int i = 0; i < 20; ++i) {
+    BoxCollider& box =
+        MakeBox("t" + std::to_string(i), {0.05f * static_cast<float>(i), 0, 0}, {2, 2, 2}, true);
+    box.Owner().AddComponent<Rigidbody>().SetIsKinematic(true);
+    triggers.push_back(&box.Owner());
+  }
+  triggers.front()->AddComponent<HookRecorder>(log_, "first");
+  world_.Step();
+  EXPECT_EQ(physics_.TouchingPairCount(), 19u);
+  for (SceneObject* trigger : triggers) Object::Destroy(*trigger);
+  world_.Step();  // released at the end of the frame
+  EXPECT_EQ(physics_.ColliderCount(), 1u);
+  const auto hit = physics_.Raycast({0, 5, 0}, Vector3::kDown, 100.0f, PhysicsWorld::kAllLayers,
+                                    QueryTriggerInteraction::Collide);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->Owner().Name(), "floor");
+  EXPECT_EQ(physics_.TouchingPairCount(), 0u);
+}
+
 TEST_F(ContactEventsTest, ClonesJoinTheWorldAndDestroyedOnesLeave) {
   SceneObject& original = SceneObject::CreateTemplate("crate");
   original.AddComponent<BoxCollider>().SetSize({2, 2, 2});

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -116,22 +117,146 @@ float BulletDamping(float drag, float step_s) {
   return std::clamp(1.0f - std::pow(factor, 1.0f / step_s), 0.0f, 1.0f);
 }
 
+// Reports the leaves a volume meets as pairs with one proxy, as Bullet does for a new one.
+class PairFinder final : public btDbvt::ICollide {
+ public:
+  PairFinder(btDbvtBroadphase& broadphase, btDbvtProxy& proxy) : broadphase_(broadphase), proxy_(proxy) {}
+  void Process(const btDbvtNode* leaf) override {
+    auto* other = static_cast<btDbvtProxy*>(leaf->data);
+    if (other == &proxy_) return;
+    btDbvtProxy* first = &proxy_;
+    if (first->m_uniqueId > other->m_uniqueId) std::swap(first, other);
+    broadphase_.m_paircache->addOverlappingPair(first, other);
+    ++broadphase_.m_newpairs;
+  }
+
+ private:
+  btDbvtBroadphase& broadphase_;
+  btDbvtProxy& proxy_;
+};
+
+// Finds the pairs of a proxy already in the tree, as Bullet does for one that moved.
+void FindPairsOf(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle) {
+  auto& proxy = *static_cast<btDbvtProxy*>(handle);
+  PairFinder finder(broadphase, proxy);
+  broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, proxy.leaf->volume, finder);
+  broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, proxy.leaf->volume, finder);
+}
+
 }  // namespace
 
 // ---- filters --------------------------------------------------------------------------
 
 bool QueryPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-  const ColliderProxy* first = ColliderOf(static_cast<btCollisionObject*>(a->m_clientObject));
-  const ColliderProxy* second = ColliderOf(static_cast<btCollisionObject*>(b->m_clientObject));
+  ColliderProxy* first = ColliderOf(static_cast<btCollisionObject*>(a->m_clientObject));
+  ColliderProxy* second = ColliderOf(static_cast<btCollisionObject*>(b->m_clientObject));
   if (first == nullptr || second == nullptr) return false;
   if (first->body == nullptr && second->body == nullptr) return false;
-  return first->body != second->body;
+  if (first->body == second->body) return false;
+  // A trigger pair nobody hears is not even kept; it is found once one party is heard.
+  if ((first->trigger || second->trigger) && !impl_.Heard(*first) && !impl_.Heard(*second)) {
+    impl_.Mute(*first);
+    impl_.Mute(*second);
+    return false;
+  }
+  return true;
+}
+
+QueryDispatcher::QueryDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl)
+    : btCollisionDispatcher(config), impl_(impl) {
+  setNearCallback(&QueryDispatcher::NearCallback);
 }
 
 bool QueryDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   const ColliderProxy* first = ColliderOf(a);
   const ColliderProxy* second = ColliderOf(b);
   return first != nullptr && second != nullptr && impl_.Tracks(*first, *second);
+}
+
+void QueryDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                   const btDispatcherInfo& info) {
+  const auto* object_a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* object_b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  ColliderProxy* a = ColliderOf(object_a);
+  ColliderProxy* b = ColliderOf(object_b);
+  if (a == nullptr || b == nullptr || (!a->trigger && !b->trigger)) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  auto& self = static_cast<QueryDispatcher&>(dispatcher);
+  // A trigger pair no behaviour hears has nothing to tell: it is not even tested.
+  if (!self.impl_.Heard(*a) && !self.impl_.Heard(*b)) return;
+  if (!self.impl_.Tracks(*a, *b)) return;
+  if (self.Touch(*object_a, *object_b, info)) self.impl_.NoteTouching(*a, *b, true);
+}
+
+bool QueryDispatcher::Touch(const btCollisionObject& a, const btCollisionObject& b,
+                            const btDispatcherInfo& info) {
+  // The very algorithm and manifold the pair would keep, made afresh: the same answer as a
+  // kept one whose manifold is cleared after each step.
+  const btCollisionObjectWrapper wrap_a(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
+  const btCollisionObjectWrapper wrap_b(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
+  btCollisionAlgorithm* algorithm = findAlgorithm(&wrap_a, &wrap_b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  if (algorithm == nullptr) return false;
+  btManifoldResult result(&wrap_a, &wrap_b);
+  algorithm->processCollision(&wrap_a, &wrap_b, info, &result);
+  manifolds_.resize(0);
+  algorithm->getAllContactManifolds(manifolds_);
+  bool touching = false;
+  for (int m = 0; m < manifolds_.size() && !touching; ++m) {
+    const btPersistentManifold& manifold = *manifolds_[m];
+    for (int p = 0; p < manifold.getNumContacts() && !touching; ++p)
+      touching = manifold.getContactPoint(p).getDistance() <= 0.0f;
+  }
+  algorithm->~btCollisionAlgorithm();
+  freeCollisionAlgorithm(algorithm);
+  return touching;
+}
+
+void PhysicsWorld::Impl::Mute(ColliderProxy& proxy) {
+  if (proxy.muted_slot >= 0) return;
+  proxy.muted_slot = static_cast<std::ptrdiff_t>(muted.size());
+  muted.push_back(&proxy);
+}
+
+void PhysicsWorld::Impl::Unmute(ColliderProxy& proxy) {
+  if (proxy.muted_slot < 0) return;
+  const auto slot = static_cast<std::size_t>(proxy.muted_slot);
+  muted[slot] = muted.back();
+  muted[slot]->muted_slot = proxy.muted_slot;
+  muted.pop_back();
+  proxy.muted_slot = -1;
+}
+
+void PhysicsWorld::Impl::HearMuted() {
+  for (std::size_t i = 0; i < muted.size();) {
+    ColliderProxy& proxy = *muted[i];
+    if (!Heard(proxy)) {
+      ++i;
+      continue;
+    }
+    Unmute(proxy);  // another takes slot i
+    if (proxy.query && proxy.queue_slot < 0)
+      FindPairsOf(query_broadphase, proxy.query->getBroadphaseHandle());
+  }
+}
+
+bool PhysicsWorld::Impl::Heard(ColliderProxy& proxy) const {
+  if (proxy.heard_step != step_serial) {
+    // Colliders and bodies are behaviours too, but hear nothing themselves.
+    const auto has_behaviour = [](const SceneObject& object) {
+      return std::ranges::any_of(object.Components(), [](const auto& component) {
+        const Behaviour* behaviour = component->AsBehaviour();
+        return behaviour != nullptr && dynamic_cast<const Collider*>(behaviour) == nullptr &&
+               dynamic_cast<const Rigidbody*>(behaviour) == nullptr;
+      });
+    };
+    const SceneObject& own = proxy.collider->Owner();
+    proxy.heard = has_behaviour(own) || (proxy.body != nullptr && &proxy.body->body->Owner() != &own &&
+                                         has_behaviour(proxy.body->body->Owner()));
+    proxy.heard_step = step_serial;
+  }
+  return proxy.heard;
 }
 
 bool PhysicsWorld::Impl::Tracks(const ColliderProxy& a, const ColliderProxy& b) const {
@@ -152,17 +277,21 @@ bool PhysicsWorld::Impl::Tracks(const ColliderProxy& a, const ColliderProxy& b) 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner_world) : owner(owner_world) {
   queries.getPairCache()->setOverlapFilterCallback(&pair_filter);
   queries.setForceUpdateAllAabbs(false);
+  // Each step refreshes the bounds of what is awake; fixed objects rest (Insert), and what
+  // code moves is refreshed where it is moved (SyncBody, SyncCollider).
+  dynamics.setForceUpdateAllAabbs(false);
   dynamics.setGravity(BM::ToBt(owner.Gravity()));
 }
 
 PhysicsWorld::Impl::~Impl() {
   // Bullet's worlds touch their remaining objects when destroyed; take them out first.
   for (const auto& proxy : colliders) {
-    if (proxy->queue_slot < 0 && proxy->query) queries.removeCollisionObject(proxy->query.get());
+    if (proxy->queue_slot < 0 && proxy->query) DropQuery(*proxy);  // all leave in one pass
     if (proxy->queue_slot < 0 && proxy->fixed) dynamics.removeCollisionObject(proxy->fixed.get());
     proxy->collider->proxy_ = nullptr;
     proxy->collider->world_ = nullptr;
   }
+  RemoveDeparted();
   for (const auto& proxy : bodies) {
     if (proxy->in_dynamics) dynamics.removeRigidBody(proxy->rigid.get());
     proxy->body->proxy_ = nullptr;
@@ -378,6 +507,9 @@ void PhysicsWorld::Impl::Insert(ColliderProxy& proxy, BodyProxy* body) {
   fixed->setUserIndex(kColliderProxy);
   fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                            btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  // At rest, as Bullet keeps its static bodies: bodies still meet it, but the step does not
+  // recompute its bounds.
+  fixed->setActivationState(ISLAND_SLEEPING);
   proxy.fixed = std::move(fixed);
 }
 
@@ -647,6 +779,9 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::JoinQueued(bool at_current_pose) {
+  RemoveDeparted();
+  if (queued.empty()) return;
+  joining.clear();
   for (ColliderProxy* proxy : queued) {
     if (proxy == nullptr) continue;
     proxy->queue_slot = -1;
@@ -658,27 +793,69 @@ void PhysicsWorld::Impl::JoinQueued(bool at_current_pose) {
         proxy->joined_at_current_pose = true;  // the Sync that follows visits it
       }
     }
+    // Query objects join one by one, in their order: which of two surfaces at one distance a
+    // ray meets first follows the shape of this tree, and the car's wheels stand on them.
     queries.addCollisionObject(proxy->query.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
-    if (proxy->fixed) {
-      dynamics.addCollisionObject(proxy->fixed.get(), btBroadphaseProxy::StaticFilter,
-                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    }
+    joining.push_back(proxy);
   }
   queued.clear();
+  JoinFixedObjects();
+  joining.clear();
+}
+
+void PhysicsWorld::Impl::JoinFixedObjects() {
+  // A broadphase tree takes each object alone, at the end of the path its volume suggests:
+  // objects in scene order (rows of a grid, a road's length) grow it into a long chain that
+  // every later insert walks down. In a scrambled order (fixed, so runs repeat) it stays
+  // shallow, and so does the tree of resting objects they later move to. The rest is as if
+  // they had joined one by one in their own order: their ids (which order each pair's two
+  // parties, and so the sums of the narrow phase) and the order their pairs are found in.
+  joined.clear();
+  for (ColliderProxy* proxy : joining) {
+    if (proxy->fixed) joined.push_back(proxy->fixed.get());
+  }
+  if (joined.empty()) return;
+  order.resize(joined.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::uint32_t state = 0x9e3779b9u;
+  for (std::size_t i = order.size(); i > 1; --i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    std::swap(order[i - 1], order[state % i]);
+  }
+  btDbvtBroadphase& broadphase = dynamics_broadphase;
+  const bool deferred = broadphase.m_deferedcollide;
+  broadphase.m_deferedcollide = true;
+  for (const std::size_t i : order) {
+    dynamics.addCollisionObject(joined[i], btBroadphaseProxy::StaticFilter,
+                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  }
+  broadphase.m_deferedcollide = deferred;
+  // Ids were handed out in the scrambled order; each object takes the one its place earns.
+  ids.clear();
+  for (btCollisionObject* object : joined) ids.push_back(object->getBroadphaseHandle()->m_uniqueId);
+  std::sort(ids.begin(), ids.end());
+  for (std::size_t i = 0; i < joined.size(); ++i) joined[i]->getBroadphaseHandle()->m_uniqueId = ids[i];
+  if (deferred) return;  // the broadphase finds the pairs in its next pass
+  for (btCollisionObject* object : joined) FindPairsOf(broadphase, object->getBroadphaseHandle());
 }
 
 void PhysicsWorld::Impl::DropQuery(ColliderProxy& proxy) {
+  Unmute(proxy);  // a new query object is filtered afresh
   if (!proxy.query) return;
   if (proxy.queue_slot >= 0) {
     queued[static_cast<std::size_t>(proxy.queue_slot)] = nullptr;
     proxy.queue_slot = -1;
     // Queued objects were never in a world; a fixed one leaves with its query object.
     proxy.fixed.reset();
-  } else {
-    queries.removeCollisionObject(proxy.query.get());
+    proxy.query.reset();
+    return;
   }
-  proxy.query.reset();
+  proxy.query->setUserPointer(nullptr);
+  proxy.query->setUserIndex(kDeparted);
+  departed.push_back(std::move(proxy.query));
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyProxy& proxy) {
@@ -738,41 +915,33 @@ void PhysicsWorld::Impl::PullOutDeadColliders() {
     if (!IsLive(*pair.a)) dead_scratch.push_back(pair.a);
     if (!IsLive(*pair.b)) dead_scratch.push_back(pair.b);
   }
-  DropPairsOfLeaving();
   for (Collider* collider : dead_scratch) {
     if (collider->proxy_ != nullptr) RemoveCollider(*collider->proxy_);
   }
 }
 
-void PhysicsWorld::Impl::DropPairsOfLeaving() {
-  // One collider leaving costs one scan whichever way; from two on, one pass is cheaper.
-  std::size_t marked = 0;
-  for (Collider* collider : dead_scratch) {
-    ColliderProxy* proxy = collider->proxy_;
-    if (proxy == nullptr || proxy->leaving) continue;
-    proxy->leaving = true;
-    ++marked;
+void PhysicsWorld::Impl::RemoveDeparted() {
+  if (departed.empty()) return;
+  const auto is_departed = [](const btBroadphaseProxy* proxy) {
+    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex() == kDeparted;
+  };
+  btBroadphasePairArray& pairs = query_pairs.getOverlappingPairArray();
+  leaving_pairs.clear();
+  for (int i = 0; i < pairs.size(); ++i) {
+    if (is_departed(pairs[i].m_pProxy0) || is_departed(pairs[i].m_pProxy1))
+      leaving_pairs.emplace_back(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
   }
-  if (marked >= 2) {
-    btOverlappingPairCache& cache = *queries.getPairCache();
-    btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
-    leaving_pairs.clear();
-    for (int i = 0; i < pairs.size(); ++i) {
-      const ColliderProxy* a =
-          ColliderOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
-      const ColliderProxy* b =
-          ColliderOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
-      if ((a != nullptr && a->leaving) || (b != nullptr && b->leaving))
-        leaving_pairs.emplace_back(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
-    }
-    // Each removal from the hashed cache finds its pair directly.
-    for (const auto& [first, second] : leaving_pairs)
-      cache.removeOverlappingPair(first, second, &query_dispatcher);
-    leaving_pairs.clear();
+  // Each removal from the hashed cache finds its pair directly; from the back, a removed
+  // pair is mostly the last one and no other pair has to move into its place.
+  for (auto pair = leaving_pairs.rbegin(); pair != leaving_pairs.rend(); ++pair)
+    query_pairs.removeOverlappingPair(pair->first, pair->second, &query_dispatcher);
+  leaving_pairs.clear();
+  for (const auto& object : departed) {
+    query_pairs.SetPairless(object->getBroadphaseHandle());
+    queries.removeCollisionObject(object.get());
   }
-  for (Collider* collider : dead_scratch) {
-    if (collider->proxy_ != nullptr) collider->proxy_->leaving = false;
-  }
+  query_pairs.SetPairless(nullptr);
+  departed.clear();
 }
 
 void PhysicsWorld::Simulate(float step_s) {
@@ -843,19 +1012,24 @@ void PhysicsWorld::Impl::WriteBack(BodyProxy& proxy) {
 }
 
 void PhysicsWorld::Impl::GatherPairs() {
+  RemoveDeparted();
   query_broadphase.calculateOverlappingPairs(&query_dispatcher);
   btOverlappingPairCache& cache = *queries.getPairCache();
+  // Trigger pairs are told to the tracker by the dispatch itself (QueryDispatcher).
+  ++step_serial;
+  HearMuted();
+  tracker.BeginStep();
   query_dispatcher.dispatchAllCollisionPairs(&cache, queries.getDispatchInfo(), &query_dispatcher);
 
-  tracker.BeginStep();
   btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
     btBroadphasePair& pair = pairs[i];
+    if (pair.m_algorithm == nullptr) continue;
     const auto* object_a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* object_b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     ColliderProxy* a = ColliderOf(object_a);
     ColliderProxy* b = ColliderOf(object_b);
-    if (a == nullptr || b == nullptr || pair.m_algorithm == nullptr || !Tracks(*a, *b)) continue;
+    if (a == nullptr || b == nullptr || !Tracks(*a, *b)) continue;
     const bool trigger = a->trigger || b->trigger;
     const float threshold = trigger ? 0.0f : kContactOffset;
     manifolds.resize(0);
@@ -884,13 +1058,17 @@ void PhysicsWorld::Impl::GatherPairs() {
     // Persistent points suit the solver, not overlap tests: a point kept from the entry
     // only grows "deeper" as a body passes through and never lapses. Each step starts over.
     for (int m = 0; m < manifolds.size(); ++m) manifolds[m]->clearManifold();
-    if (!touching) continue;
-    const Vector3 velocity_a = a->body != nullptr ? a->body->velocity_before_step : Vector3::kZero;
-    const Vector3 velocity_b = b->body != nullptr ? b->body->velocity_before_step : Vector3::kZero;
-    tracker.Add(a->collider, a->serial, b->collider, b->serial, trigger, velocity_b - velocity_a,
-                contact_scratch);
+    if (touching) NoteTouching(*a, *b, trigger);
   }
   tracker.EndStep();
+}
+
+void PhysicsWorld::Impl::NoteTouching(const ColliderProxy& a, const ColliderProxy& b, bool trigger) {
+  const Vector3 velocity_a = a.body != nullptr ? a.body->velocity_before_step : Vector3::kZero;
+  const Vector3 velocity_b = b.body != nullptr ? b.body->velocity_before_step : Vector3::kZero;
+  // Triggers carry no contact points; contact_scratch holds those of the solid pair at hand.
+  tracker.Add(a.collider, a.serial, b.collider, b.serial, trigger, velocity_b - velocity_a,
+              trigger ? std::span<const ContactPoint>() : std::span<const ContactPoint>(contact_scratch));
 }
 
 // ---- events ---------------------------------------------------------------------------

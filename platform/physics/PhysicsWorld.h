@@ -36,7 +36,9 @@ enum class QueryTriggerInteraction {
 /// object (enabled or not, the object being active) and, when the collider belongs to a
 /// rigid body on another object, to the behaviours there too. A collider that is disabled
 /// or deactivated ends its pairs with the next step; one whose destruction is pending ends
-/// them with the next step, or at its release when that comes first.
+/// them with the next step, or at its release when that comes first. A pair with a trigger
+/// that no behaviour would hear (none on either party's object or body, colliders and
+/// bodies aside) is not tested at all: it begins with the first step after one is added.
 class PhysicsWorld {
  public:
   static constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
@@ -98,7 +100,7 @@ class PhysicsWorld {
   /// Counts, for tests and benchmarks.
   [[nodiscard]] std::size_t ColliderCount() const;
   [[nodiscard]] std::size_t BodyCount() const;
-  /// Pairs touching after the last step (triggers and collisions).
+  /// Pairs touching after the last step (triggers and collisions), of those tested.
   [[nodiscard]] std::size_t TouchingPairCount() const;
 
   struct Impl;

@@ -18,8 +18,9 @@ namespace engine {
 
 struct BodyProxy;
 
-/// What the user index of a Bullet object or shape says its user pointer is.
-enum ProxyKind : int { kNoProxy = 0, kColliderProxy = 1, kBodyProxy = 2 };
+/// What the user index of a Bullet object or shape says its user pointer is. A departed
+/// query object has left its collider and waits to leave the query world.
+enum ProxyKind : int { kNoProxy = 0, kColliderProxy = 1, kBodyProxy = 2, kDeparted = 3 };
 
 /// A collider in the world. Every collider with geometry has a query object (ray casts and
 /// trigger/collision pair tracking happen in a collision world of their own, after the
@@ -43,8 +44,11 @@ struct ColliderProxy {
   std::ptrdiff_t queue_slot = -1;
   /// Joined the worlds at the pose of now by the Sync under way.
   bool joined_at_current_pose = false;
-  /// Marked while a batch of colliders leaves (Impl::DropPairsOfLeaving).
-  bool leaving = false;
+  /// Index in Impl::muted while a trigger pair of it was refused for want of a listener.
+  std::ptrdiff_t muted_slot = -1;
+  /// Whether a behaviour hears this collider's hooks, as found in step heard_step.
+  bool heard = false;
+  std::uint64_t heard_step = 0;
 };
 
 /// A rigid body in the world: a Bullet body whose frame is the principal frame (centre of
@@ -70,22 +74,54 @@ struct BodyProxy {
 
 /// Dispatcher of the query world: decides, per pair and per step, whether the pair is
 /// tracked at all (both parties live, layers not ignored, and a body of the right kind).
+/// A pair with a trigger keeps no collision algorithm between steps: it only asks whether
+/// the two touch, and thousands of overlapping triggers would otherwise hold an algorithm
+/// and a contact manifold (about a kilobyte) for each of their millions of pairs. Its test
+/// borrows both from the dispatcher's pools and gives them back at once.
 class QueryDispatcher final : public btCollisionDispatcher {
  public:
-  QueryDispatcher(btCollisionConfiguration* config, const PhysicsWorld::Impl& impl)
-      : btCollisionDispatcher(config), impl_(impl) {}
+  QueryDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl);
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
   bool needsResponse(const btCollisionObject*, const btCollisionObject*) override { return false; }
 
  private:
-  const PhysicsWorld::Impl& impl_;
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
+  /// Whether the two objects touch now (a contact point at zero distance or closer).
+  [[nodiscard]] bool Touch(const btCollisionObject& a, const btCollisionObject& b,
+                           const btDispatcherInfo& info);
+
+  PhysicsWorld::Impl& impl_;
+  btManifoldArray manifolds_;
 };
 
 /// Broadphase filter of the query world: pairs within one body and pairs of two static
 /// colliders never need tracking.
 class QueryPairFilter final : public btOverlapFilterCallback {
  public:
+  explicit QueryPairFilter(PhysicsWorld::Impl& impl) : impl_(impl) {}
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+ private:
+  PhysicsWorld::Impl& impl_;
+};
+
+/// Pair cache of the query world. Bullet removes an object by scanning every pair twice;
+/// when the pairs of many objects were dropped in one pass first, those scans are skipped.
+class QueryPairCache final : public btHashedOverlappingPairCache {
+ public:
+  /// While set, proxy is known to have no pairs left.
+  void SetPairless(const btBroadphaseProxy* proxy) { pairless_ = proxy; }
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    if (proxy != pairless_) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    if (proxy != pairless_)
+      btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  }
+
+ private:
+  const btBroadphaseProxy* pairless_ = nullptr;
 };
 
 /// Whether a delivery may go on: both colliders still exist (their memory; a pending
@@ -113,6 +149,8 @@ struct PhysicsWorld::Impl {
   /// at_current_pose, colliders whose transform changed since join at their pose of now,
   /// as the Sync that follows would move them there anyway.
   void JoinQueued(bool at_current_pose);
+  /// Adds the fixed objects of the joining colliders to the dynamics world in one batch.
+  void JoinFixedObjects();
   /// Takes the query object out of its world (or the queue) and drops it.
   void DropQuery(ColliderProxy& proxy);
   BodyProxy& AddBody(Rigidbody& body);
@@ -132,10 +170,10 @@ struct PhysicsWorld::Impl {
   void SyncBody(BodyProxy& proxy);
   void SyncCollider(ColliderProxy& proxy);
   void PullOutDeadColliders();
-  /// Takes the broadphase pairs of the colliders in dead_scratch out of the query world in
-  /// one pass: Bullet scans every pair for each object removed, which for many colliders
-  /// leaving together costs colliders times pairs.
-  void DropPairsOfLeaving();
+  /// Takes the departed query objects out of the query world, their pairs in one pass:
+  /// Bullet scans every pair for each object removed, which for many colliders leaving
+  /// together costs colliders times pairs. Runs before the query world is next used.
+  void RemoveDeparted();
   void AfterStep();
   void WriteBack(BodyProxy& proxy);
   void GatherPairs();
@@ -148,6 +186,16 @@ struct PhysicsWorld::Impl {
   [[nodiscard]] btTransform ShapePose(const Collider& collider) const;
   [[nodiscard]] static btTransform ObjectPose(const Transform& transform);
   [[nodiscard]] bool Tracks(const ColliderProxy& a, const ColliderProxy& b) const;
+  /// Whether a behaviour would hear the collider's hooks (one on its object or on its
+  /// body's), looked at once per step.
+  [[nodiscard]] bool Heard(ColliderProxy& proxy) const;
+  /// Notes a collider whose trigger pair the broadphase refused (QueryPairFilter).
+  void Mute(ColliderProxy& proxy);
+  void Unmute(ColliderProxy& proxy);
+  /// Gives the muted colliders that are heard now the pairs they were refused.
+  void HearMuted();
+  /// Records a pair touching after this step.
+  void NoteTouching(const ColliderProxy& a, const ColliderProxy& b, bool trigger);
 
   PhysicsWorld& owner;
 
@@ -158,9 +206,10 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld dynamics{&dynamics_dispatcher, &dynamics_broadphase, &solver, &config};
 
   QueryDispatcher query_dispatcher{&config, *this};
-  btDbvtBroadphase query_broadphase;
+  QueryPairCache query_pairs;
+  btDbvtBroadphase query_broadphase{&query_pairs};
   btCollisionWorld queries{&query_dispatcher, &query_broadphase, &config};
-  QueryPairFilter pair_filter;
+  QueryPairFilter pair_filter{*this};
 
   ContactPairTracker tracker;
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
@@ -172,11 +221,22 @@ struct PhysicsWorld::Impl {
   /// colliders in one frame, each placed after it was made, then pays one broadphase insert
   /// at the final pose apiece instead of an insert and a move.
   std::vector<ColliderProxy*> queued;
+  /// Colliders some trigger pair was refused for, looked at once per step (HearMuted).
+  std::vector<ColliderProxy*> muted;
+  /// Query objects of colliders that left (or were rebuilt), still in the query world until
+  /// RemoveDeparted. Their shapes may be gone: nothing but the broadphase looks at them.
+  std::vector<std::unique_ptr<btCollisionObject>> departed;
   std::uint32_t next_serial = 1;
+  /// Counts the steps gathered, for what is looked at once per step.
+  std::uint64_t step_serial = 0;
   bool delivering = false;
 
   // Scratch buffers, kept to avoid allocation per step.
   std::vector<Transform*> changed;
+  std::vector<ColliderProxy*> joining;
+  std::vector<btCollisionObject*> joined;
+  std::vector<std::size_t> order;
+  std::vector<int> ids;
   std::vector<ContactPoint> contact_scratch;
   std::vector<ContactPoint> flipped_scratch;
   std::vector<ContactPair> exit_scratch;

@@ -230,6 +230,36 @@ TEST_F(RigidbodyTest, ConstraintsHold) {
   }
 }
 
+// Resting objects keep their bounds between steps; one moved by code is met where it went.
+TEST_F(RigidbodyTest, MovedStaticAndKinematicCollidersAreMetWhereTheyWent) {
+  // A static box slid in under a falling body catches it.
+  BoxCollider& shelf = MakeBox("shelf", {20, -0.5f, 0}, {4, 1, 4});
+  Rigidbody& body = MakeFallingBox({0, 2, 0});
+  world_.Step(5);
+  shelf.GetTransform().SetPosition({0, -0.5f, 0});
+  world_.Step(150);
+  EXPECT_NEAR(body.GetTransform().Position().y, 0.5f, 0.03f);
+  // Taken away from under the body, now at rest, it lets the body fall.
+  shelf.GetTransform().SetPosition({20, -0.5f, 0});
+  world_.Step(25);
+  EXPECT_LT(body.GetTransform().Position().y, 0.0f);
+
+  // A kinematic body moved by code brings its solid part to a ball in its new place.
+  SceneObject& pusher = SceneObject::Create("pusher");
+  pusher.GetTransform().SetPosition({-20, 10, 0});
+  pusher.AddComponent<BoxCollider>().SetSize({1, 4, 4});
+  Rigidbody& kinematic = pusher.AddComponent<Rigidbody>();
+  kinematic.SetIsKinematic(true);
+  Rigidbody& ball = MakeMovingSphere("ball", {1.2f, 10, 0}, Vector3::kZero);
+  world_.Step(5);
+  pusher.GetTransform().SetPosition({0, 10, 0});
+  for (int i = 1; i <= 25; ++i) {
+    kinematic.MovePosition({0.04f * static_cast<float>(i), 10, 0});
+    world_.Step();
+  }
+  EXPECT_GT(ball.GetTransform().Position().x, 1.9f);
+}
+
 TEST_F(RigidbodyTest, KinematicBodiesMoveOnlyByCodeAndPushOthers) {
   SceneObject& pusher = SceneObject::Create("pusher");
   pusher.AddComponent<BoxCollider>().SetSize({1, 4, 4});
