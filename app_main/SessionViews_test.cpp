@@ -1,7 +1,8 @@
 // What a learner sees of the world in each session, drawn by the desktop renderer in a window
 // under Xvfb: the session is entered by playing its shipped start script, then the driver's
 // view and a look straight down are drawn and checked for the ground and the painted lines
-// (with the panels hidden, so the checks see the world and not what covers it). The pictures,
+// (with the panels hidden, so the checks see the world and not what covers it), and the
+// dashboard's needles are seen to follow the speed and the engine speed. The pictures,
 // with the panels, are left in the build tree (session_views/) for a look.
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "app_main/testing/SessionPlayer.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlTestSupport.h"
@@ -26,9 +28,12 @@
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
 #include "vehicle/CarCameras.h"
 #include "vehicle/CarStateInfo.h"
+#include "vehicle/DashBoard.h"
+#include "vehicle/Drivetrain.h"
 
 namespace {
 
@@ -111,6 +116,21 @@ int MeanNear(const engine::Texture2D& picture, const engine::Camera& camera, con
     for (int dx = -2; dx <= 2; ++dx) sum += Brightness(PixelOf(picture, at[0] + dx, at[1] + dy));
   }
   return sum / 25;
+}
+
+/// How strongly orange (the dashboard's needles) the most orange pixel within 2 of the point
+/// where world lands in picture is: red over blue, or -1 outside the picture.
+int OrangeNear(const engine::Texture2D& picture, const engine::Camera& camera, const engine::Vector3& world) {
+  const auto at = PixelAt(camera, world);
+  if (at[0] < 2 || at[1] < 2 || at[0] >= kWidth - 2 || at[1] >= kHeight - 2) return -1;
+  int most = 0;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      const auto pixel = PixelOf(picture, at[0] + dx, at[1] + dy);
+      most = std::max(most, pixel[0] - pixel[2]);
+    }
+  }
+  return most;
 }
 
 /// The world alone: drawn with every canvas (panels, controls, texts) switched off.
@@ -277,6 +297,50 @@ TEST_F(SessionViews, Subject3RouteShowsTheRoadAndItsLaneLinesFromAbove) {
   });
   EXPECT_GE(lines, 2) << "no lane lines beside the car";
   engine::Object::DestroyImmediate(top.Owner());
+}
+
+TEST_F(SessionViews, DashboardNeedlesFollowTheSpeedAndTheEngineSpeed) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(Enter(player, "lesson_a_start.txt"));
+  engine::GlRenderer renderer(player.GetWorld());
+  CarCameras::Instance->SetCameraAngle(0);
+  player.Advance(0.2);
+  auto* board = CarStateInfo::Instance->SelectCar->GetComponentInChildren<DashBoard>();
+  ASSERT_NE(board, nullptr) << "the car has no dashboard";
+  Drivetrain* bridge = board->drivetrain.Get();
+  ASSERT_NE(bridge, nullptr);
+  engine::SceneObject* speedo = board->speedoMeterNeedleOnBoard.Get();
+  engine::SceneObject* tacho = board->tachoMeterNeedleOnBoard.Get();
+  ASSERT_TRUE(speedo != nullptr && tacho != nullptr) << "a needle is missing";
+  // Scaled time stands still, so no physics step overwrites the speed set here; the
+  // dashboard still follows it every frame.
+  engine::Time::SetTimeScale(0.0f);
+  struct Reading {
+    float kmh;
+    float rpm;
+    const char* text;
+  };
+  std::vector<std::array<engine::Vector3, 2>> tips;
+  for (const Reading reading : {Reading{0.0f, 0.0f, "0"}, Reading{60.0f, 3000.0f, "60"}}) {
+    bridge->engine_inout.velo = reading.kmh / 3.6f;
+    bridge->engine_inout.rpm = reading.rpm;
+    player.Advance(0.1);
+    ASSERT_NE(board->textMeshSpeed.Get(), nullptr);
+    EXPECT_EQ(board->textMeshSpeed->Text(), reading.text);
+    const auto picture = WorldPicture(player, renderer);
+    Keep(*picture, "lesson_a_dashboard_" + std::string(reading.text) + "kmh");
+    const engine::Camera& eye = *MainCamera();
+    tips.push_back({speedo->GetTransform().TransformPoint({0.0f, 0.04f, 0.0f}),
+                    tacho->GetTransform().TransformPoint({0.0f, 0.04f, 0.0f})});
+    for (const engine::Vector3& tip : tips.back())
+      EXPECT_GT(OrangeNear(*picture, eye, tip), 100) << reading.kmh << " km/h: no needle tip where it points";
+    if (tips.size() == 2) {
+      for (const engine::Vector3& rest : tips.front())
+        EXPECT_LT(OrangeNear(*picture, eye, rest), 60)
+            << "a needle stayed at rest at " << reading.kmh << " km/h";
+    }
+  }
+  engine::Time::SetTimeScale(1.0f);
 }
 
 }  // namespace
