@@ -189,6 +189,15 @@ class SessionViews : public ::testing::Test {
     cameras.SetCameraAngle(1);
     player.Advance(0.2);
     Keep(*renderer.RenderToPicture(kWidth, kHeight), session + "_orbit");
+    const auto orbit = WorldPicture(player, renderer);
+    Keep(*orbit, session + "_orbit_world");
+    // Above the horizon the sky shows in its colour, opaque (a see-through sky reads as
+    // white in a picture and lets the panel behind a mirror view show through).
+    const auto sky_pixel = PixelOf(*orbit, kWidth / 2, kHeight - 4);
+    const engine::Color sky_colour = MainCamera()->BackgroundColor();
+    EXPECT_EQ(sky_pixel[3], 255) << session << ": the orbit view's sky is see-through";
+    EXPECT_GT(ShareOf(*orbit, kHeight - kHeight / 6, kHeight, sky_colour), 0.5)
+        << session << ": the orbit view's sky is not the camera's background";
     cameras.SetCameraAngle(0);
     player.Advance(0.2);
     Keep(*renderer.RenderToPicture(kWidth, kHeight), session + "_driver");

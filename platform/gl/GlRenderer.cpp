@@ -429,8 +429,11 @@ void GlRenderer::DrawCamera(Camera& camera, unsigned framebuffer, int width, int
     const bool whole = x == 0 && y == 0 && x_end == width && y_end == height;
     GLbitfield clear = GL_DEPTH_BUFFER_BIT;
     if (first_on_target || !whole) {
+      // The background is the sky (no skybox is drawn), so it is opaque whatever its alpha
+      // says: a mirror's sky must not let the panel behind its view show through, nor a
+      // picture's sky read as see-through.
       const Color& background = view.BackgroundColor();
-      glClearColor(background.r, background.g, background.b, background.a);
+      glClearColor(background.r, background.g, background.b, 1.0f);
       clear |= GL_COLOR_BUFFER_BIT;
     }
     glDepthMask(GL_TRUE);
