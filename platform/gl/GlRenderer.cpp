@@ -231,8 +231,11 @@ void GlRenderer::Gather() {
   world_.ForEachSceneObject(false, [this](SceneObject& object) {
     MeshRenderer* renderer = nullptr;
     const MeshFilter* filter = nullptr;
+    const Component* transform = &object.GetTransform();
     for (const auto& component : object.Components()) {
       Component* c = component.get();
+      // Told apart without reading the transform itself: one memory fetch less an object.
+      if (c == transform) continue;
       const DrawnKind kind = KindOf(typeid(*c));
       // A transform lives as long as its object, which the walk found alive.
       if (kind == DrawnKind::kTransform || !c->IsAlive()) continue;
