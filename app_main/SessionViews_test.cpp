@@ -1,7 +1,9 @@
 // What a learner sees of the world in each session, drawn by the desktop renderer in a window
 // under Xvfb: the session is entered by playing its shipped start script, then the driver's
 // view and a look straight down are drawn and checked for the ground and the painted lines
-// (with the panels hidden, so the checks see the world and not what covers it). The pictures,
+// (with the panels hidden, so the checks see the world and not what covers it), and the
+// dashboard's needles are seen to follow the speed and the engine speed, and the Subject 3
+// result screen's list of deductions is checked for readable labels. The pictures,
 // with the panels, are left in the build tree (session_views/) for a look.
 
 #include <gtest/gtest.h>
@@ -13,12 +15,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_main/testing/InputScript.h"
 #include "app_main/testing/SessionPlayer.h"
+#include "hud/ExamView.h"
+#include "hud/SettlementPanel.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlTestSupport.h"
@@ -26,13 +32,19 @@
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "subject3/BackgroundTrafficLight.h"
 #include "subject3/SignsControl.h"
 #include "subject3/TrafficLightsState.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 #include "vehicle/CarCameras.h"
 #include "vehicle/CarStateInfo.h"
+#include "vehicle/DashBoard.h"
+#include "vehicle/Drivetrain.h"
 
 namespace {
 
@@ -117,6 +129,21 @@ int MeanNear(const engine::Texture2D& picture, const engine::Camera& camera, con
   return sum / 25;
 }
 
+/// How strongly orange (the dashboard's needles) the most orange pixel within 2 of the point
+/// where world lands in picture is: red over blue, or -1 outside the picture.
+int OrangeNear(const engine::Texture2D& picture, const engine::Camera& camera, const engine::Vector3& world) {
+  const auto at = PixelAt(camera, world);
+  if (at[0] < 2 || at[1] < 2 || at[0] >= kWidth - 2 || at[1] >= kHeight - 2) return -1;
+  int most = 0;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      const auto pixel = PixelOf(picture, at[0] + dx, at[1] + dy);
+      most = std::max(most, pixel[0] - pixel[2]);
+    }
+  }
+  return most;
+}
+
 /// The world alone: drawn with every canvas (panels, controls, texts) switched off.
 std::shared_ptr<engine::Texture2D> WorldPicture(SessionPlayer& player, engine::GlRenderer& renderer) {
   std::vector<engine::SceneObject*> hidden;
@@ -173,6 +200,15 @@ class SessionViews : public ::testing::Test {
     cameras.SetCameraAngle(1);
     player.Advance(0.2);
     Keep(*renderer.RenderToPicture(kWidth, kHeight), session + "_orbit");
+    const auto orbit = WorldPicture(player, renderer);
+    Keep(*orbit, session + "_orbit_world");
+    // Above the horizon the sky shows in its colour, opaque (a see-through sky reads as
+    // white in a picture and lets the panel behind a mirror view show through).
+    const auto sky_pixel = PixelOf(*orbit, kWidth / 2, kHeight - 4);
+    const engine::Color sky_colour = MainCamera()->BackgroundColor();
+    EXPECT_EQ(sky_pixel[3], 255) << session << ": the orbit view's sky is see-through";
+    EXPECT_GT(ShareOf(*orbit, kHeight - kHeight / 6, kHeight, sky_colour), 0.5)
+        << session << ": the orbit view's sky is not the camera's background";
     cameras.SetCameraAngle(0);
     player.Advance(0.2);
     Keep(*renderer.RenderToPicture(kWidth, kHeight), session + "_driver");
@@ -314,6 +350,164 @@ TEST_F(SessionViews, Subject3RouteRunsItsCountdownLightsAndHoldsItsSigns) {
   for (const auto& sign : columns[0]->signsList) {
     ASSERT_TRUE(sign);
     EXPECT_EQ(sign->GetColor().a, 0.0f);
+  }
+}
+
+TEST_F(SessionViews, DashboardNeedlesFollowTheSpeedAndTheEngineSpeed) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(Enter(player, "lesson_a_start.txt"));
+  engine::GlRenderer renderer(player.GetWorld());
+  CarCameras::Instance->SetCameraAngle(0);
+  player.Advance(0.2);
+  auto* board = CarStateInfo::Instance->SelectCar->GetComponentInChildren<DashBoard>();
+  ASSERT_NE(board, nullptr) << "the car has no dashboard";
+  Drivetrain* bridge = board->drivetrain.Get();
+  ASSERT_NE(bridge, nullptr);
+  engine::SceneObject* speedo = board->speedoMeterNeedleOnBoard.Get();
+  engine::SceneObject* tacho = board->tachoMeterNeedleOnBoard.Get();
+  ASSERT_TRUE(speedo != nullptr && tacho != nullptr) << "a needle is missing";
+  // Scaled time stands still, so no physics step overwrites the speed set here; the
+  // dashboard still follows it every frame.
+  engine::Time::SetTimeScale(0.0f);
+  struct Reading {
+    float kmh;
+    float rpm;
+    const char* text;
+  };
+  std::vector<std::array<engine::Vector3, 2>> tips;
+  for (const Reading reading : {Reading{0.0f, 0.0f, "0"}, Reading{60.0f, 3000.0f, "60"}}) {
+    bridge->engine_inout.velo = reading.kmh / 3.6f;
+    bridge->engine_inout.rpm = reading.rpm;
+    player.Advance(0.1);
+    ASSERT_NE(board->textMeshSpeed.Get(), nullptr);
+    EXPECT_EQ(board->textMeshSpeed->Text(), reading.text);
+    const auto picture = WorldPicture(player, renderer);
+    Keep(*picture, "lesson_a_dashboard_" + std::string(reading.text) + "kmh");
+    const engine::Camera& eye = *MainCamera();
+    tips.push_back({speedo->GetTransform().TransformPoint({0.0f, 0.04f, 0.0f}),
+                    tacho->GetTransform().TransformPoint({0.0f, 0.04f, 0.0f})});
+    for (const engine::Vector3& tip : tips.back())
+      EXPECT_GT(OrangeNear(*picture, eye, tip), 100) << reading.kmh << " km/h: no needle tip where it points";
+    if (tips.size() == 2) {
+      for (const engine::Vector3& rest : tips.front())
+        EXPECT_LT(OrangeNear(*picture, eye, rest), 60)
+            << "a needle stayed at rest at " << reading.kmh << " km/h";
+    }
+  }
+  engine::Time::SetTimeScale(1.0f);
+}
+
+/// A label on screen: its text and, once found, the box of its ink (pixels, y up).
+struct Label {
+  engine::Text* text;
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  int ink = 0;
+  int strong = 0;
+};
+
+double Luminance(const std::array<int, 4>& p) {
+  const auto linear = [](int c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+
+/// The active, non-empty texts under object (itself included), in scene order, but for those
+/// under skipped.
+void CollectLabels(engine::SceneObject& object, const engine::SceneObject* skipped,
+                   std::vector<Label>& labels) {
+  if (!object.ActiveInHierarchy() || &object == skipped) return;
+  auto* text = object.GetComponent<engine::Text>();
+  if (text != nullptr && text->IsActiveAndEnabled() &&
+      text->DisplayText().find_first_not_of(" \n\t") != std::string::npos) {
+    labels.push_back({text});
+  }
+  for (engine::Transform* child : object.GetTransform().Children())
+    CollectLabels(child->Owner(), skipped, labels);
+}
+
+TEST_F(SessionViews, Subject3ResultListsItsDeductionsInReadableRows) {
+  SessionPlayer player(kSchool);
+  std::string error;
+  const auto script = InputScript::Load((kScripts / "subject3_route_no_start_indicator.txt").string(), error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_TRUE(player.Play(*script, error)) << error;
+  ASSERT_FALSE(player.ResultTexts().empty()) << "the script did not end on the result screen";
+  SettlementPanel* panel = nullptr;
+  for (SettlementPanel* found : player.GetWorld().FindObjectsOfType<SettlementPanel>()) panel = found;
+  ASSERT_TRUE(panel != nullptr && panel->ex) << "no whole-course result view";
+  const ExamView& view = *panel->ex;
+  ASSERT_TRUE(view.viewport) << "the result view has no list of deductions";
+  engine::GlRenderer renderer(player.GetWorld());
+  const int width = engine::Screen::Width();
+  const int height = engine::Screen::Height();
+  // The still scene settles into its static batches over the first frames, which changes
+  // pixels here and there; the picture compared against comes after.
+  for (int i = 0; i < 4; ++i) (void)renderer.RenderToPicture(width, height);
+  const auto picture = renderer.RenderToPicture(width, height);
+  Keep(*picture, "subject3_result_list");
+
+  // Each label's ink is where the picture changes when that label alone is switched off; it
+  // stands out from what lies behind it (a contrast of 3:1), lies in the window, and no two
+  // labels' inks share a pixel row and column range (rows drawn over each other).
+  // The deductions' list, the titles and the buttons; the list of the route's items beside it
+  // is left out (it runs on past the panel: not this check's subject).
+  std::vector<Label> labels;
+  CollectLabels(panel->Owner(), view.content ? &view.content->Owner() : nullptr, labels);
+  bool deduction_listed = false;
+  for (Label& label : labels) {
+    deduction_listed =
+        deduction_listed || label.text->DisplayText().find("起步未开启左转向灯") != std::string::npos;
+    label.text->SetEnabled(false);
+    const auto without = renderer.RenderToPicture(width, height);
+    label.text->SetEnabled(true);
+    label.x0 = width;
+    label.y0 = height;
+    // Searched within its rectangle and a little round it, clamped to the window.
+    const auto corners = dynamic_cast<engine::RectTransform&>(label.text->GetTransform()).GetWorldCorners();
+    const auto [low_x, high_x] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [low_y, high_y] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    const int from_x = std::clamp(static_cast<int>(low_x) - 4, 0, width);
+    const int to_x = std::clamp(static_cast<int>(high_x) + 5, 0, width);
+    const int from_y = std::clamp(static_cast<int>(low_y) - 4, 0, height);
+    const int to_y = std::clamp(static_cast<int>(high_y) + 5, 0, height);
+    for (int y = from_y; y < to_y; ++y) {
+      for (int x = from_x; x < to_x; ++x) {
+        const auto a = PixelOf(*picture, x, y);
+        const auto b = PixelOf(*without, x, y);
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 12) continue;
+        ++label.ink;
+        const double la = Luminance(a);
+        const double lb = Luminance(b);
+        if ((std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05) >= 3.0) ++label.strong;
+        label.x0 = std::min(label.x0, x);
+        label.y0 = std::min(label.y0, y);
+        label.x1 = std::max(label.x1, x);
+        label.y1 = std::max(label.y1, y);
+      }
+    }
+  }
+  for (const Label& label : labels) {
+    const std::string& shown = label.text->DisplayText();
+    EXPECT_GT(label.ink, 0) << "\"" << shown << "\" is not drawn (hidden, clipped or outside the window)";
+    EXPECT_GE(label.strong, std::max(4, label.ink / 8))
+        << "\"" << shown << "\" does not stand out: " << label.strong << " of " << label.ink << " ink pixels";
+    const auto corners = dynamic_cast<engine::RectTransform&>(label.text->GetTransform()).GetWorldCorners();
+    for (const auto& corner : corners) {
+      EXPECT_TRUE(corner.x > -2.0f && corner.y > -2.0f && corner.x < width + 2.0f && corner.y < height + 2.0f)
+          << "\"" << shown << "\" reaches past the window";
+    }
+  }
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    for (std::size_t j = i + 1; j < labels.size(); ++j) {
+      const Label& a = labels[i];
+      const Label& b = labels[j];
+      const bool overlap =
+          a.ink > 0 && b.ink > 0 && a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+      EXPECT_FALSE(overlap) << "\"" << a.text->DisplayText() << "\" and \"" << b.text->DisplayText()
+                            << "\" are drawn over each other";
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "vehicle/BrakeCarController.h"
+#include "vehicle/DashBoard.h"
 #include "vehicle/Drivetrain.h"
 #include "vehicle/PlayerCarController.h"
 #include "vehicle/Setup.h"
@@ -303,6 +304,67 @@ ComponentFields SoundFields() {
   return fields;
 }
 
+/// A link to another object of the template: {"object": path}, null clears.
+template <class Owner>
+auto ObjectLink(engine::Ref<engine::SceneObject> Owner::*member) {
+  return [member](Owner& owner, const Json& value, const FieldContext& context) {
+    if (value.is_null()) {
+      owner.*member = {};
+      return true;
+    }
+    engine::SceneObject* object = context.Object(value);
+    if (object == nullptr) return false;
+    owner.*member = object;
+    return true;
+  };
+}
+
+template <class Owner, class V>
+auto Plain(V Owner::*member) {
+  return [member](Owner& owner, const Json& value, const FieldContext&) {
+    return engine::BundleJson::Read(value, owner.*member);
+  };
+}
+
+ComponentFields DashBoardFields() {
+  ComponentFields fields = EnabledOnly<DashBoard>("DashBoard");
+  for (const auto& [name, member] : std::array<std::pair<const char*, float DashBoard::*>, 4>{{
+           {"speedoMeterNeedleAngle", &DashBoard::speedoMeterNeedleAngle},
+           {"speedoMeterFactor", &DashBoard::speedoMeterFactor},
+           {"tachoMeterNeedleAngle", &DashBoard::tachoMeterNeedleAngle},
+           {"RPMFactor", &DashBoard::RPMFactor},
+       }}) {
+    fields.Custom<DashBoard>(name, Plain(member));
+  }
+  fields.Custom<DashBoard>("showSpeedGUI", Plain(&DashBoard::showSpeedGUI));
+  fields.Custom<DashBoard>("adjustDigitalSpeedoVelo", Plain(&DashBoard::adjustDigitalSpeedoVelo));
+  fields.Custom<DashBoard>("digitalSpeedoUnit", [](DashBoard& board, const Json& value, const FieldContext&) {
+    if (value == "Kmh" || value == "Mph") {
+      board.digitalSpeedoUnit = value == "Kmh" ? DashBoard::Unit::Kmh : DashBoard::Unit::Mph;
+      return true;
+    }
+    return false;
+  });
+  fields.Custom<DashBoard>("speedoMeterType", [](DashBoard& board, const Json& value, const FieldContext&) {
+    if (value == "RigidBody" || value == "Wheel") {
+      board.speedoMeterType =
+          value == "Wheel" ? DashBoard::SpeedoMeterType::Wheel : DashBoard::SpeedoMeterType::RigidBody;
+      return true;
+    }
+    return false;
+  });
+  for (const auto& [name, member] :
+       std::array<std::pair<const char*, engine::Ref<engine::SceneObject> DashBoard::*>, 4>{{
+           {"digitalSpeedoOnBoard", &DashBoard::digitalSpeedoOnBoard},
+           {"digitalGearOnBoard", &DashBoard::digitalGearOnBoard},
+           {"tachoMeterNeedleOnBoard", &DashBoard::tachoMeterNeedleOnBoard},
+           {"speedoMeterNeedleOnBoard", &DashBoard::speedoMeterNeedleOnBoard},
+       }}) {
+    fields.Custom<DashBoard>(name, ObjectLink(member));
+  }
+  return fields;
+}
+
 }  // namespace
 
 void CarBundleFields::Register() {
@@ -318,4 +380,6 @@ void CarBundleFields::Register() {
     engine::BundleComponentRegistry::Register(EnabledOnly<BrakeCarController>("BrakeCarController"));
   if (engine::BundleComponentRegistry::Find("SoundController") == nullptr)
     engine::BundleComponentRegistry::Register(SoundFields());
+  if (engine::BundleComponentRegistry::Find("DashBoard") == nullptr)
+    engine::BundleComponentRegistry::Register(DashBoardFields());
 }

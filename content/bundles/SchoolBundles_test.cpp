@@ -18,6 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/RawImage.h"
 #include "scene/SceneBundles.h"
@@ -25,6 +26,7 @@
 #include "subject3/S3TrafficLight.h"
 #include "subject3/TrafficLightBundleFields.h"
 #include "vehicle/CarStateInfo.h"
+#include "vehicle/DashBoard.h"
 #include "vehicle/Setup.h"
 #include "vehicle/Wheel.h"
 #include "vehicle/cameras/InvertCamera.h"
@@ -284,6 +286,33 @@ TEST_F(SchoolBundles, TheBundleCarsLampsReachTheFacade) {
   rig.Seconds(1.0f);
   EXPECT_TRUE(rig.facade->TurnLeftLightsOn());
   EXPECT_FALSE(rig.facade->BeltStateOff());
+  VehicleContext::Current().vehicle_bundle_text = nullptr;
+}
+
+// The bundle car's dashboard turns its needles and writes its texts as it drives off.
+TEST_F(SchoolBundles, TheBundleCarsDashboardShowsSpeedGearAndEngineSpeed) {
+  CarTestRig rig(RigOptions{.with_car = false});
+  const auto car_bundle = engine::AssetBundle::LoadFromFile(kBundles / "20001");
+  ASSERT_TRUE(car_bundle);
+  const engine::SceneObject& car = PlaceBundleCar(rig, *car_bundle);
+  DriveOff(rig);
+  const auto* board = car.GetComponentInChildren<DashBoard>();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->speedoMeterNeedleOnBoard && board->tachoMeterNeedleOnBoard && board->textMeshSpeed &&
+              board->textMeshGear)
+      << "a needle or a text of the dashboard is not linked";
+  const Drivetrain& bridge = *car.GetComponent<Drivetrain>();
+  const float kmh = std::fabs(bridge.engine_inout.velo) * 3.6f;
+  ASSERT_GT(kmh, 3.0f) << "the car did not drive off";
+  EXPECT_EQ(board->textMeshSpeed->Text(), DashBoard::SpeedText(kmh));
+  EXPECT_EQ(board->textMeshGear->Text(), "1");
+  const auto needle_at = [](const engine::Ref<engine::SceneObject>& needle) {
+    return needle->GetTransform().LocalEulerAngles().z;
+  };
+  // Angles read back lie in [0, 360); the needles start at -135 degrees.
+  EXPECT_NEAR(needle_at(board->speedoMeterNeedleOnBoard), 225.0f + kmh * board->speedoMeterFactor, 0.5f);
+  EXPECT_NEAR(needle_at(board->tachoMeterNeedleOnBoard),
+              std::fmod(225.0f + bridge.engine_inout.rpm * board->RPMFactor * 0.01f, 360.0f), 0.5f);
   VehicleContext::Current().vehicle_bundle_text = nullptr;
 }
 

@@ -231,8 +231,11 @@ void GlRenderer::Gather() {
   world_.ForEachSceneObject(false, [this](SceneObject& object) {
     MeshRenderer* renderer = nullptr;
     const MeshFilter* filter = nullptr;
+    const Component* transform = &object.GetTransform();
     for (const auto& component : object.Components()) {
       Component* c = component.get();
+      // Told apart without reading the transform itself: one memory fetch less an object.
+      if (c == transform) continue;
       const DrawnKind kind = KindOf(typeid(*c));
       // A transform lives as long as its object, which the walk found alive.
       if (kind == DrawnKind::kTransform || !c->IsAlive()) continue;
@@ -353,29 +356,45 @@ void GlRenderer::Render(unsigned framebuffer, int width, int height) {
     return a->Depth() < b->Depth();
   });
   stats_.prepare_ms += Lap(clock);
-  shadow_ready_ = RenderShadows(cameras);
-  clock = std::chrono::steady_clock::now();
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_SCISSOR_TEST);
+  // What draws into a texture is shown on a panel well under the texture's size at the
+  // usual window sizes, and a software renderer's time goes with the pixels.
+  const float target_scale = std::clamp(static_cast<float>(height) / kFullTargetHeight, 0.5f, 1.0f);
   std::vector<const RenderTexture*> cleared_targets;
   bool screen_cleared = false;
-  stats_.submit_ms += Lap(clock);
-  for (Camera* camera : cameras) {
+  const auto draw = [&](Camera& camera) {
     ++stats_.cameras;
-    if (const auto& texture = camera->TargetTexture()) {
-      const GlResources::Target* target = resources_.TargetFor(texture);
-      if (target == nullptr) continue;
+    if (const auto& texture = camera.TargetTexture()) {
+      const GlResources::Target* target = resources_.TargetFor(texture, target_scale);
+      if (target == nullptr) return;
       const bool first =
           std::find(cleared_targets.begin(), cleared_targets.end(), texture.get()) == cleared_targets.end();
       if (first) cleared_targets.push_back(texture.get());
-      DrawCamera(*camera, target->framebuffer, target->width, target->height, first);
+      DrawCamera(camera, target->framebuffer, target->width, target->height, first);
     } else {
-      DrawCamera(*camera, framebuffer, width, height, !screen_cleared);
+      DrawCamera(camera, framebuffer, width, height, !screen_cleared);
       screen_cleared = true;
     }
-  }
+  };
+  const auto begin_views = [this, &clock] {
+    clock = std::chrono::steady_clock::now();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_SCISSOR_TEST);
+    stats_.submit_ms += Lap(clock);
+  };
+  // The texture views sample no shadows, so they go before the shadow map: a software
+  // driver then has them drawn by the time the panels show them, instead of queued behind
+  // the shadow map.
+  const auto screen_views = std::find_if(cameras.begin(), cameras.end(), [](const Camera* camera) {
+    return camera->TargetTexture() == nullptr;
+  });
+  shadows_in_view_ = false;
+  begin_views();
+  for (auto it = cameras.begin(); it != screen_views; ++it) draw(**it);
+  shadow_ready_ = RenderShadows(cameras);
+  shadows_in_view_ = shadow_ready_;
+  begin_views();
+  for (auto it = screen_views; it != cameras.end(); ++it) draw(**it);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glScissor(0, 0, width, height);
@@ -413,8 +432,11 @@ void GlRenderer::DrawCamera(Camera& camera, unsigned framebuffer, int width, int
     const bool whole = x == 0 && y == 0 && x_end == width && y_end == height;
     GLbitfield clear = GL_DEPTH_BUFFER_BIT;
     if (first_on_target || !whole) {
+      // The background is the sky (no skybox is drawn), so it is opaque whatever its alpha
+      // says: a mirror's sky must not let the panel behind its view show through, nor a
+      // picture's sky read as see-through.
       const Color& background = view.BackgroundColor();
-      glClearColor(background.r, background.g, background.b, background.a);
+      glClearColor(background.r, background.g, background.b, 1.0f);
       clear |= GL_COLOR_BUFFER_BIT;
     }
     glDepthMask(GL_TRUE);
@@ -838,7 +860,7 @@ void GlRenderer::SetBatchState(const DrawItem& item, Pass pass) {
   glUniform4f(lit_.Uniform("u_st"), item.texture_st.x, item.texture_st.y, item.texture_st.z,
               item.texture_st.w);
   glUniform1i(lit_.Uniform("u_lit"), item.lit ? 1 : 0);
-  glUniform1i(lit_.Uniform("u_shadowed"), shadow_ready_ && item.receive_shadows ? 1 : 0);
+  glUniform1i(lit_.Uniform("u_shadowed"), shadows_in_view_ && item.receive_shadows ? 1 : 0);
 }
 
 void GlRenderer::SubmitItems(const Matrix4x4& view_projection, bool mirrored, Pass pass) {

@@ -35,6 +35,8 @@ class TextMesh;
 /// texture and mesh, one instanced call each, the batches in their materials' queue order.
 /// What has not moved for a few frames is merged per material and ground cell
 /// (GlStaticBatches), so a still scene costs one box test and one call per such batch.
+/// Cameras drawing into a texture (the mirrors) draw it at the window's share of
+/// kFullTargetHeight and sample no shadows: the panel shows them small.
 /// Decals (a "Decal" shader or a queue between the opaque and the transparent ones) are
 /// pulled towards the eye in depth, so a marking painted on the ground never sinks into it.
 /// Needs the context current for its whole life; main thread only.
@@ -63,6 +65,9 @@ class GlRenderer {
   static constexpr int kMaxLights = 8;
   /// Render-stage order of the drawing hook (before the window's swap).
   static constexpr int kRenderHookOrder = 0;
+  /// Windows of this height and more draw render textures (the mirrors) at their full size;
+  /// lower ones at their share of it, never under half.
+  static constexpr float kFullTargetHeight = 1440.0f;
   /// The colour of a terrain without a material.
   static constexpr Color kGroundColor{0.42f, 0.52f, 0.32f, 1.0f};
 
@@ -168,6 +173,9 @@ class GlRenderer {
   GlProgram depth_;
   GlShadowMap shadow_;
   bool shadow_ready_ = false;
+  /// Whether the camera being drawn samples the shadow map: the screen's cameras do; those
+  /// drawing into a texture (the mirrors, a few hundred pixels on the panel) do not.
+  bool shadows_in_view_ = false;
   std::shared_ptr<Material> ground_material_;
   GlUiRenderer ui_;
   unsigned instance_buffer_ = 0;

@@ -486,6 +486,19 @@ TEST_F(GlRendererTest, StillMeshesMergeIntoOneDrawPerMaterialAndLeaveWhenTheyMov
   EXPECT_EQ(renderer_->LastFrame().batches, 3);
   EXPECT_LT(PixelOfPoint(*picture, camera, from)[0], 30) << "the moved box is still drawn where it was";
   EXPECT_GT(PixelOfPoint(*picture, camera, to)[0], 100) << "the moved box is not drawn where it went";
+  // Given another material once settled again: drawn with it in the same frame, and with
+  // its own copy (Materials()) too.
+  for (int i = 0; i <= GlStaticBatches::kSettleFrames; ++i) (void)renderer_->RenderToPicture(64, 64);
+  auto& mover_renderer = *mover.GetComponent<MeshRenderer>();
+  mover_renderer.SetSharedMaterial(green);
+  picture = renderer_->RenderToPicture(64, 64);
+  EXPECT_GT(PixelOfPoint(*picture, camera, to)[1], 100) << "the box is not drawn with its new material";
+  for (int i = 0; i <= GlStaticBatches::kSettleFrames; ++i) (void)renderer_->RenderToPicture(64, 64);
+  mover_renderer.Materials().front()->SetMainColor(Color(0, 0, 1, 1));
+  picture = renderer_->RenderToPicture(64, 64);
+  EXPECT_GT(PixelOfPoint(*picture, camera, to)[2], 100) << "the box is not drawn with its own copy";
+  EXPECT_LT(PixelOfPoint(*picture, camera, {7, 0, 8})[2], 30)
+      << "the copy's colour reached the shared material";
   // Destroyed: gone in the frame it is gone.
   Object::DestroyImmediate(mover);
   picture = renderer_->RenderToPicture(64, 64);

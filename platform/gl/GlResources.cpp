@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/render/Texture2D.h"
@@ -124,7 +126,10 @@ void GlResources::Upload(const Mesh& mesh, GpuMesh& gpu) {
 unsigned GlResources::TextureFor(const std::shared_ptr<Texture>& texture) {
   if (texture == nullptr) return white_;
   if (auto render_texture = std::dynamic_pointer_cast<RenderTexture>(texture)) {
-    const Target* target = TargetFor(render_texture);
+    // Sampled at the size it was last drawn at.
+    const auto drawn = targets_.find(render_texture.get());
+    const float scale = drawn != targets_.end() ? drawn->second.target.scale : 1.0f;
+    const Target* target = TargetFor(render_texture, scale);
     return target != nullptr ? target->color : white_;
   }
   const auto* picture = dynamic_cast<const Texture2D*>(texture.get());
@@ -158,7 +163,8 @@ unsigned GlResources::TextureFor(const std::shared_ptr<Texture>& texture) {
   return entry.id;
 }
 
-const GlResources::Target* GlResources::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
+const GlResources::Target* GlResources::TargetFor(const std::shared_ptr<RenderTexture>& texture,
+                                                  float scale) {
   if (texture == nullptr || texture->Width() <= 0 || texture->Height() <= 0) return nullptr;
   auto found = targets_.find(texture.get());
   if (found != targets_.end() && found->second.source.expired()) {
@@ -168,14 +174,18 @@ const GlResources::Target* GlResources::TargetFor(const std::shared_ptr<RenderTe
   }
   if (found == targets_.end()) found = targets_.emplace(texture.get(), TargetEntry{texture, {}}).first;
   Target& target = found->second.target;
-  if (target.framebuffer != 0 && target.width == texture->Width() && target.height == texture->Height()) {
-    return &target;
-  }
+  const auto scaled = [scale](int side) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale)));
+  };
+  const int width = scaled(texture->Width());
+  const int height = scaled(texture->Height());
+  if (target.framebuffer != 0 && target.width == width && target.height == height) return &target;
   Release(target);
   GLint bound = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-  target.width = texture->Width();
-  target.height = texture->Height();
+  target.width = width;
+  target.height = height;
+  target.scale = scale;
   glGenTextures(1, &target.color);
   glBindTexture(GL_TEXTURE_2D, target.color);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width, target.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -42,6 +42,7 @@ class GlResources {
     unsigned depth = 0;
     int width = 0;
     int height = 0;
+    float scale = 1.0f;
   };
 
   GlResources();
@@ -55,9 +56,10 @@ class GlResources {
   /// or a white pixel for null, an empty picture or any other kind.
   [[nodiscard]] unsigned TextureFor(const std::shared_ptr<Texture>& texture);
   [[nodiscard]] unsigned WhiteTexture() const { return white_; }
-  /// The framebuffer of a render texture, (re)allocated to its current size; null for a
-  /// texture of no area.
-  [[nodiscard]] const Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
+  /// The framebuffer of a render texture, (re)allocated to its current size times scale
+  /// (at least one pixel a side; sampling it shows the whole picture whatever its size);
+  /// null for a texture of no area.
+  [[nodiscard]] const Target* TargetFor(const std::shared_ptr<RenderTexture>& texture, float scale = 1.0f);
   /// Frees the copies whose sources are gone.
   void Collect();
 

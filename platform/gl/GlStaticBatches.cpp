@@ -92,7 +92,8 @@ bool GlStaticBatches::Same(const Entry& entry, const MeshRenderer& renderer, con
                            const Matrix4x4& model, std::int32_t layer_bit) {
   return entry.mesh_address == &mesh && entry.mesh_revision == mesh.Revision() && entry.model == model &&
          entry.layer_bit == layer_bit && entry.casting == renderer.ShadowCasting() &&
-         entry.receive_shadows == renderer.ReceiveShadows() && entry.materials == renderer.SharedMaterials();
+         entry.receive_shadows == renderer.ReceiveShadows() && entry.renderer_id == renderer.InstanceId() &&
+         entry.slots_revision == renderer.SlotsRevision();
 }
 
 void GlStaticBatches::Record(Entry& entry, const MeshRenderer& renderer, const std::shared_ptr<Mesh>& mesh,
@@ -102,6 +103,8 @@ void GlStaticBatches::Record(Entry& entry, const MeshRenderer& renderer, const s
   entry.mesh_revision = mesh->Revision();
   entry.model = model;
   if (entry.materials != renderer.SharedMaterials()) entry.materials = renderer.SharedMaterials();
+  entry.renderer_id = renderer.InstanceId();
+  entry.slots_revision = renderer.SlotsRevision();
   entry.layer_bit = layer_bit;
   entry.casting = renderer.ShadowCasting();
   entry.receive_shadows = renderer.ReceiveShadows();

@@ -70,6 +70,9 @@ class GlStaticBatches {
     const Mesh* mesh_address = nullptr;
     std::uint64_t mesh_revision = 0;
     Matrix4x4 model;
+    /// The renderer's instance id and slots' revision the materials were taken at.
+    std::int32_t renderer_id = 0;
+    std::uint64_t slots_revision = 0;
     std::vector<std::shared_ptr<Material>> materials;
     std::int32_t layer_bit = 0;
     ShadowCastingMode casting = ShadowCastingMode::On;

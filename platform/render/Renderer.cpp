@@ -11,11 +11,13 @@ Renderer::Renderer(const Renderer& other)
       enabled_(other.enabled_),
       slots_(other.slots_),
       block_(other.block_),
+      has_block_(other.has_block_),
       shadow_casting_(other.shadow_casting_),
       receive_shadows_(other.receive_shadows_) {}
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
   slots_ = std::move(materials);
+  ++slots_revision_;
   // Copies that left the slots are no longer this renderer's concern.
   std::erase_if(instance_ids_, [this](std::int32_t id) {
     return std::none_of(slots_.begin(), slots_.end(),
@@ -48,6 +50,7 @@ std::vector<std::shared_ptr<Material>> Renderer::Materials() {
     copy->SetName(slot->Name() + " (Instance)");
     instance_ids_.push_back(copy->InstanceId());
     slot = std::move(copy);
+    ++slots_revision_;
   }
   return slots_;
 }

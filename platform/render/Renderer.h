@@ -31,6 +31,9 @@ class Renderer : public Component {
 
   [[nodiscard]] int MaterialCount() const { return static_cast<int>(slots_.size()); }
   [[nodiscard]] const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return slots_; }
+  /// Counts the changes of the slots (which material each holds): the same count on the same
+  /// renderer means the same materials, without reading them.
+  [[nodiscard]] std::uint64_t SlotsRevision() const { return slots_revision_; }
   /// Replaces every slot; null entries are empty slots.
   void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
   /// The first slot's material; null without slots.
@@ -49,10 +52,13 @@ class Renderer : public Component {
   void SetMaterial(std::shared_ptr<Material> material);
 
   /// Copies block as this renderer's overrides; an empty block removes them.
-  void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+  void SetPropertyBlock(const MaterialPropertyBlock& block) {
+    block_ = block;
+    has_block_ = !block_.IsEmpty();
+  }
   /// Copies the current overrides into block (cleared first).
   void GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
-  [[nodiscard]] bool HasPropertyBlock() const { return !block_.IsEmpty(); }
+  [[nodiscard]] bool HasPropertyBlock() const { return has_block_; }
 
   /// The value drawn for slot's material: the property block's when set, else the
   /// material's (its neutral default for an empty slot or a slot outside the range).
@@ -86,7 +92,9 @@ class Renderer : public Component {
   std::vector<std::shared_ptr<Material>> slots_;
   /// Instance ids of the materials this renderer made or was given as its own.
   std::vector<std::int32_t> instance_ids_;
+  std::uint64_t slots_revision_ = 0;
   MaterialPropertyBlock block_;
+  bool has_block_ = false;
   ShadowCastingMode shadow_casting_ = ShadowCastingMode::On;
   bool receive_shadows_ = true;
 };

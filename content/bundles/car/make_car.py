@@ -2,7 +2,8 @@
 """The training car's meshes and sounds, written into a staged bundle folder.
 
 make_car.py FOLDER writes FOLDER/meshes/car.gltf (meshes "Body", "Wheel", "Mirror",
-"HeadLamp", "TailLamp", "Indicator", "RoofSign") and FOLDER/audio/*.wav. Standard library
+"HeadLamp", "TailLamp", "Indicator", "RoofSign", "Cluster", "Needle") and
+FOLDER/audio/*.wav. Standard library
 only; the output depends on nothing but this script, so the build is repeatable.
 """
 
@@ -62,6 +63,48 @@ def roof_sign():
     return [base, board]
 
 
+# The instrument cluster in its own frame: the dials face -z (the driver), centred at
+# x = -+DIAL_X; a needle turns clockwise by (-135 + value x factor) degrees from straight up,
+# so the marks start at the lower left: 1.6875 degrees a km/h (160 km/h at 270 degrees) and
+# 0.035714 a r/min (7000 r/min at 250). Must agree with the template's DashBoard.
+DIAL_X, DIAL_R = 0.085, 0.052
+
+
+def dial_marks(part, cx, steps, minor, sweep):
+    """Marks round a dial over sweep degrees: a long one at each of steps + 1 stops, short
+    ones between."""
+    count = steps * minor
+    for i in range(count + 1):
+        a = math.radians(-135 + sweep * i / count)
+        major = i % minor == 0
+        r0, r1 = (DIAL_R * 0.72 if major else DIAL_R * 0.84), DIAL_R * 0.96
+        hw = 0.0022 if major else 0.0012
+        s, c = math.sin(a), math.cos(a)
+        ux, uy = s, c      # outwards (clockwise from up)
+        vx, vy = c, -s     # across
+        corners = [(cx + ux * r + vx * w, uy * r + vy * w, -0.0012) for r, w in ((r0, -hw), (r1, -hw), (r1, hw), (r0, hw))]
+        part.quad(corners, (0, 0, -1))
+
+
+def cluster():
+    housing, face, marks = dfgltf.Part(), dfgltf.Part(), dfgltf.Part()
+    housing.box((0, 0, 0.012), (0.34, 0.13, 0.02))
+    housing.box((0, 0.072, 0.0), (0.34, 0.014, 0.05))                  # hood over the dials
+    for cx in (-DIAL_X, DIAL_X):
+        face.disc((cx, 0, -0.0005), DIAL_R, -1, sides=32)
+    dial_marks(marks, -DIAL_X, 7, 2, 250)   # engine speed: 0..7 x 1000 r/min
+    dial_marks(marks, DIAL_X, 8, 2, 270)    # speed: 0..160 km/h
+    face.board((0, 0.0, -0.0006), (0.05, 0.07), -1)                   # the digital panel
+    return [housing, face, marks]
+
+
+def needle():
+    blade, hub = dfgltf.Part(), dfgltf.Part()
+    blade.box((0, 0.021, 0), (0.003, 0.05, 0.002))
+    hub.disc((0, 0, 0.0012), 0.006, 1, sides=12)  # faces the driver once the pivot turns round
+    return [blade, hub]
+
+
 def wav(path, seconds, sample, rate=22050):
     frames = int(seconds * rate)
     data = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, sample(i / rate))) * 32000)) for i in range(frames))
@@ -96,6 +139,8 @@ def main():
         ("TailLamp", lamp((0.3, 0.1, 0.04))),
         ("Indicator", lamp((0.04, 0.08, 0.12))),
         ("RoofSign", roof_sign()),
+        ("Cluster", cluster()),
+        ("Needle", needle()),
     ])
     wav(os.path.join(folder, "audio", "engine_idle.wav"), 1.0, engine_tone(40, 0.2))
     wav(os.path.join(folder, "audio", "engine_throttle.wav"), 1.0, engine_tone(80, 0.35))
