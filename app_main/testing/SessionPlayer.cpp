@@ -6,9 +6,9 @@
 
 #include "app/framework/ChannelMain.h"
 #include "app/framework/FrameworkTestScene.h"
-#include "app/startup/ApplicationScenes.h"
 #include "app/framework/GameContext.h"
 #include "app/media/SpeechManager.h"
+#include "app/startup/ApplicationScenes.h"
 #include "hud/SettlementPanel.h"
 #include "persistence/teaching/SpeechUtility.h"
 #include "platform/audio/AudioClip.h"
