@@ -181,7 +181,8 @@ std::optional<Failure> ReadDirectory(zip_t* archive, const ZipLimits& limits, bo
     entry.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
     entry.encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
     entry.aes_key_bits = entry.encrypted ? AesKeyBits(stat.encryption_method) : 0;
-    entry.aes_without_crc = entry.aes_key_bits != 0 && (stat.valid & ZIP_STAT_CRC) && stat.crc == 0;
+    // libzip writes entries under 20 bytes as AE-2 and then reports no CRC at all.
+    entry.aes_without_crc = entry.aes_key_bits != 0 && (!(stat.valid & ZIP_STAT_CRC) || stat.crc == 0);
     entry.crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0;
     if (stat.valid & ZIP_STAT_COMP_METHOD) entry.method = stat.comp_method;
     if (!entry.directory && entry.size > limits.ratio_exempt_bytes) {

@@ -148,8 +148,8 @@ TEST_F(ZipExtractorTest, DamagedArchivesFail) {
 }
 
 // Archives as our content builder writes them (libzip, deflate, AES under each key size):
-// entries spanning several read chunks, an empty one and a compressible one come out whole,
-// and a wrong password is refused.
+// entries spanning several read chunks, an empty one, a compressible one and one under 20 bytes
+// (written as AE-2, without a CRC) come out whole, and a wrong password is refused.
 TEST_F(ZipExtractorTest, AesEntriesOfEveryKeySizeAsLibzipWritesThem) {
   std::string noise(700 * 1024 + 5, '\0');
   std::uint32_t state = 38;
@@ -160,7 +160,7 @@ TEST_F(ZipExtractorTest, AesEntriesOfEveryKeySizeAsLibzipWritesThem) {
   std::string text;
   for (int i = 0; i < 30000; ++i) text += "line " + std::to_string(i) + " of the scene\n";
   const std::vector<std::pair<std::string, std::string>> contents = {
-      {"noise.bin", noise}, {"sub/scene.txt", text}, {"empty.txt", ""}};
+      {"noise.bin", noise}, {"sub/scene.txt", text}, {"empty.txt", ""}, {"subjects.bs", "config"}};
   for (const zip_uint16_t method : {ZIP_EM_AES_128, ZIP_EM_AES_192, ZIP_EM_AES_256}) {
     SCOPED_TRACE(method);
     const fs::path archive_path = folder_ / "libzip.zip";
@@ -187,7 +187,7 @@ TEST_F(ZipExtractorTest, AesEntriesOfEveryKeySizeAsLibzipWritesThem) {
         << reason;
     for (const auto& [name, content] : contents)
       EXPECT_TRUE(ReadFile(folder_ / "out" / name) == content) << name;
-    EXPECT_EQ(progress.bytes_done.load(), noise.size() + text.size());
+    EXPECT_EQ(progress.bytes_done.load(), noise.size() + text.size() + 6);
   }
 }
 
