@@ -20,6 +20,7 @@
 
 #include "app_main/testing/InputScript.h"
 #include "app_main/testing/SessionPlayer.h"
+#include "hud/ActualCombatPanel.h"
 #include "hud/ExamView.h"
 #include "hud/SettlementPanel.h"
 #include "platform/core/LayerMask.h"
@@ -32,6 +33,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -45,6 +47,7 @@
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/DashBoard.h"
 #include "vehicle/Drivetrain.h"
+#include "vehicle/Setup.h"
 
 namespace {
 
@@ -158,21 +161,26 @@ std::shared_ptr<engine::Texture2D> WorldPicture(SessionPlayer& player, engine::G
   return picture;
 }
 
-/// Share of the pixels in rows [y0, y1) that show color (within 6 a channel).
-double ShareOf(const engine::Texture2D& picture, int y0, int y1, const engine::Color& color) {
+/// Share of the pixels in rows [y0, y1) and columns [x0, x1) that show color (within 6 a
+/// channel).
+double ShareIn(const engine::Texture2D& picture, int x0, int x1, int y0, int y1, const engine::Color& color) {
   const std::array<int, 3> want = {static_cast<int>(color.r * 255.0f + 0.5f),
                                    static_cast<int>(color.g * 255.0f + 0.5f),
                                    static_cast<int>(color.b * 255.0f + 0.5f)};
   long matching = 0;
   for (int y = y0; y < y1; ++y) {
-    for (int x = 0; x < picture.Width(); ++x) {
+    for (int x = x0; x < x1; ++x) {
       const auto pixel = PixelOf(picture, x, y);
       bool same = true;
       for (int c = 0; c < 3; ++c) same = same && std::abs(pixel[c] - want[c]) <= 6;
       matching += same ? 1 : 0;
     }
   }
-  return static_cast<double>(matching) / static_cast<double>(static_cast<long>(y1 - y0) * picture.Width());
+  return static_cast<double>(matching) / static_cast<double>(static_cast<long>(y1 - y0) * (x1 - x0));
+}
+
+double ShareOf(const engine::Texture2D& picture, int y0, int y1, const engine::Color& color) {
+  return ShareIn(picture, 0, picture.Width(), y0, y1, color);
 }
 
 class SessionViews : public ::testing::Test {
@@ -509,6 +517,47 @@ TEST_F(SessionViews, Subject3ResultListsItsDeductionsInReadableRows) {
                             << "\" are drawn over each other";
     }
   }
+}
+
+// Once moving off, the route's look point opens its view: the driver's eye, turned over the
+// left shoulder as the route stores it, draws into the driving panel's look texture, and the
+// panel's view shows that picture (the sky over the road behind the car).
+TEST_F(SessionViews, Subject3LookPointDrawsTheDriversEyeIntoTheLookView) {
+  SessionPlayer player(kSchool);
+  ASSERT_NO_FATAL_FAILURE(Enter(player, "subject3_route_start.txt"));
+  engine::GlRenderer renderer(player.GetWorld());
+  const ActualCombatPanel* panel = ActualCombatPanel::Instance.Get();
+  ASSERT_NE(panel, nullptr);
+  engine::SceneObject* view = panel->godLook.Get();
+  ASSERT_TRUE(view != nullptr && view->ActiveInHierarchy())
+      << "the look point's view is not open after moving off";
+  ASSERT_NE(panel->godLookRT, nullptr);
+  engine::Transform* eye = CarStateInfo::Instance->car_setup->drive_look_point.Get();
+  ASSERT_NE(eye, nullptr);
+  auto* camera = eye->Owner().GetComponent<engine::Camera>();
+  ASSERT_TRUE(camera != nullptr && eye->Owner().ActiveInHierarchy()) << "the driver's eye is not looking";
+  EXPECT_EQ(camera->TargetTexture(), panel->godLookRT);
+  player.Advance(0.2);
+  const auto picture = renderer.RenderToPicture(kWidth, kHeight);
+  Keep(*picture, "subject3_look_point");
+
+  // The view's rect in the picture's pixels.
+  const auto corners = engine::RectTransform::Ensure(*view).GetWorldCorners();
+  const float to_x = static_cast<float>(kWidth) / static_cast<float>(engine::Screen::Width());
+  const float to_y = static_cast<float>(kHeight) / static_cast<float>(engine::Screen::Height());
+  const int x0 = static_cast<int>(corners[0].x * to_x) + 2;
+  const int x1 = static_cast<int>(corners[2].x * to_x) - 2;
+  const int y0 = static_cast<int>(corners[0].y * to_y) + 2;
+  const int y1 = static_cast<int>(corners[2].y * to_y) - 2;
+  ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= kWidth && y1 <= kHeight && x1 - x0 > 40 && y1 - y0 > 40)
+      << "the view lies off the picture: " << x0 << ".." << x1 << ", " << y0 << ".." << y1;
+  const int quarter = (y1 - y0) / 4;
+  const engine::Color sky = camera->BackgroundColor();
+  EXPECT_GT(ShareIn(*picture, x0, x1, y1 - quarter, y1, sky), 0.5) << "no sky in the top of the look view";
+  EXPECT_LT(ShareIn(*picture, x0, x1, y0, y0 + quarter, sky), 0.1)
+      << "no ground in the bottom of the look view";
+  const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+  EXPECT_LT(ShareIn(*picture, x0, x1, y0, y1, white), 0.5) << "the look view shows no picture";
 }
 
 }  // namespace

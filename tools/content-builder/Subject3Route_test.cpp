@@ -23,6 +23,7 @@
 #include "app/framework/UIPanelManager.h"
 #include "app/media/MediaTestClips.h"
 #include "hud/HudTestScene.h"
+#include "persistence/context/RuntimeContext.h"
 #include "persistence/serialization/RuntimeSaveLoadData.h"
 #include "persistence/teaching/SpeechUtility.h"
 #include "platform/base/Json.h"
@@ -49,11 +50,16 @@
 #include "subject3/Subject3ActionStop.h"
 #include "subject3/Subject3ActionStraightLine.h"
 #include "subject3/Subject3ActionTurnBack.h"
+#include "subject3/Subject3Config.h"
 #include "subject3/Subject3TestRoute.h"
+#include "subject3/TransformInfo.h"
 #include "tools/content-builder/LightExamConfig.h"
 #include "tools/content-builder/Subject3Roads.h"
 
 namespace {
+
+/// The route's first look point's trigger.
+constexpr std::int32_t kLookTrigger = 850;
 
 namespace fs = std::filesystem;
 using s3route::RouteScene;
@@ -187,6 +193,22 @@ TEST_F(BuiltRouteTest, TheRouteStartsThroughTheSceneAndTheFactoryMakesEveryItemI
   ASSERT_EQ(lights->m_UnitList.size(), 2u);
   EXPECT_EQ(lights->m_UnitList[0]->m_SubjectID, Subject3Route::kItemBase + 9);
   EXPECT_EQ(lights->m_UnitList[0]->m_DeductMarks, Subject3Route::kLightBase + 9);
+  // The look point: its trigger is filed as a scene-wide one; its row names the trigger that
+  // closes it (in the scene) and the two points it shows, and its eye pose is stored. (This
+  // test's bundles have no look-point templates; the views test draws the real ones.)
+  EXPECT_TRUE(logic->m_GlobalList.contains(kLookTrigger));
+  const auto looks = runtime->GetConfigByName("看点触发器");
+  ASSERT_NE(looks, nullptr);
+  ASSERT_EQ(looks->m_UnitList.size(), 1u);
+  const RoadEditUnitInfo& look = *looks->m_UnitList[0];
+  EXPECT_EQ(look.m_ID, kLookTrigger);
+  EXPECT_NE(look.m_Number4, 3) << "the look point opens its view";
+  EXPECT_NE(RuntimeContext::GetEntityByID(look.m_Number3, false), nullptr);
+  EXPECT_TRUE(look.m_Number1 > 0 && look.m_Number2 > 0 && look.m_Number1 != look.m_Number2);
+  EXPECT_EQ(runtime->GetTriggerTypeByID(look.m_Number3), -1) << "the closing trigger is no item's";
+  TransformInfo view;
+  EXPECT_GE(Subject3Config::Instance()->GetPointByID(kLookTrigger, view), 0);
+  EXPECT_TRUE(view.has_setup);
   EXPECT_EQ(logic->m_CheckList.size(), 17u) << "every item but the start waits on the check list";
   EXPECT_EQ(logic->m_NormalConfig->m_FailedMarks, 10);
   ASSERT_FALSE(logic->m_ActionList.empty());
@@ -229,6 +251,7 @@ TEST_F(BuiltRouteTest, TheFirstItemsAreDrivenThroughTheDrivingPanel) {
   scene.DriveTo(35.0f, 20.0f);
   EXPECT_EQ(start.m_CurState, std::vector<float>(10, Subject3ActionNormal::OPERATE_SUCCESS));
   ASSERT_TRUE(scene.DriveTo(41.0f, 25.0f));
+  EXPECT_NE(logic.look_unit_info, nullptr) << "the look point opened once moving off";
   ASSERT_GE(logic.m_ActionList.size(), 2u);
   Subject3ActionNormal* straight = logic.CurrentAction();
   ASSERT_NE(straight, nullptr);
@@ -237,6 +260,8 @@ TEST_F(BuiltRouteTest, TheFirstItemsAreDrivenThroughTheDrivingPanel) {
   // The straight line held in the lane at a steady speed over its distance.
   EXPECT_TRUE(scene.DriveTo(150.0f, 25.0f));
   EXPECT_TRUE(straight->m_Completed);
+  EXPECT_TRUE(scene.DriveTo(170.0f, 25.0f));
+  EXPECT_EQ(logic.look_unit_info, nullptr) << "the look point's view closed at its end trigger";
   for (const float state : straight->m_CurState) EXPECT_EQ(state, Subject3ActionNormal::OPERATE_SUCCESS);
   EXPECT_EQ(logic.m_DeductMarks, 0);
 }
