@@ -91,7 +91,8 @@ void BindByTheCodeForm(SessionPlayer& player) {
 }
 
 /// Each card of the home menu opened and left by its 返回: the subject menus by their titles;
-/// 科目一/四 is the host's own page (a phone host opens it), so home stays.
+/// 科目一/四 is the host's own page, which a phone host opens: the desk's host says so in a
+/// notice, closed by its button.
 void OpenEveryCard(SessionPlayer& player) {
   struct Card {
     const char* label;
@@ -108,8 +109,11 @@ void OpenEveryCard(SessionPlayer& player) {
     player.Advance(1.0);
   }
   ASSERT_TRUE(player.TapExactly("科目一/四"));
+  ASSERT_TRUE(player.WaitFor(engine::DesktopHostBridge::kTheoryNotice, 10));
   player.Advance(1.0);
-  ASSERT_TRUE(player.Shows("科目一/四"));
+  ASSERT_TRUE(player.TapExactly(engine::DesktopHostBridge::kNoticeLabel));
+  ASSERT_TRUE(player.WaitGone(engine::DesktopHostBridge::kTheoryNotice, 10));
+  player.Advance(1.0);
 }
 
 // The right-angle turn at a desk: the mouse on the menu and the belt, the keys on the car;

@@ -387,7 +387,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"subject2_right_angle_desk_clean.txt", {}, {"直角转弯", "再来一次", "返回菜单"}, 100},
         // A person at the window from the first start, one mouse pointer and the keys: signed
         // in through the desktop host's sign-in form (name and password typed), the school
-        // bound through its code form, every card of the home menu opened and left, then the
+        // bound through its code form, every card of the home menu opened and left (科目一/四 by
+        // the desk host's notice), then the
         // right-angle turn clean to its result screen; the upload is in the school service's
         // database.
         {"desk_person_at_the_window.txt",

@@ -44,17 +44,31 @@ bool DesktopHostBridge::WriteLine(std::string_view line) {
   if (host_ && host_->CanSend()) host_->Send(message);
   if (message == "3,") Open(Ask::kSignIn);
   if (message == "2," || message == "2") Open(Ask::kScan);
+  if (const char* notice = NoticeFor(message)) Open(Ask::kNotice, notice);
   return true;
 }
 
-void DesktopHostBridge::Open(Ask ask) {
+const char* DesktopHostBridge::NoticeFor(std::string_view message) {
+  const std::string_view kind = message.substr(0, message.find(','));
+  if (message.size() == kind.size()) return nullptr;
+  if (kind == "0") return kTheoryNotice;
+  if (kind == "1") return kSubscribeNotice;
+  if (kind == "5") return kAgreementNotice;
+  if (kind == "6") return kPrivacyNotice;
+  return nullptr;
+}
+
+void DesktopHostBridge::Open(Ask ask, const char* notice) {
   Close();
   ask_ = ask;
   // The buttons only record the press: the form is closed from the next poll, not inside
   // its own click.
   auto confirm = [this] { press_ = Press::kConfirm; };
   auto cancel = [this] { press_ = Press::kCancel; };
-  if (ask == Ask::kSignIn) {
+  if (ask == Ask::kNotice) {
+    form_ = std::make_unique<DesktopForm>(notice, std::vector<DesktopForm::Field>{}, kNoticeLabel, confirm,
+                                          cancel);
+  } else if (ask == Ask::kSignIn) {
     form_ = std::make_unique<DesktopForm>(
         kSignInTitle, std::vector<DesktopForm::Field>{{kLearnerLabel, false}, {kPasswordLabel, true}},
         kSignInLabel, confirm, cancel);
@@ -77,6 +91,7 @@ void DesktopHostBridge::TakePress() {
   if (press == Press::kCancel) {
     Close();
   } else if (press == Press::kConfirm && !login_) {
+    if (ask_ == Ask::kNotice) Close();
     if (ask_ == Ask::kSignIn) ConfirmSignIn();
     if (ask_ == Ask::kScan) ConfirmScan();
   }

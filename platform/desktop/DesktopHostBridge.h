@@ -17,7 +17,10 @@ namespace engine {
 /// by the school service of server.base_url; its token comes back as the host's sign-in
 /// message "2,<learner>,<token>,0". A scan request ("2," or "2") opens a form for the
 /// school's code, which comes back as the scan result "3,<code>". A refusal keeps the form
-/// open with the service's reason; cancel closes it without an answer. Main thread.
+/// open with the service's reason; cancel closes it without an answer. What only a phone's
+/// host serves (the theory subjects "0,", subscriptions "1,", the agreement "5," and the
+/// privacy policy "6,") opens a notice saying where it is found, so that no entry is dead.
+/// Main thread.
 class DesktopHostBridge final : public HostBridge {
  public:
   static constexpr const char* kSignInTitle = "学员登录";
@@ -29,6 +32,15 @@ class DesktopHostBridge final : public HostBridge {
   static constexpr const char* kConfirmLabel = "确定";
   /// Shown while the school service is asked.
   static constexpr const char* kSigningInText = "登录中…";
+  static constexpr const char* kTheoryNotice = "科目一、科目四的理论学习请在驾校的手机应用中进行";
+  static constexpr const char* kSubscribeNotice = "预约请在驾校的手机应用中进行";
+  static constexpr const char* kAgreementNotice = "用户协议请在驾校的手机应用中查看";
+  static constexpr const char* kPrivacyNotice = "隐私政策请在驾校的手机应用中查看";
+  static constexpr const char* kNoticeLabel = "知道了";
+
+  /// The notice a host message opens at the desk; none for a message the desk answers or
+  /// passes on.
+  [[nodiscard]] static const char* NoticeFor(std::string_view message);
 
   explicit DesktopHostBridge(std::unique_ptr<HostBridge> host);
   ~DesktopHostBridge() override;
@@ -42,10 +54,10 @@ class DesktopHostBridge final : public HostBridge {
   [[nodiscard]] bool WriteLine(std::string_view line) override;
 
  private:
-  enum class Ask { kNone, kSignIn, kScan };
+  enum class Ask { kNone, kSignIn, kScan, kNotice };
   enum class Press { kNone, kConfirm, kCancel };
 
-  void Open(Ask ask);
+  void Open(Ask ask, const char* notice = nullptr);
   void Close();
   void TakePress();
   void ConfirmSignIn();

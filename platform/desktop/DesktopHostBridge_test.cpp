@@ -87,7 +87,7 @@ class DesktopHostBridgeTest : public ::testing::Test {
 
 TEST_F(DesktopHostBridgeTest, MessagesPassBothWaysAndCancelAnswersNothing) {
   host_->InjectLine("2,user,token,0");
-  bridge_->Send("0,澜岳驾校");
+  bridge_->Send("4,");
   Frame();
   EXPECT_EQ(received_, std::vector<std::string>{"2,user,token,0"});
   EXPECT_FALSE(bridge_->FormOpen());
@@ -99,8 +99,32 @@ TEST_F(DesktopHostBridgeTest, MessagesPassBothWaysAndCancelAnswersNothing) {
     Press("Cancel");
     EXPECT_FALSE(bridge_->FormOpen());
   }
-  EXPECT_EQ(host_->Sent(), (std::vector<std::string>{"0,澜岳驾校", "3,", "2,", "2"}));
+  EXPECT_EQ(host_->Sent(), (std::vector<std::string>{"4,", "3,", "2,", "2"}));
   EXPECT_EQ(received_.size(), 1u);
+}
+
+// What only a phone's host serves opens a notice at the desk, closed by its button, with no
+// answer; the message still goes on to the wrapped host.
+TEST_F(DesktopHostBridgeTest, EntriesOnlyAPhoneServesOpenANotice) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"0,澜岳驾校", DesktopHostBridge::kTheoryNotice},
+      {"1,", DesktopHostBridge::kSubscribeNotice},
+      {"5,", DesktopHostBridge::kAgreementNotice},
+      {"6,", DesktopHostBridge::kPrivacyNotice}};
+  for (const auto& [message, notice] : cases) {
+    SCOPED_TRACE(message);
+    bridge_->Send(message);
+    ASSERT_TRUE(bridge_->FormOpen());
+    Frame();
+    const Transform* title = FormPart("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Owner().GetComponent<Text>()->GetText(), notice);
+    Press("Confirm");
+    EXPECT_FALSE(bridge_->FormOpen());
+  }
+  EXPECT_TRUE(received_.empty());
+  EXPECT_EQ(host_->Sent().size(), cases.size());
+  EXPECT_EQ(DesktopHostBridge::NoticeFor("0"), nullptr);
 }
 
 TEST_F(DesktopHostBridgeTest, TheTypedCodeComesBackAsTheScanResult) {
