@@ -16,41 +16,13 @@
 #include "platform/ui/RectTransform.h"
 #include "screens/HomePanel.h"
 #include "screens/SubjectPanel.h"
-#include "vehicle/CarStateInfo.h"
-#include "vehicle/controls/SteerControl.h"
 
 namespace scripttest {
 namespace {
 
-/// The right-angle turn as TurnTheRightAngle drives it, for the steering keys: they take two
-/// seconds to full lock (a finger on the rim a fraction of one), so the turn begins with the
-/// front a metre earlier, at z 7.4 (clean from 7.0 to 7.8).
-void TurnTheRightAngleAtTheDesk(SessionPlayer& player, ScriptDriver& driver) {
-  const auto done = [&player] { return !player.ResultTexts().empty(); };
-  ASSERT_TRUE(driver.DriveTo(119.5f, 7.4f, 0.3f, 30.0, done)) << FrontWhere();
-  for (int frame = 0; frame < 1500 && !done(); ++frame) {
-    if (CarStateInfo::Instance->SelectCar->GetTransform().Forward().x > 0.94f) break;
-    driver.SteerStep(SteerControl::kMaxAngle);
-  }
-  EXPECT_TRUE(driver.DriveTo(135.0f, 9.25f, 0.5f, 30.0, done) || done()) << FrontWhere();
-  driver.ReleaseWheel();
-  ASSERT_TRUE(driver.Until(10.0, done)) << FrontWhere();
-  player.Advance(2.0);
-}
-
-/// Clicks the centre of part of the open desktop form (a path below its panel).
-void ClickFormPart(SessionPlayer& player, std::string_view part) {
-  const engine::SceneObject* form = engine::SceneObject::Find("DesktopForm");
-  const engine::Transform* panel =
-      form != nullptr ? form->GetTransform().Find(engine::DesktopForm::kPanelPath) : nullptr;
-  const engine::Transform* found = panel != nullptr ? panel->Find(part) : nullptr;
-  const auto* rect = found != nullptr ? found->Owner().GetComponent<engine::RectTransform>() : nullptr;
-  ASSERT_NE(rect, nullptr) << part;
-  player.Down(SessionPlayer::CentreOf(*rect));
-  player.Advance(0.1);
-  player.Up();
-  player.Advance(0.5);
-}
+/// The steering keys take two seconds to full lock (a finger on the rim a fraction of one), so
+/// the turn begins with the front a metre earlier (clean from 7.0 to 7.8).
+constexpr float kDeskTurnZ = 7.4f;
 
 /// 登录 on home opens the desktop host's sign-in form: the learner's name typed into the field
 /// that has the focus, the password field clicked and the password typed, 登录 clicked.
@@ -61,10 +33,10 @@ void SignInThroughTheForm(SessionPlayer& player) {
   player.Advance(1.0);
   player.Type(SessionPlayer::kLearner);
   player.Advance(0.5);
-  ASSERT_NO_FATAL_FAILURE(ClickFormPart(player, "Field1"));
+  ASSERT_TRUE(TapFormPart(player, "Field1")) << "Field1";
   player.Type(SessionPlayer::kLearnerPassword);
   player.Advance(0.5);
-  ASSERT_NO_FATAL_FAILURE(ClickFormPart(player, "Confirm"));
+  ASSERT_TRUE(TapFormPart(player, "Confirm")) << "Confirm";
   ASSERT_TRUE(player.WaitFor(HomePanel::kSignedInLabel, 30))
       << ::testing::PrintToString(player.VisibleTexts());
   player.Advance(1.0);
@@ -79,14 +51,8 @@ void BindByTheCodeForm(SessionPlayer& player) {
   player.Advance(1.0);
   player.Type(SessionPlayer::kBoundSchoolCode);
   player.Advance(0.5);
-  ASSERT_NO_FATAL_FAILURE(ClickFormPart(player, "Confirm"));
-  for (const char* confirm : {"点击重新下载", "点击确认下载"}) {
-    ASSERT_TRUE(player.WaitFor(confirm, 20)) << ::testing::PrintToString(player.VisibleTexts());
-    player.Advance(1.0);
-    ASSERT_TRUE(player.TapExactly("确认"));
-  }
-  ASSERT_TRUE(player.WaitFor(SessionPlayer::BoundSchoolName(), 120))
-      << ::testing::PrintToString(player.VisibleTexts());
+  ASSERT_TRUE(TapFormPart(player, "Confirm")) << "Confirm";
+  ASSERT_NO_FATAL_FAILURE(AcceptTheBoundSchoolsPackage(player));
   player.Advance(2.0);
 }
 
@@ -124,7 +90,7 @@ TEST_F(ScriptMaker, RightAngleDeskClean) {
   ASSERT_NO_FATAL_FAILURE(EnterSubject2Practice(player, "直角转弯"));
   ScriptDriver driver(player);
   MoveOff(driver);
-  ASSERT_NO_FATAL_FAILURE(TurnTheRightAngleAtTheDesk(player, driver));
+  ASSERT_NO_FATAL_FAILURE(TurnTheRightAngle(player, driver, kDeskTurnZ));
   EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
   Save(player, "subject2_right_angle_desk_clean.txt");
 }
@@ -157,7 +123,7 @@ TEST_F(ScriptMaker, DeskPersonAtTheWindow) {
   ScriptDriver driver(player);
   driver.StartTheCar();
   MoveOff(driver);
-  ASSERT_NO_FATAL_FAILURE(TurnTheRightAngleAtTheDesk(player, driver));
+  ASSERT_NO_FATAL_FAILURE(TurnTheRightAngle(player, driver, kDeskTurnZ));
   EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
   EXPECT_EQ(player.Uploads().size(), 1u);
   Save(player, "desk_person_at_the_window.txt");

@@ -7,6 +7,7 @@
 
 #include "app/services/StateController.h"
 #include "app/startup/ApplicationScenes.h"
+#include "app_main/testing/Recorders.h"
 #include "app_main/testing/SessionPlayer.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
+using scripttest::AcceptTheBoundSchoolsPackage;
 using scripttest::SessionPlayer;
+using scripttest::TapFormPart;
 
 const std::filesystem::path kSchool = DF_SCHOOL_OUT;
 
@@ -28,17 +31,6 @@ bool Logged(const engine::LogCapture& log, std::string_view part) {
   for (const engine::LogCapture::Line& line : log.Lines())
     if (line.text.find(part) != std::string::npos) return true;
   return false;
-}
-
-/// The two download confirmations after a school code, then the bound school's home.
-void AcceptTheBoundSchoolsPackage(SessionPlayer& player) {
-  for (const char* confirm : {"点击重新下载", "点击确认下载"}) {
-    ASSERT_TRUE(player.WaitFor(confirm, 20)) << ::testing::PrintToString(player.VisibleTexts());
-    player.Advance(1.0);
-    ASSERT_TRUE(player.TapExactly("确认"));
-  }
-  ASSERT_TRUE(player.WaitFor(SessionPlayer::BoundSchoolName(), 120))
-      << ::testing::PrintToString(player.VisibleTexts());
 }
 
 TEST(DesktopSignInTest, SignsInWithTheServicesTokenOnlyForTheRightPassword) {
@@ -122,21 +114,6 @@ TEST(DesktopSignInTest, NeedsAServerAndAPassword) {
 }  // namespace
 
 namespace {
-
-/// Taps the centre of part of the open desktop form (a path below its panel).
-bool TapFormPart(SessionPlayer& player, std::string_view part) {
-  const engine::SceneObject* form = engine::SceneObject::Find("DesktopForm");
-  const engine::Transform* panel =
-      form != nullptr ? form->GetTransform().Find(engine::DesktopForm::kPanelPath) : nullptr;
-  const engine::Transform* found = panel != nullptr ? panel->Find(part) : nullptr;
-  const auto* rect = found != nullptr ? found->Owner().GetComponent<engine::RectTransform>() : nullptr;
-  if (rect == nullptr) return false;
-  player.Down(SessionPlayer::CentreOf(*rect));
-  player.Advance(0.1);
-  player.Up();
-  player.Advance(0.1);
-  return true;
-}
 
 // A person at the window: the home menu's sign-in and scan requests to the host open the
 // desktop host's forms (installed by the start-up), which the pointer and keys fill in.

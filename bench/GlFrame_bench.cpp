@@ -1,4 +1,4 @@
-// bench-links: platform_gl GTest::gtest
+// bench-links: platform_gl GTest::gtest bench_window
 // CPU time per frame of the renderer on a Subject 3-like route: 5,000 boxes (kerbs, posts,
 // signs, buildings in eight materials) along a 2 km road, all in view of a camera high
 // above its start, and a second case that turns the camera round so culling drops them.
@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchWindow.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/gl/GlRenderer.h"
@@ -62,21 +63,8 @@ struct Route {
   }
 };
 
-engine::Window* SharedWindow() {
-  static engine::TestDisplay display;
-  static std::unique_ptr<engine::Window> window = [] {
-    if (!display.Available()) return std::unique_ptr<engine::Window>();
-    engine::WindowSettings settings;
-    settings.hidden = true;
-    settings.width = 64;
-    settings.height = 64;
-    return engine::Window::Open(settings);
-  }();
-  return window.get();
-}
-
 void RunFrames(benchmark::State& state, bool facing_route) {
-  if (SharedWindow() == nullptr) {
+  if (benchsupport::SharedWindow() == nullptr) {
     state.SkipWithError("no display and no Xvfb");
     return;
   }

@@ -1,4 +1,4 @@
-// bench-links: session_player platform_gl
+// bench-links: session_player platform_gl bench_window
 // One frame of the Subject 2 field as the learner sees it at 1280 x 720: the session entered
 // by its shipped start script, then each iteration steps one 20 ms frame of the whole
 // application and draws it (the driver's view, the two mirror cameras into their textures,
@@ -15,9 +15,9 @@
 
 #include "app_main/testing/InputScript.h"
 #include "app_main/testing/SessionPlayer.h"
+#include "bench/support/BenchWindow.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/Camera.h"
-#include "platform/window/TestDisplay.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -32,23 +32,10 @@ fs::path School() {
   return school != nullptr && *school != '\0' ? fs::path(school) : fs::path(DF_SCHOOL_OUT);
 }
 
-engine::Window* SharedWindow() {
-  static engine::TestDisplay display;
-  static std::unique_ptr<engine::Window> window = [] {
-    if (!display.Available()) return std::unique_ptr<engine::Window>();
-    engine::WindowSettings settings;
-    settings.hidden = true;
-    settings.width = 64;
-    settings.height = 64;
-    return engine::Window::Open(settings);
-  }();
-  return window.get();
-}
-
 /// The frames of the field; without_mirrors switches the cameras drawing into textures off,
 /// which shows what the mirrors cost.
 void RunField(benchmark::State& state, bool without_mirrors) {
-  if (SharedWindow() == nullptr) {
+  if (benchsupport::SharedWindow() == nullptr) {
     state.SkipWithError("no display and no Xvfb");
     return;
   }

@@ -1,4 +1,4 @@
-// bench-links: platform_gl GTest::gtest
+// bench-links: platform_gl GTest::gtest bench_window
 // CPU time of the UI pass over a canvas laid out like the driving panel at 1280 x 720: a
 // score and school name, three buttons, the wheel with its thirteen angle marks, the lamp
 // stalk, the gear gate's seven knobs, pedals, the handbrake and the key, two mirror views;
@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchWindow.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/gl/GlRenderer.h"
@@ -123,21 +124,8 @@ struct Panel {
   }
 };
 
-engine::Window* SharedWindow() {
-  static engine::TestDisplay display;
-  static std::unique_ptr<engine::Window> window = [] {
-    if (!display.Available()) return std::unique_ptr<engine::Window>();
-    engine::WindowSettings settings;
-    settings.hidden = true;
-    settings.width = 64;
-    settings.height = 64;
-    return engine::Window::Open(settings);
-  }();
-  return window.get();
-}
-
 void RunFrames(benchmark::State& state, bool score_changing) {
-  if (SharedWindow() == nullptr) {
+  if (benchsupport::SharedWindow() == nullptr) {
     state.SkipWithError("no display and no Xvfb");
     return;
   }

@@ -34,12 +34,12 @@ namespace scripttest {
 using engine::Vector2;
 
 /// The right-angle turn of our field, driven clean: up the lane left of its centre (118.25 to
-/// 121.75), the wheel turned full right with the front at z 8.5 (the car's wide sweep keeps its
-/// outer wheels off the outer edge line at z 11 and its inner ones clear of the inner corner),
-/// steered along the new lane once within 20° of it, on over its end line (x 128).
-void TurnTheRightAngle(SessionPlayer& player, ScriptDriver& driver) {
+/// 121.75), the wheel turned full right with the front at z turn_z (at 8.5 the car's wide sweep
+/// keeps its outer wheels off the outer edge line at z 11 and its inner ones clear of the inner
+/// corner), steered along the new lane once within 20° of it, on over its end line (x 128).
+void TurnTheRightAngle(SessionPlayer& player, ScriptDriver& driver, float turn_z) {
   const auto done = [&player] { return !player.ResultTexts().empty(); };
-  ASSERT_TRUE(driver.DriveTo(119.5f, 8.5f, 0.3f, 30.0, done)) << FrontWhere();
+  ASSERT_TRUE(driver.DriveTo(119.5f, turn_z, 0.3f, 30.0, done)) << FrontWhere();
   for (int frame = 0; frame < 1500 && !done(); ++frame) {
     if (CarStateInfo::Instance->SelectCar->GetTransform().Forward().x > 0.94f) break;
     driver.SteerStep(SteerControl::kMaxAngle);

@@ -21,7 +21,9 @@ void MoveOffLessonAAtTheDesk(SessionPlayer& player);
 void StopOnAtTheDesk(SessionPlayer& player, const char* target, const char* gear_key);
 
 // ---- Subject 2 ----
-void TurnTheRightAngle(SessionPlayer& player, ScriptDriver& driver);
+/// turn_z: where the front is when the wheel goes to full lock (the steering keys take two
+/// seconds to reach it, a finger on the rim a fraction of one).
+void TurnTheRightAngle(SessionPlayer& player, ScriptDriver& driver, float turn_z = 8.5f);
 void HillMoveOff(ExamDrive& drive);
 /// From standing on the start mark, the engine running in neutral and the handbrake on:
 /// straight back into the bay behind it, stopped with the car's centre 2.25 m inside the bay's

@@ -18,7 +18,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/desktop/DesktopForm.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/RectTransform.h"
 #include "scene/RuntimeEditor.h"
 #include "subject2/Subject2Runtime.h"
 #include "subject3/S3TrafficLight.h"
@@ -150,16 +152,33 @@ void ParkToTheTutorialsEnd(SessionPlayer& player, ScriptDriver& driver) {
 /// (the school service's school 1, ours under another name); back home on it.
 void BindTheSchool(SessionPlayer& player) {
   player.SendHost(std::string("3,") + SessionPlayer::kBoundSchoolCode);
-  ASSERT_TRUE(player.WaitFor("点击重新下载", 20));
-  player.Advance(1.0);
-  ASSERT_TRUE(player.TapExactly("确认"));
-  ASSERT_TRUE(player.WaitFor("点击确认下载", 20));
-  player.Advance(1.0);
-  ASSERT_TRUE(player.TapExactly("确认"));
+  ASSERT_NO_FATAL_FAILURE(AcceptTheBoundSchoolsPackage(player));
+  player.Advance(2.0);
+}
+
+void AcceptTheBoundSchoolsPackage(SessionPlayer& player) {
+  for (const char* confirm : {"点击重新下载", "点击确认下载"}) {
+    ASSERT_TRUE(player.WaitFor(confirm, 20)) << ::testing::PrintToString(player.VisibleTexts());
+    player.Advance(1.0);
+    ASSERT_TRUE(player.TapExactly("确认"));
+  }
   // Home titled with the bound school once its package is in place.
   ASSERT_TRUE(player.WaitFor(SessionPlayer::BoundSchoolName(), 120))
       << ::testing::PrintToString(player.VisibleTexts());
-  player.Advance(2.0);
+}
+
+bool TapFormPart(SessionPlayer& player, std::string_view part) {
+  const engine::SceneObject* form = engine::SceneObject::Find("DesktopForm");
+  const engine::Transform* panel =
+      form != nullptr ? form->GetTransform().Find(engine::DesktopForm::kPanelPath) : nullptr;
+  const engine::Transform* found = panel != nullptr ? panel->Find(part) : nullptr;
+  const auto* rect = found != nullptr ? found->Owner().GetComponent<engine::RectTransform>() : nullptr;
+  if (rect == nullptr) return false;
+  player.Down(SessionPlayer::CentreOf(*rect));
+  player.Advance(0.1);
+  player.Up();
+  player.Advance(0.5);
+  return true;
 }
 
 std::string CarWhere() {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app_main/testing/ScriptDriver.h"
@@ -32,10 +33,15 @@ void OpenSession(SessionPlayer& player, const std::string& first, std::initializ
                  const std::string& ready);
 void EnterSubject2Practice(SessionPlayer& player, const std::string& card);
 void BindTheSchool(SessionPlayer& player);
+/// The two download confirmations after a school code, then the bound school's home.
+void AcceptTheBoundSchoolsPackage(SessionPlayer& player);
 /// From the first start, the school bound (its package brings every Subject 2 card), into
 /// the practice of card, the car started.
 void EnterBoundPractice(SessionPlayer& player, const std::string& card);
 void EnterReverseParking(SessionPlayer& player);
+/// Taps the centre of part of the open desktop form (a path below its panel); false when the
+/// form or its part is not there.
+[[nodiscard]] bool TapFormPart(SessionPlayer& player, std::string_view part);
 /// The recording written as name into $DF_RECORD_SCRIPTS.
 void Save(const SessionPlayer& player, const std::string& name);
 
