@@ -17,6 +17,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/SdlInput.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/InputMapping.h"
 #include "vehicle/controls/GearsControl.h"
@@ -32,7 +33,7 @@ namespace fs = std::filesystem;
 using scripttest::ScriptDriver;
 using scripttest::SessionPlayer;
 
-const fs::path kSchool = DF_SCHOOL_OUT;
+const fs::path kSchool = testtree::SchoolOut();
 
 /// The desktop's mouse and keyboard as the window reports them (window pixels from the top
 /// left, the window as large as the screen).

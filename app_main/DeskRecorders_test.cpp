@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "screens/HomePanel.h"
 #include "screens/SubjectPanel.h"
+#include "tests/support/TestTree.h"
 
 namespace scripttest {
 namespace {
@@ -85,7 +86,7 @@ void OpenEveryCard(SessionPlayer& player) {
 // The right-angle turn at a desk: the mouse on the menu and the belt, the keys on the car;
 // clean to the result screen.
 TEST_F(ScriptMaker, RightAngleDeskClean) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   player.UseDesk();
   ASSERT_NO_FATAL_FAILURE(EnterSubject2Practice(player, "直角转弯"));
   ScriptDriver driver(player);
@@ -98,7 +99,7 @@ TEST_F(ScriptMaker, RightAngleDeskClean) {
 // The whole route practice at a desk: DriveTheRoute with the keys for the pedals, clutch,
 // gears, indicators, horn and wheel, to the result screen.
 TEST_F(ScriptMaker, RouteDeskWhole) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   player.UseDesk();
   ReachHome(player, false);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
@@ -110,7 +111,7 @@ TEST_F(ScriptMaker, RouteDeskWhole) {
 // sign-in form, the school bound through the code form, every card of the home menu opened
 // and left, then the right-angle turn driven clean to its result screen, which is uploaded.
 TEST_F(ScriptMaker, DeskPersonAtTheWindow) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   player.UseDesk();
   ASSERT_TRUE(player.WaitFor("欢迎使用", 60));
   player.Advance(2.5);

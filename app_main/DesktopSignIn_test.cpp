@@ -18,6 +18,7 @@
 #include "platform/ui/InputInjector.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/HomePanel.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using scripttest::AcceptTheBoundSchoolsPackage;
 using scripttest::SessionPlayer;
 using scripttest::TapFormPart;
 
-const std::filesystem::path kSchool = DF_SCHOOL_OUT;
+const std::filesystem::path kSchool = testtree::SchoolOut();
 
 bool Logged(const engine::LogCapture& log, std::string_view part) {
   for (const engine::LogCapture::Line& line : log.Lines())

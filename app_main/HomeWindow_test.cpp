@@ -55,6 +55,7 @@
 #include "subject3/S3MissionInfo.h"
 #include "subject3/S3MissionSwitcher.h"
 #include "subject3/TaskListS3.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/VehicleContext.h"
 #include "vehicle/controls/InputControl.h"
 
@@ -293,7 +294,7 @@ class Screenshot {
 
 /// Our built resources in place of the fixture's folder, for the pictures.
 void UseBuiltResources() {
-  engine::Settings::Set("folders.resources", DF_SCHOOL_RESOURCES);
+  engine::Settings::Set("folders.resources", (testtree::SchoolOut() / "Resources").string());
 }
 
 /// The application from its start, with the built pictures and a school with every mode.

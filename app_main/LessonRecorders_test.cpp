@@ -16,6 +16,7 @@
 #include "subject2/BasicsBase.h"
 #include "subject2/BasicsCourse.h"
 #include "subject2/SubjectBasicsManager.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/controls/GearsControl.h"
 
@@ -23,7 +24,7 @@ namespace scripttest {
 namespace {
 
 TEST_F(ScriptMaker, LessonAStart) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ReachHome(player, true);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "基础练习", {"基础练习A"}, "系安全带"));
   ScriptDriver(player).StartTheCar();
@@ -32,13 +33,13 @@ TEST_F(ScriptMaker, LessonAStart) {
 }
 
 TEST_F(ScriptMaker, LessonADeskStart) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ASSERT_NO_FATAL_FAILURE(MoveOffLessonAAtTheDesk(player));
   Save(player, "lesson_a_desk_start.txt");
 }
 
 TEST_F(ScriptMaker, LessonAWhole) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   DriveLessonAWithTheTutorial(player);
   Save(player, "lesson_a_whole.txt");
 }
@@ -46,7 +47,7 @@ TEST_F(ScriptMaker, LessonAWhole) {
 // Lesson A as a whole at a desk: moved off, stopped over the blue line, backed to the red
 // line and stopped, then the parking steps to the tutorial's end screen.
 TEST_F(ScriptMaker, LessonADeskWhole) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ASSERT_NO_FATAL_FAILURE(MoveOffLessonAAtTheDesk(player));
   ASSERT_NO_FATAL_FAILURE(StopOnAtTheDesk(player, "车头盖过蓝线停车", "F"));
   ASSERT_TRUE(player.WaitFor("挂倒档", 2.0));
@@ -74,7 +75,7 @@ TEST_F(ScriptMaker, LessonADeskWhole) {
 /// clutch (it creeps only with the learner within 10 m), braking when too close; then the
 /// parking steps.
 TEST_F(ScriptMaker, LessonCWhole) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ReachHome(player, false);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "基础练习", {"基础练习C"}, "系安全带"));
   ScriptDriver driver(player);
@@ -144,7 +145,7 @@ TEST_F(ScriptMaker, LessonCWhole) {
 /// start-up, forwards into bay 2, out backwards into bay 3, then the parking steps to the end
 /// of the tutorial.
 TEST_F(ScriptMaker, LessonBWhole) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   DriveLessonAWithTheTutorial(player);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(player.Tap("返回菜单"));
@@ -154,14 +155,7 @@ TEST_F(ScriptMaker, LessonBWhole) {
   ASSERT_TRUE(player.WaitFor("系安全带", 30));
   player.Advance(10.0);
   ScriptDriver driver(player);
-  driver.StartTheCar();
-  ASSERT_NO_FATAL_FAILURE(FirstGearOffTheHandbrake(player, driver));
-  driver.ClutchRegrabUp(2.0);
-  ASSERT_NO_FATAL_FAILURE(StopOn(player, driver, "驶入2号库位"));
-  const float bay_two_z = CarStateInfo::Instance->FrontPoint().z;
-  ASSERT_NO_FATAL_FAILURE(BackOffInReverse(player, driver));
-  ASSERT_NO_FATAL_FAILURE(StopOn(player, driver, "驶入3号库位"));
-  EXPECT_LT(CarStateInfo::Instance->FrontPoint().z, bay_two_z - 3.0f) << FrontWhere();
+  ASSERT_NO_FATAL_FAILURE(ForwardThenBack(player, driver, "驶入2号库位", "驶入3号库位"));
   ASSERT_NO_FATAL_FAILURE(ParkToTheTutorialsEnd(player, driver));
   Save(player, "lesson_b_whole.txt");
 }

@@ -16,6 +16,7 @@
 #include "app_main/testing/ScriptDriver.h"
 #include "app_main/testing/SessionPlayer.h"
 #include "platform/base/Log.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ using scripttest::InputScript;
 using scripttest::ScriptLine;
 using scripttest::SessionPlayer;
 
-const fs::path kSchool = DF_SCHOOL_OUT;
-const fs::path kScripts = fs::path(DF_SOURCE_DIR) / "content/scripts";
+const fs::path kSchool = testtree::SchoolOut();
+const fs::path kScripts = testtree::SourceDir() / "content/scripts";
 
 TEST(InputScript, ParsesEveryActionAndWritesItBack) {
   const std::string text =

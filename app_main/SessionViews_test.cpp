@@ -43,6 +43,7 @@
 #include "subject3/BackgroundTrafficLight.h"
 #include "subject3/SignsControl.h"
 #include "subject3/TrafficLightsState.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/CarCameras.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/DashBoard.h"
@@ -59,8 +60,8 @@ using scripttest::SessionPlayer;
 
 [[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GlEnvironment);
 
-const fs::path kSchool = DF_SCHOOL_OUT;
-const fs::path kScripts = fs::path(DF_SOURCE_DIR) / "content/scripts";
+const fs::path kSchool = testtree::SchoolOut();
+const fs::path kScripts = testtree::SourceDir() / "content/scripts";
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
 

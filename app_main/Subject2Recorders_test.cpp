@@ -9,6 +9,7 @@
 #include "app_main/testing/Recorders.h"
 #include "app_main/testing/ScriptMaker.h"
 #include "hud/SummaryPanel.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/controls/GearsControl.h"
 
@@ -16,13 +17,13 @@ namespace scripttest {
 namespace {
 
 TEST_F(ScriptMaker, Subject2PracticeStart) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   EnterSubject2Practice(player, "直角转弯");
   Save(player, "subject2_practice_start.txt");
 }
 
 TEST_F(ScriptMaker, RightAngleClean) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   EnterSubject2Practice(player, "直角转弯");
   ScriptDriver driver(player);
   MoveOff(driver);
@@ -33,7 +34,7 @@ TEST_F(ScriptMaker, RightAngleClean) {
 // Turning early from the lane's centre puts the inner wheels on the inner edge line: the car
 // is put back at the start; the second attempt is clean and ends on the result screen.
 TEST_F(ScriptMaker, RightAngleFailed) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   EnterSubject2Practice(player, "直角转弯");
   ScriptDriver driver(player);
   MoveOff(driver);
@@ -54,7 +55,7 @@ TEST_F(ScriptMaker, RightAngleFailed) {
 // Straight back into the 4.9 m bay, the car's centre stopped 2.25 m behind the start mark
 // (wholly inside it), then out over the end line.
 TEST_F(ScriptMaker, ReverseParkingClean) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   EnterReverseParking(player);
   ScriptDriver driver(player);
   BackOff(driver);
@@ -67,7 +68,7 @@ TEST_F(ScriptMaker, ReverseParkingClean) {
 // "倒库不入" costs the whole score and the car is put back on the start mark; the engine
 // started again, the second attempt is clean and ends on the result screen.
 TEST_F(ScriptMaker, ReverseParkingFailed) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   EnterReverseParking(player);
   ScriptDriver driver(player);
   BackOff(driver);
@@ -88,7 +89,7 @@ TEST_F(ScriptMaker, ReverseParkingFailed) {
 }
 
 TEST_F(ScriptMaker, SideParkingClean) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ASSERT_NO_FATAL_FAILURE(EnterBoundPractice(player, "侧方停车"));
   ASSERT_NO_FATAL_FAILURE(PracticeSideParking(player));
   EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
@@ -96,7 +97,7 @@ TEST_F(ScriptMaker, SideParkingClean) {
 }
 
 TEST_F(ScriptMaker, HillStartClean) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ASSERT_NO_FATAL_FAILURE(EnterBoundPractice(player, "坡道起步"));
   ASSERT_NO_FATAL_FAILURE(PracticeHillStart(player, 0.0f));
   EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
@@ -106,7 +107,7 @@ TEST_F(ScriptMaker, HillStartClean) {
 // Stopped 60 cm short of the line, outside the judged window (50 cm): the stop fails and the
 // car is put back where the step began; the second attempt, on the line, is clean.
 TEST_F(ScriptMaker, HillStopOutsideTheWindow) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ASSERT_NO_FATAL_FAILURE(EnterBoundPractice(player, "坡道起步"));
   ExamDrive drive(player);
   ScriptDriver& driver = drive.Driver();
@@ -140,7 +141,7 @@ TEST_F(ScriptMaker, HillStopOutsideTheWindow) {
 // back to the start mark with its engine stopped; the engine started again, the second attempt
 // is clean and the mistake's row stays on the result screen and in the upload.
 TEST_F(ScriptMaker, ReverseParkingBackToStart) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   EnterReverseParking(player);
   ExamDrive drive(player);
   ScriptDriver& driver = drive.Driver();
@@ -171,7 +172,7 @@ TEST_F(ScriptMaker, ReverseParkingBackToStart) {
 }
 
 TEST_F(ScriptMaker, CurveClean) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   EnterSubject2Practice(player, "曲线行驶");
   ASSERT_NO_FATAL_FAILURE(PracticeCurve(player));
   EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
@@ -179,7 +180,7 @@ TEST_F(ScriptMaker, CurveClean) {
 }
 
 TEST_F(ScriptMaker, ExamClean) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ASSERT_NO_FATAL_FAILURE(DriveTheExam(player, 0.0f));
   EXPECT_TRUE(Common::SummaryPanel::Instance().errorScores.empty());
   Save(player, "subject2_exam_clean.txt");
@@ -188,7 +189,7 @@ TEST_F(ScriptMaker, ExamClean) {
 // The same exam with the hill stop 30 cm short of its line: the hill start's stop-line row,
 // and the exam goes on to its end.
 TEST_F(ScriptMaker, ExamHillStopShort) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ASSERT_NO_FATAL_FAILURE(DriveTheExam(player, 0.3f));
   EXPECT_EQ(Common::SummaryPanel::Instance().errorScores.size(), 1u);
   Save(player, "subject2_exam_hill_stop_short.txt");

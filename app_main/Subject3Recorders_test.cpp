@@ -11,6 +11,7 @@
 #include "app_main/testing/Recorders.h"
 #include "app_main/testing/ScriptMaker.h"
 #include "subject3/LightGroupPanel.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/CarStateInfo.h"
 
 namespace scripttest {
@@ -20,7 +21,7 @@ namespace {
 // indicator held, first gear, handbrake off), moving off down the lane on x 0 and into the
 // straight-line item.
 TEST_F(ScriptMaker, RouteStart) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ReachHome(player, false);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
   ScriptDriver driver(player);
@@ -42,7 +43,7 @@ TEST_F(ScriptMaker, RouteStart) {
 // The route practice driven through every item of our route, in its order, to the result
 // screen.
 TEST_F(ScriptMaker, RouteWhole) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ReachHome(player, false);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
   DriveTheRoute(player, {});
@@ -52,7 +53,7 @@ TEST_F(ScriptMaker, RouteWhole) {
 // The route practice as above, moved off without the left indicator: the vehicle start's
 // deduction is on the result screen and in the upload.
 TEST_F(ScriptMaker, RouteNoStartIndicator) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ReachHome(player, false);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
   RouteRun run;
@@ -65,7 +66,7 @@ TEST_F(ScriptMaker, RouteNoStartIndicator) {
 // on the east road passed at 35 km/h in fourth gear (its limits: 30 km/h, third gear): every
 // deduction on the result screen and in the upload.
 TEST_F(ScriptMaker, RouteLaneChangeAndSchoolZone) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ReachHome(player, false);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
   RouteRun run;
@@ -78,7 +79,7 @@ TEST_F(ScriptMaker, RouteLaneChangeAndSchoolZone) {
 // The route practice as above, straight on at crossing E on red: the whole-course row of the
 // traffic lights on the result screen and in the upload.
 TEST_F(ScriptMaker, RouteRedLight) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   ReachHome(player, false);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
   RouteRun run;
@@ -90,7 +91,7 @@ TEST_F(ScriptMaker, RouteRedLight) {
 // The light exam with its first question answered with the clearance lamps where the low beam
 // was asked (or the other way round): the exam fails at the next step, nothing is uploaded.
 TEST_F(ScriptMaker, LightExamWrong) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   LampPanel lamps(player);
   ASSERT_NO_FATAL_FAILURE(OpenTheMockExam(player, lamps));
   const auto question = lamps.NextQuestion();
@@ -107,7 +108,7 @@ TEST_F(ScriptMaker, LightExamWrong) {
 // The mock exam: every light question answered with the lamps it asks for, then the road part
 // driven clean through every item to the result screen.
 TEST_F(ScriptMaker, MockExam) {
-  SessionPlayer player(SchoolOut());
+  SessionPlayer player(testtree::SchoolOut());
   LampPanel lamps(player);
   ASSERT_NO_FATAL_FAILURE(OpenTheMockExam(player, lamps));
   ASSERT_NO_FATAL_FAILURE(AnswerTheLightExam(player, lamps));

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/support/BenchWindow.h"
+#include "bench/support/FrameTimes.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/gl/GlRenderer.h"
@@ -74,21 +75,12 @@ void RunFrames(benchmark::State& state, bool facing_route) {
   // Uploads, first-use costs and the route settling into its static batches.
   for (int i = 0; i <= engine::GlStaticBatches::kSettleFrames; ++i)
     (void)renderer.RenderToPicture(kWidth, kHeight);
-  double prepare_ms = 0.0;
-  double submit_ms = 0.0;
-  double ui_ms = 0.0;
+  benchsupport::FrameTimes times;
   for (auto _ : state) {
     benchmark::DoNotOptimize(renderer.RenderToPicture(kWidth, kHeight));
-    prepare_ms += renderer.LastFrame().prepare_ms;
-    submit_ms += renderer.LastFrame().submit_ms;
-    ui_ms += renderer.LastFrame().ui_ms;
+    times.Add(renderer.LastFrame());
   }
-  const auto per_frame = [](double total) {
-    return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
-  };
-  state.counters["prepare_ms"] = per_frame(prepare_ms);
-  state.counters["submit_ms"] = per_frame(submit_ms);
-  state.counters["ui_ms"] = per_frame(ui_ms);
+  times.Report(state);
   state.counters["drawn"] = renderer.LastFrame().drawn;
   state.counters["culled"] = renderer.LastFrame().culled;
   state.counters["batches"] = renderer.LastFrame().batches;

@@ -37,6 +37,7 @@
 #include "scene/RuntimeEditor.h"
 #include "scene/RuntimeResources.h"
 #include "scene/TeachingScenes.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
@@ -78,8 +79,7 @@ void BuildBundles(const fs::path& root, bool prop_colliders) {
               R"(", "type": "template", "file": ")" + key + R"(.json"})";
   }
   // Props carry a mesh, as the scene objects of a school package do.
-  fs::copy_file(fs::path(DF_SOURCE_DIR) / "tests/fixtures/bundles/basic/meshes/sign.gltf",
-                sources / "level_depends/sign.gltf");
+  fs::copy_file(testtree::Fixture("bundles/basic/meshes/sign.gltf"), sources / "level_depends/sign.gltf");
   assets += R"(,{"name": "sign", "type": "mesh", "file": "sign.gltf", "mesh": "Sign"})";
   const std::string trigger = std::to_string(kTriggerAsset + 20000);
   Write(sources / "level_depends" / (trigger + ".json"),
@@ -172,7 +172,7 @@ void BM_SceneStartup(benchmark::State& state) {
   Write(root / "scene.txt", SceneText());
   const int voices = static_cast<int>(state.range(1));
   // The shipped resources as they are, with the voices beside them.
-  fs::copy(fs::path(DF_SOURCE_DIR) / "data/Resources", root / "resources", fs::copy_options::recursive);
+  fs::copy(testtree::SourceDir() / "data/Resources", root / "resources", fs::copy_options::recursive);
   WriteErrorVoices(root / "resources", voices);
   for (auto _ : state) {
     state.PauseTiming();

@@ -3,12 +3,11 @@
 // by its shipped start script, then each iteration steps one 20 ms frame of the whole
 // application and draws it (the driver's view, the two mirror cameras into their textures,
 // the shadow map and the panels) with the picture read back, so the time includes the
-// driver's drawing. Needs our school built (the build tree's school/, or DF_BENCH_SCHOOL)
+// driver's drawing. Needs our school built (the build tree's school/, or DF_SCHOOL_OUT)
 // and a display (Xvfb). fps is the frames per second the drawing and the frame together
 // allow.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,9 +15,11 @@
 #include "app_main/testing/InputScript.h"
 #include "app_main/testing/SessionPlayer.h"
 #include "bench/support/BenchWindow.h"
+#include "bench/support/FrameTimes.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/window/Window.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-fs::path School() {
-  const char* school = std::getenv("DF_BENCH_SCHOOL");
-  return school != nullptr && *school != '\0' ? fs::path(school) : fs::path(DF_SCHOOL_OUT);
-}
-
 /// The frames of the field; without_mirrors switches the cameras drawing into textures off,
 /// which shows what the mirrors cost.
 void RunField(benchmark::State& state, bool without_mirrors) {
@@ -39,14 +35,14 @@ void RunField(benchmark::State& state, bool without_mirrors) {
     state.SkipWithError("no display and no Xvfb");
     return;
   }
-  if (!scripttest::SessionPlayer::SchoolBuilt(School())) {
+  if (!scripttest::SessionPlayer::SchoolBuilt(testtree::SchoolOut())) {
     state.SkipWithError("our school is not built");
     return;
   }
-  scripttest::SessionPlayer player(School());
+  scripttest::SessionPlayer player(testtree::SchoolOut());
   std::string error;
   const auto script = scripttest::InputScript::Load(
-      (fs::path(DF_SOURCE_DIR) / "content/scripts/subject2_practice_start.txt").string(), error);
+      (testtree::SourceDir() / "content/scripts/subject2_practice_start.txt").string(), error);
   if (!script || !player.Play(*script, error)) {
     state.SkipWithError(("the start script did not play: " + error).c_str());
     return;
@@ -59,22 +55,13 @@ void RunField(benchmark::State& state, bool without_mirrors) {
   engine::GlRenderer renderer(player.GetWorld());
   // Uploads, first-use costs and the field settling into its static batches.
   for (int i = 0; i < 10; ++i) (void)renderer.RenderToPicture(kWidth, kHeight);
-  double prepare_ms = 0.0;
-  double submit_ms = 0.0;
-  double ui_ms = 0.0;
+  benchsupport::FrameTimes times;
   for (auto _ : state) {
     player.Advance(scripttest::SessionPlayer::kFrameS);
     benchmark::DoNotOptimize(renderer.RenderToPicture(kWidth, kHeight));
-    prepare_ms += renderer.LastFrame().prepare_ms;
-    submit_ms += renderer.LastFrame().submit_ms;
-    ui_ms += renderer.LastFrame().ui_ms;
+    times.Add(renderer.LastFrame());
   }
-  const auto per_frame = [](double total) {
-    return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
-  };
-  state.counters["prepare_ms"] = per_frame(prepare_ms);
-  state.counters["submit_ms"] = per_frame(submit_ms);
-  state.counters["ui_ms"] = per_frame(ui_ms);
+  times.Report(state);
   state.counters["cameras"] = renderer.LastFrame().cameras;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -64,7 +64,6 @@ function(df_module name dir)
     add_executable(${name}_tests ${tests})
     # Every test may use the shared fixtures (local HTTP server, headless helpers).
     target_link_libraries(${name}_tests PRIVATE ${name} test_support GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${name}_tests PRIVATE DF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     df_discover_tests(${name}_tests)
   endif()
 endfunction()

@@ -15,6 +15,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/DashBoard.h"
@@ -36,7 +37,7 @@ const engine::RectTransform& RectOf(const engine::Component& part) {
 /// The training car's parameter files from the source tree's built-in resources.
 std::optional<std::string> VehicleFile(std::string_view name) {
   const std::filesystem::path file =
-      std::filesystem::path(DF_SOURCE_DIR) / "data/Resources/Vehicles/20001" / std::string(name);
+      testtree::SourceDir() / "data/Resources/Vehicles/20001" / std::string(name);
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;

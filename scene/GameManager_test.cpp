@@ -36,6 +36,7 @@
 #include "scene/StartupTestScene.h"
 #include "scene/TriggerCheck.h"
 #include "scene/TriggerData.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/CarCameras.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/Setup.h"
@@ -104,7 +105,7 @@ std::filesystem::path WriteScene(const std::filesystem::path& file, std::shared_
 void WriteErrorVoices(const std::filesystem::path& resources) {
   std::filesystem::create_directories(resources / "ErrorVoice");
   std::ofstream(resources / "ErrorVoice/Error.json") << R"({"起步熄火": "ding", "中途熄火": "absent"})";
-  std::filesystem::copy_file(std::filesystem::path(DF_SOURCE_DIR) / "data/Resources/AudioClips/ding.wav",
+  std::filesystem::copy_file(testtree::SourceDir() / "data/Resources/AudioClips/ding.wav",
                              resources / "ErrorVoice/ding.wav");
 }
 
@@ -118,6 +119,21 @@ class Startup : public ::testing::Test {
   }
   engine::SceneObject* Registered(std::int32_t id) {
     return RuntimeResources::Instance ? RuntimeResources::Instance->GetEntityByID(id, true) : nullptr;
+  }
+
+  /// Loads the Subject 2 scene of a package with its scene file cut in half; the dialog shown.
+  std::string LoadSceneCutShort(const std::string& package) {
+    const std::filesystem::path file =
+        WriteScene(std::filesystem::path(package) / "subject2/scene.txt", DesignedData());
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    GameContext::SceneFile = file.string();
+    std::string shown;
+    RuntimeContext::ShowDialog = [&shown](const std::string& text, void*, bool, RuntimeContext::DialogDone) {
+      shown = text;
+    };
+    scene.Load("LocalSubject2");
+    scene.GetWorld().Step();
+    return shown;
   }
 
   StartupScene scene;
@@ -215,8 +231,7 @@ TEST_F(Startup, ErrorVoicesAreDecodedWhenFirstSpoken) {
   EXPECT_TRUE(source.IsPlaying());
   ASSERT_EQ(source.Clip(), stored);
   EXPECT_TRUE(stored->IsLoaded());
-  const auto ding = engine::AudioClip::LoadFile(std::filesystem::path(DF_SOURCE_DIR) /
-                                                "data/Resources/AudioClips/ding.wav");
+  const auto ding = engine::AudioClip::LoadFile(testtree::SourceDir() / "data/Resources/AudioClips/ding.wav");
   ASSERT_NE(ding, nullptr);
   EXPECT_EQ(stored->Samples(), ding->Samples());
   EXPECT_EQ(stored->Frequency(), ding->Frequency());
@@ -268,17 +283,8 @@ TEST_F(Startup, ADamagedSceneFileIsSaidAndTheBuiltInPackageIsUnpackedAgain) {
   if (paths.PkgL.empty()) paths.CheckEstablish();
   const std::string pkg_l = paths.PkgL;  // the hub is replaced by the scene load
   ASSERT_FALSE(pkg_l.empty());
-  const std::filesystem::path file =
-      WriteScene(std::filesystem::path(pkg_l) / "subject2/scene.txt", DesignedData());
-  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
-  GameContext::SceneFile = file.string();
-  std::string shown;
-  RuntimeContext::ShowDialog = [&shown](const std::string& text, void*, bool, RuntimeContext::DialogDone) {
-    shown = text;
-  };
-  scene.Load("LocalSubject2");
-  scene.GetWorld().Step();
-  EXPECT_EQ(shown, std::string(GameManager::kDamagedSceneText) + GameManager::kRepairBuiltinText);
+  EXPECT_EQ(LoadSceneCutShort(pkg_l),
+            std::string(GameManager::kDamagedSceneText) + GameManager::kRepairBuiltinText);
   EXPECT_TRUE(DecompressZIP::IsExtractionPending(pkg_l));
   EXPECT_TRUE(log.Contains("subject2/scene.txt is damaged"));
 }
@@ -290,17 +296,8 @@ TEST_F(Startup, ADamagedSceneFileOfTheDownloadedPackageMarksItDamaged) {
   if (paths.PkgN.empty()) paths.CheckEstablish();
   const std::string pkg_n = paths.PkgN;
   ASSERT_FALSE(pkg_n.empty());
-  const std::filesystem::path file =
-      WriteScene(std::filesystem::path(pkg_n) / "subject2/scene.txt", DesignedData());
-  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
-  GameContext::SceneFile = file.string();
-  std::string shown;
-  RuntimeContext::ShowDialog = [&shown](const std::string& text, void*, bool, RuntimeContext::DialogDone) {
-    shown = text;
-  };
-  scene.Load("LocalSubject2");
-  scene.GetWorld().Step();
-  EXPECT_EQ(shown, std::string(GameManager::kDamagedSceneText) + GameManager::kRepairDownloadText);
+  EXPECT_EQ(LoadSceneCutShort(pkg_n),
+            std::string(GameManager::kDamagedSceneText) + GameManager::kRepairDownloadText);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(pkg_n) / FlowDataManager::kDamagedMarker));
   std::filesystem::remove_all(pkg_n);
 }

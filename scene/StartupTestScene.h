@@ -31,6 +31,7 @@
 #include "scene/RuntimeResources.h"
 #include "scene/TeachingRuntime.h"
 #include "scene/TeachingScenes.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/InputMapping.h"
 
 namespace startuptest {
@@ -90,10 +91,8 @@ inline void ResetSceneStatics() {
 
 class StartupScene : public hudtest::HudScene {
  public:
-  static inline const std::filesystem::path kSources =
-      std::filesystem::path(DF_SOURCE_DIR) / "tests/fixtures/bundles/startup";
-  static inline const std::filesystem::path kSceneFiles =
-      std::filesystem::path(DF_SOURCE_DIR) / "tests/fixtures/scene";
+  static inline const std::filesystem::path kSources = testtree::Fixture("bundles/startup");
+  static inline const std::filesystem::path kSceneFiles = testtree::Fixture("scene");
 
   StartupScene() {
     ResetSceneStatics();

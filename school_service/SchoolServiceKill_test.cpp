@@ -18,6 +18,7 @@
 
 #include "platform/base/Json.h"
 #include "school_service/SchoolDatabase.h"
+#include "tests/support/TestTree.h"
 
 namespace school {
 namespace {
@@ -61,7 +62,7 @@ TEST(SchoolServiceKillTest, DatabaseIsSoundAfterAKillMidUpload) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   const std::string db = "school.database=" + (folder / "school.db").string();
-  const std::string exe = DF_SCHOOL_EXECUTABLE;
+  const std::string exe = (testtree::BuildDir() / "drivefield-school").string();
 
   Child add = Spawn(
       {exe, "--set", db, "--set", "school.learner_password=kill-test-password", "add-learner", "learner"});

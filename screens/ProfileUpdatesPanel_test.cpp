@@ -20,6 +20,7 @@
 #include "screens/AccountTestScene.h"
 #include "screens/LoadingPanel.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/controls/QiCheAround.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +30,7 @@ namespace {
 using engine::RecordedRequest;
 using engine::TestHttpResponse;
 
-const fs::path kArchive = fs::path(DF_SOURCE_DIR) / "tests/fixtures/zip/aes.zip";
+const fs::path kArchive = testtree::Fixture("zip/aes.zip");
 
 int FileCount(const fs::path& folder) {
   std::error_code error;

@@ -36,6 +36,7 @@
 #include "screens/Screens.h"
 #include "tests/support/RealtimeWait.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/TestTree.h"
 
 namespace screenstest {
 
@@ -44,7 +45,7 @@ using Entry = std::shared_ptr<SubjectInformation>;
 
 /// The fixture archive and its password (tests/fixtures/zip).
 inline fs::path FixtureArchive() {
-  return fs::path(DF_SOURCE_DIR) / "tests/fixtures/zip/pkware.zip";
+  return testtree::Fixture("zip/pkware.zip");
 }
 constexpr const char* kFixturePassword = "fixture-pw1";
 

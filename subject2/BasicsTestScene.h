@@ -34,6 +34,7 @@
 #include "subject2/BasicsBase.h"
 #include "subject2/SubjectBasicsManager.h"
 #include "subject2/SubjectBasicsScene.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/TrainingCar.h"
@@ -110,7 +111,7 @@ class LessonScene : public startuptest::StartupScene {
   /// The training car's parameter files from the source tree's built-in resources.
   static std::optional<std::string> VehicleFile(std::string_view name) {
     const std::filesystem::path file =
-        std::filesystem::path(DF_SOURCE_DIR) / "data/Resources/Vehicles/20001" / std::string(name);
+        testtree::SourceDir() / "data/Resources/Vehicles/20001" / std::string(name);
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;

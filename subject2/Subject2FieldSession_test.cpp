@@ -14,6 +14,7 @@
 #include "app/framework/TypeFullName.h"
 #include "app/framework/UIPanelManager.h"
 #include "app/media/SpeechManager.h"
+#include "app/services/AppTestScene.h"
 #include "app/services/SubjectReportData.h"
 #include "hud/AccountsPanel.h"
 #include "hud/ErrorScoreInfo.h"
@@ -60,14 +61,7 @@ class FieldSession : public ::testing::Test {
   }
   /// The local test server taking the result upload of a signed-in user.
   engine::TestHttpServer& Server() {
-    EXPECT_TRUE(server.Start());
-    server.Route("POST", "/index/question/examresult2", [](const engine::RecordedRequest&) {
-      return engine::TestHttpResponse{200, R"({"msg":{"code":0,"info":"ok"},"data":null})",
-                                      "application/json"};
-    });
-    engine::Settings::Set("server.base_url", server.BaseUrl());
-    SubjectReportData::Instance().SetSignificancecConfiguration();  // the client reads the address once
-    scene.State().SuccessfulUserLogin("u1", "t1");
+    EXPECT_TRUE(apptest::ServeResultUploads(server, scene.State(), "u1"));
     return server;
   }
 

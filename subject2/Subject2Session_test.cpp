@@ -8,6 +8,7 @@
 #include "app/framework/TypeFullName.h"
 #include "app/framework/UIPanelManager.h"
 #include "app/media/SpeechManager.h"
+#include "app/services/AppTestScene.h"
 #include "app/services/SubjectReportData.h"
 #include "hud/SettlementPanel.h"
 #include "hud/SummaryPanel.h"
@@ -57,16 +58,7 @@ class Session : public ::testing::Test {
   }
 
   /// A signed-in learner whose results go to the test server.
-  void SignIn() {
-    ASSERT_TRUE(server.Start());
-    server.Route("POST", "/index/question/examresult2", [](const engine::RecordedRequest&) {
-      return engine::TestHttpResponse{200, R"({"msg":{"code":0,"info":"ok"},"data":null})",
-                                      "application/json"};
-    });
-    engine::Settings::Set("server.base_url", server.BaseUrl());
-    SubjectReportData::Instance().SetSignificancecConfiguration();  // the client reads the address once
-    scene.State().SuccessfulUserLogin("u1", "t1");
-  }
+  void SignIn() { ASSERT_TRUE(apptest::ServeResultUploads(server, scene.State(), "u1")); }
 
   /// The form of the one result uploaded.
   std::map<std::string, std::string> Uploaded() {

@@ -40,6 +40,7 @@
 #include "scene/TriggerData.h"
 #include "subject2/Subject2Runtime.h"
 #include "subject2/Subject2Scene.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/Drivetrain.h"
 #include "vehicle/TrainingCar.h"
@@ -73,8 +74,7 @@ inline constexpr std::int32_t kFieldArea(int subject) {
 
 /// A generated fixture file; empty when it is missing (the generator was not run).
 inline std::filesystem::path GeneratedFixture(std::string_view folder, std::string_view name) {
-  const std::filesystem::path file =
-      std::filesystem::path(DF_SOURCE_DIR) / "tests/fixtures" / std::string(folder) / std::string(name);
+  const std::filesystem::path file = testtree::Fixture(folder) / std::string(name);
   return std::filesystem::exists(file) ? file : std::filesystem::path();
 }
 
@@ -202,7 +202,7 @@ class SessionScene : public startuptest::StartupScene {
   /// The training car's parameter files from the source tree's built-in resources.
   static std::optional<std::string> VehicleFile(std::string_view name) {
     const std::filesystem::path file =
-        std::filesystem::path(DF_SOURCE_DIR) / "data/Resources/Vehicles/20001" / std::string(name);
+        testtree::SourceDir() / "data/Resources/Vehicles/20001" / std::string(name);
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;

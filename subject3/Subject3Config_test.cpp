@@ -17,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "subject3/NormalConfig.h"
 #include "subject3/RoadUnitSurrogate.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
@@ -330,7 +331,7 @@ TEST_F(Subject3ConfigTest, ClearingReleasesTheRowsSpeeches) {
 }
 
 std::filesystem::path Fixture(const char* name) {
-  return std::filesystem::path(DF_SOURCE_DIR) / "tests" / "fixtures" / "teaching" / name;
+  return testtree::Fixture("teaching") / name;
 }
 
 // Files written by the .NET formatter from the mirrors in tests/csharp/records/Subject3.cs.

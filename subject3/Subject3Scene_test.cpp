@@ -9,6 +9,7 @@
 
 #include "app/framework/TypeFullName.h"
 #include "app/framework/UIPanelManager.h"
+#include "app/services/AppTestScene.h"
 #include "app/services/SubjectInfo.h"
 #include "app/services/SubjectReportData.h"
 #include "hud/SessionHooks.h"
@@ -113,16 +114,7 @@ bool ResultShown() {
 
 class Subject3SceneTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.Start());
-    server.Route("POST", "/index/question/examresult2", [](const engine::RecordedRequest&) {
-      return engine::TestHttpResponse{200, R"({"msg":{"code":0,"info":"ok"},"data":null})",
-                                      "application/json"};
-    });
-    engine::Settings::Set("server.base_url", server.BaseUrl());
-    SubjectReportData::Instance().SetSignificancecConfiguration();
-    scene.State().SuccessfulUserLogin("u3", "t3");
-  }
+  void SetUp() override { ASSERT_TRUE(apptest::ServeResultUploads(server, scene.State(), "u3")); }
   void TearDown() override {
     engine::Settings::Unset("server.base_url");
     SubjectReportData::Instance().SetSignificancecConfiguration();

@@ -3,7 +3,8 @@
 
 The build writes the layer map (BUILD/layers.txt: module, folder, declared dependencies).
 A file may include its own module's folder and the folders of the modules its module depends
-on, directly or through others; test files may also include the shared test support. The
+on, directly or through others; test files (and a module's testing/ folder of test helpers)
+may also include the shared test support. The
 check also fails on a cycle between modules and on a cycle between the sub-folders of one
 module (test files aside, since a test may reach its folder's test helpers).
 
@@ -134,7 +135,8 @@ def main():
                 if not file_name.endswith(SOURCE_ENDINGS):
                     continue
                 rel = os.path.join(rel_dir, file_name)
-                is_test = file_name.endswith(('_test.cpp', '_bench.cpp')) or 'Test' in file_name
+                is_test = (file_name.endswith(('_test.cpp', '_bench.cpp')) or 'Test' in file_name
+                           or os.path.basename(rel_dir) == 'testing')
                 with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as source:
                     includes = INCLUDE.findall(source.read())
                 for include in includes:

@@ -159,18 +159,30 @@ auto Link(engine::Ref<C> Owner::*member) {
   };
 }
 
-template <class Owner>
-auto TransformLink(engine::Ref<engine::Transform> Owner::*member) {
-  return [member](Owner& owner, const Json& value, const FieldContext& context) {
+/// A link to another object of the template ({"object": path}, null clears), kept as what
+/// `as` makes of the object.
+template <class Owner, class Target, class As>
+auto LinkTo(Target Owner::*member, As as) {
+  return [member, as](Owner& owner, const Json& value, const FieldContext& context) {
     if (value.is_null()) {
       owner.*member = {};
       return true;
     }
     engine::SceneObject* object = context.Object(value);
     if (object == nullptr) return false;
-    owner.*member = &object->GetTransform();
+    owner.*member = as(*object);
     return true;
   };
+}
+
+template <class Owner>
+auto TransformLink(engine::Ref<engine::Transform> Owner::*member) {
+  return LinkTo(member, [](engine::SceneObject& object) { return &object.GetTransform(); });
+}
+
+template <class Owner>
+auto ObjectLink(engine::Ref<engine::SceneObject> Owner::*member) {
+  return LinkTo(member, [](engine::SceneObject& object) { return &object; });
 }
 
 ComponentFields DrivetrainFields() {
@@ -302,21 +314,6 @@ ComponentFields SoundFields() {
   fields.Custom<SoundController>("enginePosition",
                                  TransformLink<SoundController>(&SoundController::enginePosition));
   return fields;
-}
-
-/// A link to another object of the template: {"object": path}, null clears.
-template <class Owner>
-auto ObjectLink(engine::Ref<engine::SceneObject> Owner::*member) {
-  return [member](Owner& owner, const Json& value, const FieldContext& context) {
-    if (value.is_null()) {
-      owner.*member = {};
-      return true;
-    }
-    engine::SceneObject* object = context.Object(value);
-    if (object == nullptr) return false;
-    owner.*member = object;
-    return true;
-  };
 }
 
 template <class Owner, class V>

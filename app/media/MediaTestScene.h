@@ -22,13 +22,14 @@
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/TestTree.h"
 
 namespace mediatest {
 
 inline constexpr const char* kReachabilitySetting = "network.reachability";
 
 inline std::string FixtureClip() {
-  return apptest::ReadFile(std::filesystem::path(DF_SOURCE_DIR) / "tests/fixtures/video/clip.mp4");
+  return apptest::ReadFile(testtree::Fixture("video/clip.mp4"));
 }
 
 class MediaScene {

@@ -11,12 +11,13 @@
 #include "app/services/AppTestScene.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(DF_SOURCE_DIR) / "tests/fixtures/zip";
+const fs::path kFixtures = testtree::Fixture("zip");
 constexpr const char* kFixturePassword = "fixture-pw1";
 
 /// Polls like the loading screen does, once per "frame", until the code is not 0.

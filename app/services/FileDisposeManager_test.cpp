@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using engine::RecordedRequest;
 using engine::TestHttpResponse;
 using Manager = FileDisposeManager;
 
-const fs::path kFixtures = fs::path(DF_SOURCE_DIR) / "tests/fixtures/zip";
+const fs::path kFixtures = testtree::Fixture("zip");
 
 /// `size` bytes that differ from one offset to the next.
 std::string Pattern(std::size_t size) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/services/AppTestScene.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(ExecutableTest, AHostSignInOnStandardInputSignsTheUserIn) {
   // A first start unpacks the shipped package before home opens; ship a fixture one.
   const fs::path streaming = folder.Path() / "streaming";
   fs::create_directories(streaming);
-  fs::copy_file(fs::path(DF_SOURCE_DIR) / "tests/fixtures/zip/pkware.zip", streaming / "VKNQ.zip");
+  fs::copy_file(testtree::Fixture("zip/pkware.zip"), streaming / "VKNQ.zip");
   const std::string command = "DRIVEFIELD_FOLDERS_PERSISTENT_DATA='" + (folder.Path() / "data").string() +
                               "' DRIVEFIELD_FOLDERS_STREAMING_ASSETS='" + streaming.string() +
                               "' DRIVEFIELD_ARCHIVE_PACKAGE_PASSWORD=fixture-pw1 '" + executable.string() +

@@ -82,6 +82,19 @@ void MoveOffLessonAAtTheDesk(SessionPlayer& player) {
   ASSERT_GT(ScriptDriver::Kmh(), 1.0f);
 }
 
+void ForwardThenBack(SessionPlayer& player, ScriptDriver& driver, const char* forward_stop,
+                     const char* back_stop) {
+  driver.StartTheCar();
+  ASSERT_NO_FATAL_FAILURE(FirstGearOffTheHandbrake(player, driver));
+  driver.ClutchRegrabUp(2.0);
+  ASSERT_NO_FATAL_FAILURE(StopOn(player, driver, forward_stop));
+  const float forward_z = CarStateInfo::Instance->FrontPoint().z;
+  ASSERT_NO_FATAL_FAILURE(BackOffInReverse(player, driver));
+  ASSERT_NO_FATAL_FAILURE(StopOn(player, driver, back_stop));
+  EXPECT_LT(CarStateInfo::Instance->FrontPoint().z, forward_z - 3.0f)
+      << FrontWhere() << ": backed too little";
+}
+
 /// Lesson A as a first-time learner gets it (the guided tutorial kept): moved off, stopped
 /// over the blue line, backed to the red line and stopped, then the parking steps to the end
 /// of the tutorial.
@@ -89,15 +102,7 @@ void DriveLessonAWithTheTutorial(SessionPlayer& player) {
   ReachHome(player, true);
   ASSERT_NO_FATAL_FAILURE(OpenSession(player, "基础练习", {"基础练习A"}, "系安全带"));
   ScriptDriver driver(player);
-  driver.StartTheCar();
-  ASSERT_NO_FATAL_FAILURE(FirstGearOffTheHandbrake(player, driver));
-  driver.ClutchRegrabUp(2.0);
-  ASSERT_NO_FATAL_FAILURE(StopOn(player, driver, "车头盖过蓝线停车"));
-  const float blue_z = CarStateInfo::Instance->FrontPoint().z;
-  ASSERT_NO_FATAL_FAILURE(BackOffInReverse(player, driver));
-  ASSERT_NO_FATAL_FAILURE(StopOn(player, driver, "车头看到红线停车"));
-  // Backed well behind the blue line's stop.
-  EXPECT_LT(CarStateInfo::Instance->FrontPoint().z, blue_z - 3.0f) << FrontWhere();
+  ASSERT_NO_FATAL_FAILURE(ForwardThenBack(player, driver, "车头盖过蓝线停车", "车头看到红线停车"));
   ASSERT_SHOWN("练习完成", 2.0);
   ASSERT_NO_FATAL_FAILURE(ParkToTheTutorialsEnd(player, driver));
 }

@@ -15,6 +15,10 @@ class ExamDrive;
 class LampPanel;
 
 // ---- lessons ----
+/// Started, moved off and stopped where forward_stop is asked for, then backed off and stopped
+/// where back_stop is, well behind the first stop.
+void ForwardThenBack(SessionPlayer& player, ScriptDriver& driver, const char* forward_stop,
+                     const char* back_stop);
 void DriveLessonAWithTheTutorial(SessionPlayer& player);
 /// Lesson A at a desk (one pointer and the keys) up to its move-off.
 void MoveOffLessonAAtTheDesk(SessionPlayer& player);

@@ -24,6 +24,7 @@
 #include "scene/RuntimeEditor.h"
 #include "subject2/Subject2Runtime.h"
 #include "subject3/S3TrafficLight.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/controls/GearsControl.h"
 
@@ -31,11 +32,6 @@ namespace scripttest {
 
 namespace fs = std::filesystem;
 using engine::Vector2;
-
-const fs::path& SchoolOut() {
-  static const fs::path school = DF_SCHOOL_OUT;
-  return school;
-}
 
 /// From the first start to home, signed in by the host; the guided tutorial skipped unless
 /// keep_tutorial.

@@ -22,9 +22,6 @@ class Subject2Runtime;
 
 namespace scripttest {
 
-/// Our built school, as the default build writes it.
-[[nodiscard]] const std::filesystem::path& SchoolOut();
-
 // ---- screens ----
 void ReachHome(SessionPlayer& player, bool keep_tutorial);
 /// A key held for seconds, then half a second more after its release.

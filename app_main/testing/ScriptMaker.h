@@ -6,6 +6,7 @@
 
 #include "app_main/testing/Recorders.h"
 #include "app_main/testing/SessionPlayer.h"
+#include "tests/support/TestTree.h"
 
 namespace scripttest {
 
@@ -14,7 +15,7 @@ namespace scripttest {
 class ScriptMaker : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::getenv("DF_RECORD_SCRIPTS") == nullptr || !SessionPlayer::SchoolBuilt(SchoolOut()))
+    if (std::getenv("DF_RECORD_SCRIPTS") == nullptr || !SessionPlayer::SchoolBuilt(testtree::SchoolOut()))
       GTEST_SKIP() << "set DF_RECORD_SCRIPTS";
   }
 };

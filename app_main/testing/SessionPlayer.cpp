@@ -27,13 +27,12 @@
 #include "subject2/Subject2Scene.h"
 #include "subject2/SubjectBasicsScene.h"
 #include "subject3/Subject3Scene.h"
+#include "tests/support/TestTree.h"
 
 namespace scripttest {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kBoundSchoolName = DF_BOUND_SCHOOL_NAME;
 
 /// Script coordinates (top-left origin) to screen pixels (bottom-left origin).
 engine::Vector2 ToScreen(float x, float y) {
@@ -108,7 +107,7 @@ void SessionPlayer::StartSchoolService(const fs::path& school_out) {
   // download its package again.
   if (!school_db_->Bind(learner_id_, 1, 0)) ADD_FAILURE() << "the learner was not bound to school 1";
   school::SchoolServiceConfig config;
-  config.schools = {{1, kBoundSchoolName, BoundPackage(school_out)},
+  config.schools = {{1, testtree::BoundSchoolName(), BoundPackage(school_out)},
                     {2, FlowDataManager::BuiltinSchoolName(), school_out / "StreamingAssets" / "VKNQ.zip"}};
   school_ = std::make_unique<school::SchoolService>(std::move(config), *school_db_);
   if (!school_->Start(error)) ADD_FAILURE() << error;
@@ -342,23 +341,22 @@ void SessionPlayer::Advance(double seconds) {
 }
 
 ::testing::AssertionResult SessionPlayer::WaitFor(const std::string& part, double timeout_s) {
-  ScriptLine line;
-  line.kind = ScriptLine::Kind::Wait;
-  line.text = part;
-  line.timeout_s = timeout_s;
-  ::testing::AssertionResult shown = StepWait(line);
-  if (shown) recorded_.lines.push_back(line);
-  return shown;
+  return RecordWait(ScriptLine::Kind::Wait, part, timeout_s);
 }
 
 ::testing::AssertionResult SessionPlayer::WaitGone(const std::string& part, double timeout_s) {
+  return RecordWait(ScriptLine::Kind::Gone, part, timeout_s);
+}
+
+::testing::AssertionResult SessionPlayer::RecordWait(ScriptLine::Kind kind, const std::string& part,
+                                                     double timeout_s) {
   ScriptLine line;
-  line.kind = ScriptLine::Kind::Gone;
+  line.kind = kind;
   line.text = part;
   line.timeout_s = timeout_s;
-  ::testing::AssertionResult gone = StepWait(line);
-  if (gone) recorded_.lines.push_back(line);
-  return gone;
+  ::testing::AssertionResult met = StepWait(line);
+  if (met) recorded_.lines.push_back(line);
+  return met;
 }
 
 engine::Vector2 SessionPlayer::CentreOf(const engine::RectTransform& rect) {
@@ -378,7 +376,7 @@ bool SessionPlayer::TapExactly(std::string_view label) {
 }
 
 std::string SessionPlayer::BoundSchoolName() {
-  return kBoundSchoolName;
+  return testtree::BoundSchoolName();
 }
 
 bool SessionPlayer::TapWhere(const std::function<bool(const std::string&)>& matches) {

@@ -115,6 +115,8 @@ class SessionPlayer : public screenstest::ScreensScene {
   /// Notes a prompt that has begun to sound on the voice player's output since the last frame.
   void NoteSpoken();
   ::testing::AssertionResult StepWait(const ScriptLine& line);
+  /// A wait line played and, when it was met, recorded.
+  ::testing::AssertionResult RecordWait(ScriptLine::Kind kind, const std::string& part, double timeout_s);
   [[nodiscard]] double SinceAnchor() const { return static_cast<double>(frame_ - anchor_) * kFrameS; }
   void Record(ScriptLine line);
   bool TapWhere(const std::function<bool(const std::string&)>& matches);

@@ -25,6 +25,7 @@
 #include "scene/StartupTestScene.h"
 #include "subject3/S3TrafficLight.h"
 #include "subject3/TrafficLightBundleFields.h"
+#include "tests/support/TestTree.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/DashBoard.h"
 #include "vehicle/Setup.h"
@@ -38,7 +39,7 @@ using vehicle_testing::RigOptions;
 
 namespace {
 
-const std::filesystem::path kBundles = DF_SCHOOL_BUNDLES;
+const std::filesystem::path kBundles = testtree::SchoolOut() / "StreamingAssets/AssetBuddles";
 
 class SchoolBundles : public ::testing::Test {
  protected:
@@ -259,7 +260,7 @@ TEST_F(SchoolBundles, TheBundleCarDrivesOffLikeTheCodeBuiltCar) {
 TEST(SchoolPictures, TheSevenLightExamBackgroundsDecode) {
   for (int i = 0; i <= 6; ++i) {
     const std::filesystem::path file =
-        std::filesystem::path(DF_SCHOOL_PICTURES) / ("LG0" + std::to_string(i) + ".png");
+        (testtree::SchoolOut() / "Resources/LightGroupBG") / ("LG0" + std::to_string(i) + ".png");
     SCOPED_TRACE(file.string());
     std::ifstream in(file, std::ios::binary);
     ASSERT_TRUE(in);

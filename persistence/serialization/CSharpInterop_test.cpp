@@ -13,6 +13,7 @@
 #include "persistence/serialization/BinarySerializer.h"
 #include "tests/csharp/FixtureFiles.h"
 #include "tests/csharp/FixtureRecords.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class CSharpInterop : public ::testing::Test {
   static void SetUpTestSuite() {
     if (RunCommand("command -v mono >/dev/null 2>&1 && command -v mcs >/dev/null 2>&1").status != 0) return;
     tools_ = std::filesystem::temp_directory_path() / ("drivefield-nrbf-cs-" + std::to_string(getpid()));
-    const auto built = RunCommand(Quoted(fixture::SourceDir() / "tools" / "nrbf-csharp.sh") + " " +
+    const auto built = RunCommand(Quoted(testtree::SourceDir() / "tools" / "nrbf-csharp.sh") + " " +
                                   Quoted(tools_) + " 2>&1");
     available_ = built.status == 0;
     if (!available_) build_log_ = built.text;

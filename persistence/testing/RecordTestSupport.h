@@ -20,11 +20,12 @@
 #include "persistence/teaching/SpeechUtility.h"
 #include "persistence/teaching/TeachingData.h"
 #include "platform/base/Settings.h"
+#include "tests/support/TestTree.h"
 
 namespace recordtest {
 
 inline std::filesystem::path FixturePath(const std::string& relative) {
-  return std::filesystem::path(DF_SOURCE_DIR) / "tests" / "fixtures" / relative;
+  return testtree::Fixture(relative);
 }
 
 inline std::string FixtureText(const std::string& relative) {

@@ -11,13 +11,14 @@
 #include <thread>
 
 #include "platform/base/Log.h"
+#include "tests/support/TestTree.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(DF_SOURCE_DIR) / "tests/fixtures/zip";
+const fs::path kFixtures = testtree::Fixture("zip");
 constexpr const char* kFixturePassword = "fixture-pw1";  // see tools/make-zip-fixtures.sh
 constexpr std::uint64_t kFixtureBytes = 23 + 54000 + 4096;
 

@@ -33,6 +33,7 @@
 #include "platform/resources/TextAsset.h"
 #include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/TestTree.h"
 
 namespace engine {
 namespace {
@@ -114,8 +115,7 @@ class AssetBundleTest : public ::testing::Test {
   // The fixture folder, built as the builder tool builds it.
   std::shared_ptr<AssetBundle> BuildFixture() {
     const fs::path output = folder_ / "basic";
-    const BundleWriter::Result result =
-        BundleWriter::Build(fs::path(DF_SOURCE_DIR) / "tests/fixtures/bundles/basic", output);
+    const BundleWriter::Result result = BundleWriter::Build(testtree::Fixture("bundles/basic"), output);
     EXPECT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages.front());
     return AssetBundle::LoadFromFile(output);
   }

@@ -21,6 +21,7 @@
 #include "platform/window/TestDisplay.h"
 #include "platform/window/TestLeakSuppressions.h"
 #include "platform/window/Window.h"
+#include "tests/support/TestTree.h"
 
 namespace engine::testing {
 
@@ -96,7 +97,7 @@ inline std::array<int, 4> PixelOf(const Texture2D& picture, int x, int y) {
 /// versions). DF_WRITE_SCREENS=1 (or a missing reference) writes the reference instead; a
 /// mismatch leaves the actual picture beside the build for a look.
 inline void ExpectMatchesReference(const Texture2D& picture, const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(DF_SOURCE_DIR) / "tests/fixtures/screens";
+  const std::filesystem::path dir = testtree::Fixture("screens");
   const std::filesystem::path reference = dir / (name + ".png");
   const char* write = std::getenv("DF_WRITE_SCREENS");
   if ((write != nullptr && std::string(write) == "1") || !std::filesystem::exists(reference)) {

@@ -11,11 +11,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "tests/support/TestTree.h"
 
 namespace engine {
 namespace {
 
-const std::string kClip = std::string(DF_SOURCE_DIR) + "/tests/fixtures/video/clip.mp4";
+const std::string kClip = testtree::Fixture("video/clip.mp4").string();
 constexpr double kClipSeconds = 2.0;
 
 std::vector<std::uint8_t> PixelsOf(const VideoPlayer& player) {

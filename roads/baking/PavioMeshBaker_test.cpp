@@ -32,6 +32,7 @@
 #include "roads/native/DllInvoker.h"
 #include "roads/native/PavioLibrary.h"
 #include "scene/StartupTestScene.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ void Inspect(std::int32_t kind, const void* block, std::int32_t count) {
 
 /// The recording library's own controls.
 struct Recorder {
-  std::shared_ptr<DllInvoker> invoker = DllInvoker::GetInvoker(DF_PAVIO_RECORDING_LIBRARY);
+  std::shared_ptr<DllInvoker> invoker =
+      DllInvoker::GetInvoker((testtree::BuildDir() / "native/pavio/libpavio_recording.so").string());
   decltype(&pavio::PavioRecordingJournal) journal =
       invoker->Invoke<decltype(journal)>("PavioRecordingJournal");
   decltype(&pavio::PavioRecordingReset) reset = invoker->Invoke<decltype(reset)>("PavioRecordingReset");
@@ -122,8 +124,7 @@ class BakeTest : public ::testing::Test {
   /// Frame 1 of the start-up; frame 2 runs the road action.
   void Start() {
     RoadsModule::Register();
-    GameContext::SceneFile =
-        (std::filesystem::path(DF_SOURCE_DIR) / "tests/fixtures/roads/network_20220101.txt").string();
+    GameContext::SceneFile = (testtree::Fixture("roads/network_20220101.txt")).string();
     scene.Load("LocalSubject3");
     scene.GetWorld().Step();
   }

@@ -39,6 +39,7 @@
 #include "roads/testing/RoadTestScene.h"
 #include "scene/ModManager.h"
 #include "scene/StartupTestScene.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
@@ -649,8 +650,7 @@ TEST(RoadNetworkSides, LoadedRoadsCarryTheirSides) {
   scene.StandardBundles();
   SubjectInfo::current.subject_type = DataType::SubjectType::Subject3;
   TeachingData::SetInstance(std::make_shared<TeachingData>());
-  GameContext::SceneFile =
-      (std::filesystem::path(DF_SOURCE_DIR) / "tests/fixtures/roads/network_20220101.txt").string();
+  GameContext::SceneFile = (testtree::Fixture("roads/network_20220101.txt")).string();
   scene.Load("LocalSubject3");
   scene.GetWorld().Step();
 

@@ -32,6 +32,7 @@
 #include "scene/ModManager.h"
 #include "scene/RuntimeEditor.h"
 #include "scene/StartupTestScene.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ class RoadLoad : public ::testing::Test {
   ~RoadLoad() override { RoadsModule::ResetForTests(); }
 
   void Start(const std::string& fixture) {
-    GameContext::SceneFile =
-        (std::filesystem::path(DF_SOURCE_DIR) / "tests/fixtures/roads" / fixture).string();
+    GameContext::SceneFile = (testtree::Fixture("roads") / fixture).string();
     scene.Load("LocalSubject3");
     scene.GetWorld().Step();  // frame 1: the start-up; the road action is queued
   }
@@ -250,8 +250,8 @@ TEST_F(RoadLoad, RoadNamingNoMaterialDrawsWithTheScenesDefaults) {
 }
 
 TEST_F(RoadLoad, MaterialsAreCollectedInLoadOrderCrossingsOnlyWithARoot) {
-  ASSERT_TRUE(RuntimeSaveLoadScene::LoadSceneFromFile(
-      std::filesystem::path(DF_SOURCE_DIR) / "tests/fixtures/roads/network_20220101.txt", false));
+  ASSERT_TRUE(
+      RuntimeSaveLoadScene::LoadSceneFromFile(testtree::Fixture("roads/network_20220101.txt"), false));
   const RoadSystem* network = RuntimeSaveLoadScene::roads_data.As<RoadSystem>();
   ASSERT_NE(network, nullptr);
   std::vector<std::int64_t> ids;

@@ -15,13 +15,14 @@
 #include "roads/model/PavioSystem.h"
 #include "roads/records/RoadRecordDefaults.h"
 #include "roads/records/RoadSystem.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
 using engine::Vector2;
 
 std::filesystem::path Fixture(const std::string& name) {
-  return std::filesystem::path(DF_SOURCE_DIR) / "tests/fixtures/roads" / name;
+  return testtree::Fixture("roads") / name;
 }
 
 class RoadRecordFiles : public ::testing::Test {

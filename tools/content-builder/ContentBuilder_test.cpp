@@ -11,6 +11,7 @@
 #include "persistence/serialization/BinarySerializer.h"
 #include "persistence/testing/RecordTestSupport.h"
 #include "platform/base/Log.h"
+#include "tests/support/TestTree.h"
 #include "tools/content-builder/ArchiveTestSupport.h"
 #include "tools/content-builder/PackageArchive.h"
 #include "tools/content-builder/PackageSpeeches.h"
@@ -152,7 +153,7 @@ TEST(PackageArchive, TheApplicationExtractsItWithThePackagePasswordAndOnlyAChang
 }
 
 TEST(Subject2Writer, ATeachingFileNamingWhatTheFieldLacksFailsTheBuild) {
-  const fs::path ours = fs::path(DF_SOURCE_DIR) / "content/school/subject2";
+  const fs::path ours = testtree::SourceDir() / "content/school/subject2";
   const std::string teaching = Read(ours / "teaching.json");
   struct Case {
     std::string from, to;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/services/AppTestScene.h"
 #include "app/services/DecompressZIP.h"
 #include "app/services/SubjectReportData.h"
 #include "hud/SummaryPanel.h"
@@ -21,6 +22,7 @@
 #include "subject2/Subject2Scene.h"
 #include "subject2/Subject2TestScene.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/TestTree.h"
 #include "tools/content-builder/ArchiveTestSupport.h"
 #include "vehicle/CarStateInfo.h"
 #include "vehicle/Setup.h"
@@ -30,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSchool = DF_SCHOOL_OUT;
+const fs::path kSchool = testtree::SchoolOut();
 
 /// Our built package unpacked, and one of its Subject 2 teaching files started on our field
 /// with the training car.
@@ -134,14 +136,7 @@ TEST(SchoolSideParking, TheBayLiesRightOfTheRoadAndACarStoppedInItHasParked) {
 class OurExam : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server.Start());
-    server.Route("POST", "/index/question/examresult2", [](const engine::RecordedRequest&) {
-      return engine::TestHttpResponse{200, R"({"msg":{"code":0,"info":"ok"},"data":null})",
-                                      "application/json"};
-    });
-    engine::Settings::Set("server.base_url", server.BaseUrl());
-    SubjectReportData::Instance().SetSignificancecConfiguration();  // the client reads the address once
-    scene.State().SuccessfulUserLogin("u1", "t1");
+    ASSERT_TRUE(apptest::ServeResultUploads(server, scene.State(), "u1"));
     field = std::make_unique<OurField>(scene, "exam.txt", true);
     scene.DriveTrainingCar();
     scene.Seconds(5.0f);  // the exam's start prompt and instruction

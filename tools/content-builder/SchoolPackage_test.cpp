@@ -43,6 +43,7 @@
 #include "subject3/Subject3ActionRegionLimit.h"
 #include "subject3/Subject3Config.h"
 #include "subject3/TrafficLightBundleFields.h"
+#include "tests/support/TestTree.h"
 #include "tools/content-builder/ArchiveTestSupport.h"
 #include "tools/content-builder/SchoolConfigWriter.h"
 #include "tools/content-builder/Subject3Route.h"
@@ -51,7 +52,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSchool = DF_SCHOOL_OUT;
+const fs::path kSchool = testtree::SchoolOut();
 const fs::path kBundles = kSchool / "StreamingAssets" / "AssetBuddles";
 
 /// The built archive unpacked once for all tests, with the application's extractor and the

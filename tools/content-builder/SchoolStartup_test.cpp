@@ -13,12 +13,13 @@
 #include "screens/HomePanel.h"
 #include "screens/LoadingPanel.h"
 #include "screens/ScreensTestScene.h"
+#include "tests/support/TestTree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kStreaming = fs::path(DF_SCHOOL_OUT) / "StreamingAssets";
+const fs::path kStreaming = testtree::SchoolOut() / "StreamingAssets";
 
 class SchoolStart : public screenstest::ScreensScene {
  public:

@@ -53,6 +53,7 @@
 #include "subject3/Subject3Config.h"
 #include "subject3/Subject3TestRoute.h"
 #include "subject3/TransformInfo.h"
+#include "tests/support/TestTree.h"
 #include "tools/content-builder/LightExamConfig.h"
 #include "tools/content-builder/Subject3Roads.h"
 
@@ -64,7 +65,7 @@ constexpr std::int32_t kLookTrigger = 850;
 namespace fs = std::filesystem;
 using s3route::RouteScene;
 
-const fs::path kRouteSources = fs::path(DF_SOURCE_DIR) / "content/school/subject3";
+const fs::path kRouteSources = testtree::SourceDir() / "content/school/subject3";
 
 engine::Json ReadJson(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

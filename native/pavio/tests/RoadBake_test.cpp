@@ -102,6 +102,27 @@ class RoadBake : public ::testing::Test {
     splines_.push_back(s);
     return s;
   }
+  /// A full cross-section (walks, lanes, a belt) from (0, 0, 0) east to (20, 0, 0), then north;
+  /// its corner patch a quarter circle of radius 8 about (12, 0, 8). Baked; the road's id.
+  std::int32_t BakeBentFullRoad(NetworkRecords& net, float bed_slope) {
+    NetworkRecords::Road opts;
+    opts.paras = {Lane(PAVIO_LEFT_SIDEWALK, 0, 2), Lane(PAVIO_MID_LEFT_LANE, 2, 3.5f),
+                  Lane(PAVIO_MID_BELT, 5.5f, 1), Lane(PAVIO_MID_RIGHT_LANE, 6.5f, 3.5f),
+                  Lane(PAVIO_RIGHT_SIDEWALK, 10, 2)};
+    opts.bed_slope = bed_slope;
+    const std::int32_t road = net.AddStraightRoad({{0, 0, 0}, {20, 0, 0}, {20, 0, 20}}, opts);
+    std::vector<PavioKeyFrame> frames(2);
+    frames[0].time = 0, frames[1].time = 1;
+    frames[0].pos = {12, 0, 0};
+    frames[1].pos = {20, 0, 8};
+    frames[0].in_tangent = frames[0].out_tangent = {13.254834f, 0, 0};
+    frames[1].in_tangent = frames[1].out_tangent = {0, 0, 13.254834f};
+    void* corner = Spline(frames);
+    net.Sections(road)[0].tail.patch_spline = net.Sections(road)[1].head.patch_spline = corner;
+    net.Sections(road)[0].tail.node_id = net.Sections(road)[1].head.node_id = 2;
+    Bake(net);
+    return road;
+  }
   static std::vector<const Piece*> OfKind(std::int32_t kind, bool cross = false) {
     std::vector<const Piece*> out;
     for (const auto& p : g_pieces) {
@@ -684,22 +705,7 @@ TEST_F(RoadBake, ThroughRoadRunsOnPastItsOpenEndsOnly) {
 
 TEST_F(RoadBake, CornerPatchCarriesWalksBeltsAndKerbsThatMeetTheTrimmedStraights) {
   NetworkRecords net;
-  NetworkRecords::Road opts;
-  opts.paras = {Lane(PAVIO_LEFT_SIDEWALK, 0, 2), Lane(PAVIO_MID_LEFT_LANE, 2, 3.5f),
-                Lane(PAVIO_MID_BELT, 5.5f, 1), Lane(PAVIO_MID_RIGHT_LANE, 6.5f, 3.5f),
-                Lane(PAVIO_RIGHT_SIDEWALK, 10, 2)};
-  const std::int32_t road = net.AddStraightRoad({{0, 0, 0}, {20, 0, 0}, {20, 0, 20}}, opts);
-  // A quarter circle of radius 8 about (12, 0, 8), turning left from +x to +z.
-  std::vector<PavioKeyFrame> frames(2);
-  frames[0].time = 0, frames[1].time = 1;
-  frames[0].pos = {12, 0, 0};
-  frames[1].pos = {20, 0, 8};
-  frames[0].in_tangent = frames[0].out_tangent = {13.254834f, 0, 0};
-  frames[1].in_tangent = frames[1].out_tangent = {0, 0, 13.254834f};
-  void* corner = Spline(frames);
-  net.Sections(road)[0].tail.patch_spline = net.Sections(road)[1].head.patch_spline = corner;
-  net.Sections(road)[0].tail.node_id = net.Sections(road)[1].head.node_id = 2;
-  Bake(net);
+  const std::int32_t road = BakeBentFullRoad(net, 0.0f);
   const PavioVector3 node{20, 0, 0};
   const double h = 0.15;
   struct Expect {
@@ -740,23 +746,7 @@ TEST_F(RoadBake, CornerPatchCarriesWalksBeltsAndKerbsThatMeetTheTrimmedStraights
 
 TEST_F(RoadBake, BentRoadsBedFollowsItsCornerPatch) {
   NetworkRecords net;
-  NetworkRecords::Road opts;
-  opts.paras = {Lane(PAVIO_LEFT_SIDEWALK, 0, 2), Lane(PAVIO_MID_LEFT_LANE, 2, 3.5f),
-                Lane(PAVIO_MID_BELT, 5.5f, 1), Lane(PAVIO_MID_RIGHT_LANE, 6.5f, 3.5f),
-                Lane(PAVIO_RIGHT_SIDEWALK, 10, 2)};
-  opts.bed_slope = 45.0f;
-  const std::int32_t road = net.AddStraightRoad({{0, 0, 0}, {20, 0, 0}, {20, 0, 20}}, opts);
-  // The quarter circle of radius 8 about (12, 0, 8) from the test above.
-  std::vector<PavioKeyFrame> frames(2);
-  frames[0].time = 0, frames[1].time = 1;
-  frames[0].pos = {12, 0, 0};
-  frames[1].pos = {20, 0, 8};
-  frames[0].in_tangent = frames[0].out_tangent = {13.254834f, 0, 0};
-  frames[1].in_tangent = frames[1].out_tangent = {0, 0, 13.254834f};
-  void* corner = Spline(frames);
-  net.Sections(road)[0].tail.patch_spline = net.Sections(road)[1].head.patch_spline = corner;
-  net.Sections(road)[0].tail.node_id = net.Sections(road)[1].head.node_id = 2;
-  Bake(net);
+  const std::int32_t road = BakeBentFullRoad(net, 45.0f);
   const PavioVector3 node{20, 0, 0};
   const Piece* patch = Find(PAVIO_MESH_BED, PAVIO_DEFAULT_ROAD, PAVIO_PART_HEAD, 1);
   ASSERT_NE(patch, nullptr) << "the corner has a bed";
