@@ -41,15 +41,22 @@ void AccountsPanel::Show(const std::string& name, const std::vector<ErrorScore>*
     if (row) engine::Object::Destroy(row.Get());
   }
   sp.clear();
-  if (errors == nullptr || !content) return;
-  for (const ErrorScore& entry : *errors) {
-    engine::SceneObject* row = AssetLoadManager::Instance().LoadCard(
-        kRowTemplate, UIPanelManager::kTemplateFolder, content.Get(), false);
-    if (row == nullptr) return;
-    if (auto* info = row->GetComponent<ErrorScoreInfo>()) info->Show(entry.error, entry.score);
-    HudWidgets::PlaceRow(engine::RectTransform::Ensure(*row), static_cast<int>(sp.size()));
-    sp.emplace_back(row);
+  if (!content) return;
+  float row_height = 0.0f;
+  if (errors != nullptr) {
+    for (const ErrorScore& entry : *errors) {
+      engine::SceneObject* row = AssetLoadManager::Instance().LoadCard(
+          kRowTemplate, UIPanelManager::kTemplateFolder, content.Get(), false);
+      if (row == nullptr) break;
+      if (auto* info = row->GetComponent<ErrorScoreInfo>()) info->Show(entry.error, entry.score);
+      engine::RectTransform& rect = engine::RectTransform::Ensure(*row);
+      HudWidgets::PlaceRow(rect, static_cast<int>(sp.size()));
+      row_height = rect.SizeDelta().y;
+      sp.emplace_back(row);
+    }
   }
+  // Many mistakes make a list longer than the view: it scrolls.
+  HudWidgets::FitRows(*content, static_cast<int>(sp.size()), row_height);
 }
 
 void AccountsPanel::Restart() {

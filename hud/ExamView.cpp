@@ -71,13 +71,18 @@ void ExamView::Show(const std::string& document) {
   const std::vector<engine::Transform*> old_rows(content->Children().begin(), content->Children().end());
   for (engine::Transform* row : old_rows) engine::Object::Destroy(&row->Owner());
   int index = 0;
+  float row_height = 0.0f;
   for (const TaskGroupAll& item : hooks.Subject3Groups()) {
     engine::SceneObject* row = AssetLoadManager::Instance().LoadCard(
         kRowTemplate, UIPanelManager::kTemplateFolder, content.Get(), false);
-    if (row == nullptr) return;
+    if (row == nullptr) break;
     if (auto* element = row->GetComponent<Element>()) element->Show(item.name, item.isComplete);
-    HudWidgets::PlaceRow(engine::RectTransform::Ensure(*row), index++);
+    engine::RectTransform& rect = engine::RectTransform::Ensure(*row);
+    HudWidgets::PlaceRow(rect, index++);
+    row_height = rect.SizeDelta().y;
   }
+  // A route has more items than the view holds: the list scrolls.
+  HudWidgets::FitRows(*content, index, row_height);
 }
 
 void ExamView::Restart() {

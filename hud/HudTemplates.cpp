@@ -80,7 +80,8 @@ void HudTemplates::BuildSettlementPanel(engine::SceneObject& root) {
   single.Owner().SetActive(false);
   auto& accounts = single.Owner().AddComponent<AccountsPanel>();
   accounts.subjectName = &HudWidgets::Label(single, "SubjectName", "", {0.0f, 330.0f}, {800.0f, 60.0f}, 36);
-  accounts.content = &HudWidgets::Rect(single, "Content", {0.0f, 20.0f}, {800.0f, 520.0f});
+  // Views of nine and ten rows and a half: the cut row shows that the list scrolls.
+  accounts.content = &HudWidgets::ScrollList(single, "Rows", {0.0f, 33.0f}, {800.0f, 494.0f});
   accounts.res = &HudWidgets::PushButton(single, "Res", {-200.0f, -320.0f}, {300.0f, 80.0f}, "再来一次");
   accounts.quit = &HudWidgets::PushButton(single, "Quit", {200.0f, -320.0f}, {300.0f, 80.0f}, "返回菜单");
   panel.SettlemenSingle = &single.Owner();
@@ -96,7 +97,7 @@ void HudTemplates::BuildSettlementPanel(engine::SceneObject& root) {
   exam.schoolName = &HudWidgets::Label(group, "SchoolName", "", {-150.0f, 300.0f}, {400.0f, 50.0f});
   exam.viewport = &HudWidgets::Label(group, "Viewport", "", {-330.0f, -20.0f}, {640.0f, 560.0f}, 24);
   exam.viewport->SetAlignment(engine::TextAnchor::UpperLeft);
-  exam.content = &HudWidgets::Rect(group, "Content", {350.0f, -20.0f}, {560.0f, 560.0f});
+  exam.content = &HudWidgets::ScrollList(group, "Rows", {350.0f, -13.0f}, {560.0f, 546.0f});
   exam.res = &HudWidgets::PushButton(group, "Res", {-200.0f, -370.0f}, {300.0f, 80.0f}, "再来一次");
   exam.quit = &HudWidgets::PushButton(group, "Quit", {200.0f, -370.0f}, {300.0f, 80.0f}, "返回菜单");
   exam.canvas = &rect;

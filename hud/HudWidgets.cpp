@@ -3,7 +3,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 engine::RectTransform& HudWidgets::Rect(engine::RectTransform& parent, const std::string& name,
@@ -53,4 +55,28 @@ void HudWidgets::PlaceRow(engine::RectTransform& row, int index) {
   row.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
   row.SetPivot({0.5f, 1.0f});
   row.SetAnchoredPosition({0.0f, -static_cast<float>(index) * row.SizeDelta().y});
+}
+
+engine::RectTransform& HudWidgets::ScrollList(engine::RectTransform& parent, const std::string& name,
+                                              const engine::Vector2& at, const engine::Vector2& size) {
+  // The view is a clear picture so that a drag or the wheel anywhere over it scrolls.
+  engine::Image& view = Picture(parent, name, at, size, engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+  view.Owner().AddComponent<engine::Mask>();
+  auto& scroll = view.Owner().AddComponent<engine::ScrollRect>();
+  engine::RectTransform& content = Rect(view.GetRectTransform(), "Content", {}, {0.0f, size.y});
+  content.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  content.SetPivot({0.5f, 1.0f});
+  content.SetAnchoredPosition({0.0f, 0.0f});
+  scroll.SetContent(&content);
+  scroll.SetHorizontal(false);
+  scroll.SetMovement(engine::ScrollRect::MovementType::Clamped);
+  return content;
+}
+
+void HudWidgets::FitRows(engine::RectTransform& content, int rows, float row_height) {
+  const auto* view = dynamic_cast<const engine::RectTransform*>(content.Parent());
+  const float view_height = view != nullptr ? view->GetRect().height : 0.0f;
+  const float rows_height = static_cast<float>(rows) * row_height;
+  content.SetSizeDelta({content.SizeDelta().x, rows_height > view_height ? rows_height : view_height});
+  content.SetAnchoredPosition({content.AnchoredPosition().x, 0.0f});
 }

@@ -41,4 +41,11 @@ class HudWidgets {
                                     const std::string& label = {});
   /// Lays row index of a list out from the top of its container, one row height apart.
   static void PlaceRow(engine::RectTransform& row, int index);
+  /// A list that scrolls vertically (drag or wheel) inside a clipped view named name of size at
+  /// at; returns the rows' container, as tall as the view until FitRows grows it.
+  static engine::RectTransform& ScrollList(engine::RectTransform& parent, const std::string& name,
+                                           const engine::Vector2& at, const engine::Vector2& size);
+  /// Makes a ScrollList's container tall enough for rows rows of row_height px (never shorter
+  /// than its view) and shows its top.
+  static void FitRows(engine::RectTransform& content, int rows, float row_height);
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -96,6 +97,56 @@ TEST(SettlementPanel, Subject3ResultShowsTheRunItEnded) {
     EXPECT_EQ(rows[i]->elName->GetText(), run[i].name);
     EXPECT_EQ(rows[i]->correct->Owner().ActiveSelf(), run[i].isComplete);
     EXPECT_EQ(rows[i]->error->Owner().ActiveSelf(), !run[i].isComplete);
+  }
+}
+
+/// Whether a row lies wholly inside the list's clipped view (corners 0 and 2: bottom left, top right).
+bool InView(const engine::RectTransform& content, const engine::Transform& row) {
+  const auto view = static_cast<const engine::RectTransform*>(content.Parent())->GetWorldCorners();
+  const auto own = static_cast<const engine::RectTransform&>(row).GetWorldCorners();
+  return own[0].y >= view[0].y - 0.5f && own[2].y <= view[2].y + 0.5f;
+}
+
+// A route has more items, and an exam more mistakes, than a view holds: the lists scroll,
+// the first row shown at first and the last one reachable, and a short list that follows
+// starts at its top again.
+TEST(SettlementPanel, LongResultListsScrollInsideTheirViews) {
+  HudScene scene;
+  std::vector<TaskGroupAll> run;
+  std::vector<ErrorScore> mistakes;
+  for (int i = 0; i < 20; ++i) {
+    run.push_back({"项目" + std::to_string(i), i % 2 == 0});
+    mistakes.push_back({"错误" + std::to_string(i), 5});
+  }
+  SessionHooks::Current().subject3_groups = [&run] { return run; };
+  SessionHooks::Current().subject3_score_residue = [] { return 0; };
+  SettlementPanel& screen = Screen();
+  screen.SetSettlemenGroup("");
+  screen.SetSettlemenSingle("倒车入库", &mistakes);
+  scene.GetWorld().Step();
+  for (engine::RectTransform* content : {screen.ex->content.Get(), screen.ac->content.Get()}) {
+    SCOPED_TRACE(content->Parent()->Owner().Name());
+    ASSERT_EQ(content->Children().size(), 20u);
+    EXPECT_TRUE(InView(*content, *content->Children().front()));
+    EXPECT_FALSE(InView(*content, *content->Children().back()));
+    auto* scroll = content->Parent()->Owner().GetComponent<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->SetVerticalNormalizedPosition(0.0f);  // scrolled to the bottom
+    EXPECT_TRUE(InView(*content, *content->Children().back()));
+    EXPECT_FALSE(InView(*content, *content->Children().front()));
+  }
+
+  run.resize(2);
+  mistakes.resize(2);
+  screen.SetSettlemenGroup("");
+  screen.SetSettlemenSingle("倒车入库", &mistakes);
+  scene.GetWorld().Step();
+  for (engine::RectTransform* content : {screen.ex->content.Get(), screen.ac->content.Get()}) {
+    ASSERT_EQ(content->Children().size(), 2u);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0.0f) << "the top shown";
+    EXPECT_FLOAT_EQ(content->SizeDelta().y,
+                    static_cast<const engine::RectTransform*>(content->Parent())->GetRect().height)
+        << "as tall as its view";
   }
 }
 
