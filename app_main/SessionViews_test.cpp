@@ -422,18 +422,15 @@ double Luminance(const std::array<int, 4>& p) {
   return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
 }
 
-/// The active, non-empty texts under object (itself included), in scene order, but for those
-/// under skipped.
-void CollectLabels(engine::SceneObject& object, const engine::SceneObject* skipped,
-                   std::vector<Label>& labels) {
-  if (!object.ActiveInHierarchy() || &object == skipped) return;
+/// The active, non-empty texts under object (itself included), in scene order.
+void CollectLabels(engine::SceneObject& object, std::vector<Label>& labels) {
+  if (!object.ActiveInHierarchy()) return;
   auto* text = object.GetComponent<engine::Text>();
   if (text != nullptr && text->IsActiveAndEnabled() &&
       text->DisplayText().find_first_not_of(" \n\t") != std::string::npos) {
     labels.push_back({text});
   }
-  for (engine::Transform* child : object.GetTransform().Children())
-    CollectLabels(child->Owner(), skipped, labels);
+  for (engine::Transform* child : object.GetTransform().Children()) CollectLabels(child->Owner(), labels);
 }
 
 TEST_F(SessionViews, Subject3ResultListsItsDeductionsInReadableRows) {
@@ -460,10 +457,18 @@ TEST_F(SessionViews, Subject3ResultListsItsDeductionsInReadableRows) {
   // Each label's ink is where the picture changes when that label alone is switched off; it
   // stands out from what lies behind it (a contrast of 3:1), lies in the window, and no two
   // labels' inks share a pixel row and column range (rows drawn over each other).
-  // The deductions' list, the titles and the buttons; the list of the route's items beside it
-  // is left out (it runs on past the panel: not this check's subject).
+  // The deductions' list, the titles, the buttons and the rows of the route's items that its
+  // scrolling list shows (the rest lie clipped below its view until it is scrolled).
   std::vector<Label> labels;
-  CollectLabels(panel->Owner(), view.content ? &view.content->Owner() : nullptr, labels);
+  CollectLabels(panel->Owner(), labels);
+  ASSERT_TRUE(view.content && view.content->Parent() != nullptr);
+  const auto list_view = dynamic_cast<engine::RectTransform&>(*view.content->Parent()).GetWorldCorners();
+  std::erase_if(labels, [&](const Label& label) {
+    const auto corners = dynamic_cast<engine::RectTransform&>(label.text->GetTransform()).GetWorldCorners();
+    const bool in_list = label.text->GetTransform().IsChildOf(view.content->GetTransform());
+    return in_list && (corners[0].y < list_view[0].y - 0.5f || corners[2].y > list_view[2].y + 0.5f);
+  });
+  ASSERT_GE(labels.size(), 12u) << "titles, buttons, a deduction and the first item rows";
   bool deduction_listed = false;
   for (Label& label : labels) {
     deduction_listed =
