@@ -70,6 +70,7 @@ void LightGroupPanel::Started() {
   LoadLightGroup();
   GetModule();
   InstallInputEvent();
+  ShowLampsOffUntilARun();
 }
 
 void LightGroupPanel::OnEnable() {
@@ -105,6 +106,7 @@ void LightGroupPanel::LoadLightGroup() {
               if (name.size() == 4 && name.starts_with("LG0") && name[3] >= '0' && name[3] <= '6')
                 panel->lightTexture2D[static_cast<std::size_t>(name[3] - '0')] = loaded;
             }
+            panel->ShowLampsOffUntilARun();
           },
           {});
     }
@@ -114,6 +116,13 @@ void LightGroupPanel::LoadLightGroup() {
           AssetLoadManager::Instance().LoadTexture2D("LG0" + std::to_string(i), kPictureFolder, false);
     }
   }
+}
+
+void LightGroupPanel::ShowLampsOffUntilARun() {
+  // Before the first run the view would be a blank white box: it shows the road with every
+  // lamp off, as the run's own start does.
+  const engine::Image* view = lightingView.Get();
+  if (view != nullptr && view->GetSprite() == nullptr && lightTexture2D[0]) ShowBackground(0);
 }
 
 void LightGroupPanel::GetModule() {

@@ -130,6 +130,8 @@ class LightGroupPanel : public UIPanelBaseView {
 
  private:
   void ShowBackground(int index);
+  /// The lamps-off picture while the view shows none yet (before the first run).
+  void ShowLampsOffUntilARun();
   void SetViewShown(int index, bool shown);
   [[nodiscard]] bool ViewShown(int index) const;
   void AllLampsOffState();

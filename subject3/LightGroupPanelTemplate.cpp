@@ -20,6 +20,9 @@ using engine::RectTransform;
 using engine::Vector2;
 
 const engine::Color kShade{0.0f, 0.0f, 0.0f, 0.85f};
+// Opaque: the exam covers the menus it was opened from, whose cards would show between its
+// controls.
+const engine::Color kBackdrop{0.04f, 0.04f, 0.06f, 1.0f};
 const engine::Color kLamp{1.0f, 0.95f, 0.6f, 0.6f};
 
 /// The fog button is also the light knob that turns: a round knob, its label under it and
@@ -50,7 +53,7 @@ void LightGroupPanelTemplate::Register() {
 
 void LightGroupPanelTemplate::Build(engine::SceneObject& root) {
   RectTransform& rect = HudWidgets::Stretch(RectTransform::Ensure(root));
-  root.AddComponent<engine::Image>().SetColor(kShade);
+  root.AddComponent<engine::Image>().SetColor(kBackdrop);
   auto& panel = root.AddComponent<LightGroupPanel>();
 
   RectTransform& road =
