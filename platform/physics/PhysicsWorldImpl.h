@@ -46,9 +46,10 @@ struct ColliderProxy {
   bool joined_at_current_pose = false;
   /// Index in Impl::muted while a trigger pair of it was refused for want of a listener.
   std::ptrdiff_t muted_slot = -1;
-  /// Whether a behaviour hears this collider's hooks, as found in step heard_step.
+  /// Whether a behaviour hears this collider's hooks, as found in step heard_step (none yet
+  /// at first: a collider joining in the world's first step is looked at, not taken as unheard).
   bool heard = false;
-  std::uint64_t heard_step = 0;
+  std::uint64_t heard_step = ~std::uint64_t{0};
 };
 
 /// A rigid body in the world: a Bullet body whose frame is the principal frame (centre of
