@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxOverlap.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -192,6 +193,16 @@ void QueryDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher
 
 bool QueryDispatcher::Touch(const btCollisionObject& a, const btCollisionObject& b,
                             const btDispatcherInfo& info) {
+  // Thousands of boxes in one place: most of their pairs are clearly in or out.
+  if (a.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+      b.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    const auto& box_a = static_cast<const btBoxShape&>(*a.getCollisionShape());
+    const auto& box_b = static_cast<const btBoxShape&>(*b.getCollisionShape());
+    const BoxOverlap::Verdict verdict =
+        BoxOverlap::Classify(a.getWorldTransform(), box_a.getHalfExtentsWithMargin(), b.getWorldTransform(),
+                             box_b.getHalfExtentsWithMargin());
+    if (verdict != BoxOverlap::Verdict::Unsure) return verdict == BoxOverlap::Verdict::Overlapping;
+  }
   // The very algorithm and manifold the pair would keep, made afresh: the same answer as a
   // kept one whose manifold is cleared after each step.
   const btCollisionObjectWrapper wrap_a(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
