@@ -536,8 +536,12 @@ void PhysicsWorld::Impl::Extract(ColliderProxy& proxy) {
   if (BodyProxy* body = proxy.body) {
     std::erase(body->colliders, &proxy);
     proxy.body = nullptr;
+    // A part outside the compound of a body without solid parts changes nothing in it, and
+    // thousands of trigger boxes leaving would rebuild thousands of bodies.
+    const bool changes_body =
+        proxy.child_index >= 0 || (body->compound && body->compound->getNumChildShapes() > 0);
     proxy.child_index = -1;
-    RebuildBody(*body);
+    if (changes_body) RebuildBody(*body);
   }
 }
 
