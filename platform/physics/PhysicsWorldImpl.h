@@ -178,11 +178,15 @@ struct PhysicsWorld::Impl {
   void AfterStep();
   void WriteBack(BodyProxy& proxy);
   void GatherPairs();
-  /// One party's hooks for event; tracked is the step's event (null for exits delivered
+  /// Both parties' hooks for event; tracked is the step's event (null for exits delivered
   /// when a collider is released).
-  void Deliver(const ContactEvent& event, const ContactEvent* tracked, bool side_b);
-  void SendToObject(SceneObject& object, ContactPhase phase, Collider& other, const Collision* collision,
-                    const DeliveryGuard& guard);
+  void DeliverToBoth(const ContactEvent& event, const ContactEvent* tracked);
+  /// One party's hooks for event.
+  void Deliver(const ContactEvent& event, const DeliveryGuard& guard, bool side_b);
+  void SendToObject(SceneObject& object, std::uint8_t hook, ContactPhase phase, Collider& other,
+                    const Collision* collision, const DeliveryGuard& guard);
+  /// Whether a behaviour of the collider's object or of its body's has the hook.
+  [[nodiscard]] static bool Heeds(const Collider& collider, std::uint8_t hook);
 
   [[nodiscard]] btTransform ShapePose(const Collider& collider) const;
   [[nodiscard]] static btTransform ObjectPose(const Transform& transform);
