@@ -1,8 +1,6 @@
 #include "platform/physics/BoxOverlap.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace engine {
 
@@ -37,38 +35,39 @@ BoxOverlap::Verdict BoxOverlap::Classify(const btTransform& pose_a, const btVect
   // Bullet's test finds a gap on a face axis without slack; on an edge axis its tolerance
   // may take a small gap for a touch, so there only an overlap is trusted.
   bool apart = false;
-  float widest = -std::numeric_limits<float>::infinity();
-  const auto axis = [&](float separation, bool face) {
-    if (face && separation > margin) apart = true;
-    widest = std::max(widest, separation);
+  bool deep = true;
+  const auto face = [&](float separation) {
+    apart = apart || separation > margin;
+    deep = deep && separation <= -margin;
   };
   for (int i = 0; i < 3; ++i) {
-    axis(std::fabs(t[i]) -
-             (half_a[i] + half_b[0] * abs_r[i][0] + half_b[1] * abs_r[i][1] + half_b[2] * abs_r[i][2]),
-         true);
+    face(std::fabs(t[i]) -
+         (half_a[i] + half_b[0] * abs_r[i][0] + half_b[1] * abs_r[i][1] + half_b[2] * abs_r[i][2]));
   }
   for (int j = 0; j < 3; ++j) {
     const float along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-    axis(std::fabs(along) -
-             (half_a[0] * abs_r[0][j] + half_a[1] * abs_r[1][j] + half_a[2] * abs_r[2][j] + half_b[j]),
-         true);
+    face(std::fabs(along) -
+         (half_a[0] * abs_r[0][j] + half_a[1] * abs_r[1][j] + half_a[2] * abs_r[2][j] + half_b[j]));
   }
+  if (apart) return Verdict::Apart;
+  if (!deep) return Verdict::Unsure;
   for (int i = 0; i < 3; ++i) {
     const int i1 = (i + 1) % 3;
     const int i2 = (i + 2) % 3;
     for (int j = 0; j < 3; ++j) {
-      const float sine = std::sqrt(std::max(0.0f, 1.0f - r[i][j] * r[i][j]));
-      if (sine < kParallelSine) continue;
+      // The axis is the cross product of two unit edges, of length sine; the separation
+      // along it is compared unscaled, against the margin scaled alike.
+      const float sine_squared = 1.0f - r[i][j] * r[i][j];
+      if (sine_squared < kParallelSine * kParallelSine) continue;
       const int j1 = (j + 1) % 3;
       const int j2 = (j + 2) % 3;
       const float reach_a = half_a[i1] * abs_r[i2][j] + half_a[i2] * abs_r[i1][j];
       const float reach_b = half_b[j1] * abs_r[i][j2] + half_b[j2] * abs_r[i][j1];
       const float along = std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]);
-      axis((along - (reach_a + reach_b)) / sine, false);
+      if (along - (reach_a + reach_b) > -margin * std::sqrt(sine_squared)) return Verdict::Unsure;
     }
   }
-  if (apart) return Verdict::Apart;
-  return widest <= -margin ? Verdict::Overlapping : Verdict::Unsure;
+  return Verdict::Overlapping;
 }
 
 }  // namespace engine
