@@ -84,11 +84,30 @@ class Behaviour : public Component {
   template <class T>
   [[nodiscard]] static constexpr std::uint8_t FrameHooksOf();
 
+  /// The physics hooks, as bits of ContactHooksOf.
+  enum ContactHook : std::uint8_t {
+    kTriggerEnterHook = 1,
+    kTriggerStayHook = 2,
+    kTriggerExitHook = 4,
+    kCollisionEnterHook = 8,
+    kCollisionStayHook = 16,
+    kCollisionExitHook = 32,
+    kAllContactHooks = 63,
+  };
+  /// The physics hooks class T overrides (as FrameHooksOf), so that the physics module
+  /// neither keeps pairs nor calls hooks that nobody hears.
+  template <class T>
+  [[nodiscard]] static constexpr std::uint8_t ContactHooksOf();
+  [[nodiscard]] std::uint8_t ContactHooks() const { return contact_hooks_; }
+
  protected:
   Behaviour() = default;
   /// Copies the enabled flag; lifecycle state, routines and delayed calls are not copied.
   Behaviour(const Behaviour& other)
-      : Component(other), enabled_(other.enabled_), frame_hooks_(other.frame_hooks_) {}
+      : Component(other),
+        enabled_(other.enabled_),
+        frame_hooks_(other.frame_hooks_),
+        contact_hooks_(other.contact_hooks_) {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -108,6 +127,7 @@ class Behaviour : public Component {
   bool enabled_ = true;
   /// Unknown for a component attached without its type: every hook may do something.
   std::uint8_t frame_hooks_ = kAllFrameHooks;
+  std::uint8_t contact_hooks_ = kAllContactHooks;
   bool awoken_ = false;
   /// OnEnable ran and OnDisable has not since.
   bool enable_state_ = false;
@@ -129,6 +149,26 @@ constexpr std::uint8_t Behaviour::FrameHooksOf() {
     hooks |= kUpdateHook;
   if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; })
     hooks |= kLateUpdateHook;
+  return hooks;
+}
+
+template <class T>
+constexpr std::uint8_t Behaviour::ContactHooksOf() {
+  using TriggerHook = void (Behaviour::*)(Collider&);
+  using CollisionHook = void (Behaviour::*)(const Collision&);
+  std::uint8_t hooks = 0;
+  if (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>; })
+    hooks |= kTriggerEnterHook;
+  if (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>; })
+    hooks |= kTriggerStayHook;
+  if (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>; })
+    hooks |= kTriggerExitHook;
+  if (!requires { requires std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook>; })
+    hooks |= kCollisionEnterHook;
+  if (!requires { requires std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook>; })
+    hooks |= kCollisionStayHook;
+  if (!requires { requires std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>; })
+    hooks |= kCollisionExitHook;
   return hooks;
 }
 

@@ -141,7 +141,10 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   if (!IsAlive()) added.MarkDead();
   components_.push_back(std::move(component));
   world_->Register(added);
-  if (Behaviour* behaviour = added.AsBehaviour()) world_->Reconcile(*behaviour);
+  if (Behaviour* behaviour = added.AsBehaviour()) {
+    contact_hooks_ |= behaviour->ContactHooks();
+    world_->Reconcile(*behaviour);
+  }
 }
 
 void SceneObject::ReplaceTransform(std::unique_ptr<Transform> replacement, bool take_placement) {

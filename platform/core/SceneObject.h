@@ -115,6 +115,9 @@ class SceneObject final : public Object {
   [[nodiscard]] T* GetComponentInParent(bool include_inactive = false) const;
   /// Every component in order, the Transform first; includes ones pending destruction.
   [[nodiscard]] std::span<const std::unique_ptr<Component>> Components() const { return components_; }
+  /// The physics hooks (Behaviour::ContactHook bits) of the behaviours ever attached: none of
+  /// its behaviours has a hook missing here; one destroyed may leave its bits behind.
+  [[nodiscard]] std::uint8_t ContactHooks() const { return contact_hooks_; }
 
  private:
   friend class World;
@@ -148,6 +151,7 @@ class SceneObject final : public Object {
   bool active_in_hierarchy_ = false;
   bool is_template_;
   bool persistent_ = false;
+  std::uint8_t contact_hooks_ = 0;
 };
 
 // ---- templates (here, after every class of the object model is complete) --------------
@@ -163,8 +167,10 @@ T& SceneObject::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& added = *component;
   RecordCloner<T>(added);
-  if constexpr (std::is_base_of_v<Behaviour, T>)
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
     static_cast<Behaviour&>(added).frame_hooks_ = Behaviour::FrameHooksOf<T>();
+    static_cast<Behaviour&>(added).contact_hooks_ = Behaviour::ContactHooksOf<T>();
+  }
   if constexpr (std::is_base_of_v<Transform, T>) {
     if (auto* existing = dynamic_cast<T*>(transform_)) return *existing;
     ReplaceTransform(std::move(component));

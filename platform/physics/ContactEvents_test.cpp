@@ -265,20 +265,52 @@ TEST_F(ContactEventsTest, OverlappingTriggersLeavingTogetherEndEachPairOnce) {
 
 // A trigger pair that no behaviour hears is not tested at all; once one listens, the pair
 // begins with the next step.
+// A behaviour with frame hooks only hears no trigger.
+class Ticker : public Behaviour {
+ public:
+  int ticks = 0;
+
+ protected:
+  void Update() override { ++ticks; }
+};
+
+// Hears the ends of trigger contacts only.
+class ExitCounter : public Behaviour {
+ public:
+  int exits = 0;
+  void OnTriggerExit(Collider&) override { ++exits; }
+};
+
+SceneObject& MakeKinematicTrigger(const std::string& name, const Vector3& at) {
+  BoxCollider& box = MakeBox(name, at, {2, 2, 2}, true);
+  box.Owner().AddComponent<Rigidbody>().SetIsKinematic(true);
+  return box.Owner();
+}
+
 TEST_F(ContactEventsTest, TriggerPairsNobodyHearsWaitForAListener) {
-  const auto make = [](const std::string& name, const Vector3& at) -> SceneObject& {
-    BoxCollider& box = MakeBox(name, at, {2, 2, 2}, true);
-    box.Owner().AddComponent<Rigidbody>().SetIsKinematic(true);
-    return box.Owner();
-  };
-  SceneObject& quiet = make("quiet", {0, 0, 0});
-  make("other", {0.5f, 0, 0});
+  SceneObject& quiet = MakeKinematicTrigger("quiet", {0, 0, 0});
+  quiet.AddComponent<Ticker>();
+  MakeKinematicTrigger("other", {0.5f, 0, 0});
   world_.Step(2);
   EXPECT_EQ(physics_.TouchingPairCount(), 0u);
   quiet.AddComponent<HookRecorder>(log_, "quiet");
   world_.Step(2);
   EXPECT_THAT(log_.lines, ElementsAre("quiet TriggerEnter other @3", "quiet TriggerStay other @4"));
   EXPECT_EQ(physics_.TouchingPairCount(), 1u);
+}
+
+TEST_F(ContactEventsTest, AListenerOfOneHookHearsItAlone) {
+  static_assert(Behaviour::ContactHooksOf<ExitCounter>() == Behaviour::kTriggerExitHook);
+  static_assert(Behaviour::ContactHooksOf<HookRecorder>() == Behaviour::kAllContactHooks);
+  static_assert(Behaviour::ContactHooksOf<Ticker>() == 0);
+  auto& counter = MakeKinematicTrigger("counting", {0, 0, 0}).AddComponent<ExitCounter>();
+  SceneObject& other = MakeKinematicTrigger("other", {0.5f, 0, 0});
+  world_.Step(2);
+  EXPECT_EQ(physics_.TouchingPairCount(), 1u);
+  Object::Destroy(other);
+  world_.Step();
+  EXPECT_EQ(counter.exits, 1);
+  EXPECT_EQ(physics_.TouchingPairCount(), 0u);
 }
 
 // Overlapping triggers destroyed together leave the query world before it is next asked.

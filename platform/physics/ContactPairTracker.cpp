@@ -7,16 +7,10 @@ namespace engine {
 
 namespace {
 
-bool Before(const ContactPair& left, const ContactPair& right) {
+// A lambda rather than a function pointer, so that the sort of millions of pairs inlines it.
+constexpr auto kBefore = [](const ContactPair& left, const ContactPair& right) {
   return left.key != right.key ? left.key < right.key : left.trigger < right.trigger;
-}
-
-void Note(std::unordered_map<const Collider*, std::vector<std::uint32_t>>& positions, const ContactPair& pair,
-          std::size_t at) {
-  const auto position = static_cast<std::uint32_t>(at);
-  positions[pair.a].push_back(position);
-  if (pair.b != pair.a) positions[pair.b].push_back(position);
-}
+};
 
 }  // namespace
 
@@ -49,7 +43,7 @@ void ContactPairTracker::Add(Collider* a, std::uint32_t serial_a, Collider* b, s
 }
 
 void ContactPairTracker::EndStep() {
-  std::sort(current_.begin(), current_.end(), Before);
+  std::sort(current_.begin(), current_.end(), kBefore);
   CompactTouching();
   events_.clear();
   for (std::size_t i = 0; i < pending_exits_.size(); ++i) {
@@ -57,7 +51,11 @@ void ContactPairTracker::EndStep() {
   }
   pending_exits_.clear();
   exit_taken_.clear();
-  DropIndex();
+  exits_taken_count_ = 0;
+  exits_noted_ = 0;
+  exits_of_.Clear();
+  touching_indexed_ = false;
+  events_indexed_ = false;
 
   // Three merge passes over the two sorted sets keep the groups in order without a sort
   // of the events (which could allocate).
@@ -65,14 +63,14 @@ void ContactPairTracker::EndStep() {
     auto old_pair = previous_.begin();
     auto new_pair = current_.begin();
     while (old_pair != previous_.end() || new_pair != current_.end()) {
-      if (new_pair == current_.end() || (old_pair != previous_.end() && Before(*old_pair, *new_pair))) {
+      if (new_pair == current_.end() || (old_pair != previous_.end() && kBefore(*old_pair, *new_pair))) {
         if (phase == ContactPhase::Exit) {
           ContactPair ended = *old_pair;
           ended.contact_count = 0;
           events_.push_back({ContactPhase::Exit, ended});
         }
         ++old_pair;
-      } else if (old_pair == previous_.end() || Before(*new_pair, *old_pair)) {
+      } else if (old_pair == previous_.end() || kBefore(*new_pair, *old_pair)) {
         if (phase == ContactPhase::Enter) events_.push_back({ContactPhase::Enter, *new_pair});
         ++new_pair;
       } else {
@@ -101,28 +99,26 @@ void ContactPairTracker::CompactTouching() {
     previous_gone_.assign(kept, false);
     gone_count_ = 0;
     // Positions in previous_ have moved.
-    indexed_ = false;
+    touching_indexed_ = false;
   }
 }
 
-void ContactPairTracker::BuildIndex() {
-  if (indexed_) return;
-  DropIndex();
+void ContactPairTracker::IndexTouching() {
+  if (touching_indexed_) return;
+  touching_of_.Clear();
   for (std::size_t i = 0; i < previous_.size(); ++i) {
-    if (!previous_gone_[i]) Note(previous_of_, previous_[i], i);
+    if (!previous_gone_[i]) touching_of_.Note(previous_[i].a, previous_[i].b, static_cast<std::uint32_t>(i));
   }
-  for (std::size_t i = 0; i < events_.size(); ++i) Note(events_of_, events_[i].pair, i);
-  for (std::size_t i = 0; i < pending_exits_.size(); ++i) {
-    if (!exit_taken_[i]) Note(exits_of_, pending_exits_[i], i);
-  }
-  indexed_ = true;
+  touching_indexed_ = true;
 }
 
-void ContactPairTracker::DropIndex() {
-  previous_of_.clear();
-  events_of_.clear();
-  exits_of_.clear();
-  indexed_ = false;
+void ContactPairTracker::IndexEvents() {
+  if (events_indexed_) return;
+  events_of_.Clear();
+  for (std::size_t i = 0; i < events_.size(); ++i) {
+    if (events_[i].live) events_of_.Note(events_[i].pair.a, events_[i].pair.b, static_cast<std::uint32_t>(i));
+  }
+  events_indexed_ = true;
 }
 
 void ContactPairTracker::QueueExit(const ContactPair& pair) {
@@ -130,37 +126,34 @@ void ContactPairTracker::QueueExit(const ContactPair& pair) {
   ended.contact_count = 0;
   pending_exits_.push_back(ended);
   exit_taken_.push_back(false);
-  Note(exits_of_, ended, pending_exits_.size() - 1);
 }
 
 void ContactPairTracker::Remove(const Collider* collider) {
-  BuildIndex();
-  if (const auto events = events_of_.find(collider); events != events_of_.end()) {
-    for (const std::uint32_t i : events->second) events_[i].live = false;
-    events_of_.erase(events);
-  }
-  const auto touching = previous_of_.find(collider);
-  if (touching == previous_of_.end()) return;
+  IndexEvents();
+  events_of_.Take(collider, [this](std::uint32_t i) { events_[i].live = false; });
+  IndexTouching();
   // In the order of previous_, as the exits were always queued.
-  for (const std::uint32_t i : touching->second) {
-    if (previous_gone_[i]) continue;
+  touching_of_.Take(collider, [this](std::uint32_t i) {
+    if (previous_gone_[i]) return;
     previous_gone_[i] = true;
     ++gone_count_;
     QueueExit(previous_[i]);
-  }
-  previous_of_.erase(touching);
+  });
 }
 
 void ContactPairTracker::TakeExitsOf(const Collider* collider, std::vector<ContactPair>& out) {
-  BuildIndex();
-  const auto exits = exits_of_.find(collider);
-  if (exits == exits_of_.end()) return;
-  for (const std::uint32_t i : exits->second) {
-    if (exit_taken_[i]) continue;
-    exit_taken_[i] = true;
-    out.push_back(pending_exits_[i]);
+  if (exits_taken_count_ == pending_exits_.size()) return;
+  // Indexed as they are first looked for: most exits are delivered with the next step.
+  for (; exits_noted_ < pending_exits_.size(); ++exits_noted_) {
+    const ContactPair& pair = pending_exits_[exits_noted_];
+    exits_of_.Note(pair.a, pair.b, static_cast<std::uint32_t>(exits_noted_));
   }
-  exits_of_.erase(exits);
+  exits_of_.Take(collider, [this, &out](std::uint32_t i) {
+    if (exit_taken_[i]) return;
+    exit_taken_[i] = true;
+    ++exits_taken_count_;
+    out.push_back(pending_exits_[i]);
+  });
 }
 
 void ContactPairTracker::Clear() {
@@ -172,7 +165,13 @@ void ContactPairTracker::Clear() {
   previous_gone_.clear();
   exit_taken_.clear();
   gone_count_ = 0;
-  DropIndex();
+  exits_taken_count_ = 0;
+  exits_noted_ = 0;
+  touching_of_.Clear();
+  events_of_.Clear();
+  exits_of_.Clear();
+  touching_indexed_ = false;
+  events_indexed_ = false;
 }
 
 }  // namespace engine

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Vector3.h"
+#include "platform/physics/ColliderPairIndex.h"
 #include "platform/physics/ContactPoint.h"
 
 namespace engine {
@@ -40,8 +40,8 @@ struct ContactEvent {
 /// events. Buffers are reused, so a steady state allocates nothing. Events come sorted:
 /// exits first (so a contact moving from one region to the next ends inside the new one),
 /// then enters, then stays, each group in pair order (deterministic). Removing colliders
-/// costs the pairs and events naming them, found through an index by collider that is built
-/// at the first removal after a step.
+/// costs the pairs and events naming them, found through indexes by collider that are built
+/// at the first removal after a step (the queued exits' at the first look for them).
 class ContactPairTracker {
  public:
   /// Starts gathering the pairs touching after the current step.
@@ -67,11 +67,8 @@ class ContactPairTracker {
   void Clear();
 
  private:
-  /// Positions of the items naming each collider in one of the buffers.
-  using Positions = std::unordered_map<const Collider*, std::vector<std::uint32_t>>;
-
-  void BuildIndex();
-  void DropIndex();
+  void IndexTouching();
+  void IndexEvents();
   void CompactTouching();
   void QueueExit(const ContactPair& pair);
 
@@ -86,10 +83,13 @@ class ContactPairTracker {
   std::vector<bool> previous_gone_;
   std::vector<bool> exit_taken_;
   std::size_t gone_count_ = 0;
-  bool indexed_ = false;
-  Positions previous_of_;
-  Positions events_of_;
-  Positions exits_of_;
+  std::size_t exits_taken_count_ = 0;
+  std::size_t exits_noted_ = 0;
+  bool touching_indexed_ = false;
+  bool events_indexed_ = false;
+  ColliderPairIndex touching_of_;
+  ColliderPairIndex events_of_;
+  ColliderPairIndex exits_of_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxOverlap.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -117,6 +119,26 @@ float BulletDamping(float drag, float step_s) {
   return std::clamp(1.0f - std::pow(factor, 1.0f / step_s), 0.0f, 1.0f);
 }
 
+// Whether a behaviour of object has one of hooks (colliders and bodies have none).
+bool HasHook(const SceneObject& object, std::uint8_t hooks) {
+  return std::ranges::any_of(object.Components(), [hooks](const auto& component) {
+    const Behaviour* behaviour = component->IsAlive() ? component->AsBehaviour() : nullptr;
+    return behaviour != nullptr && (behaviour->ContactHooks() & hooks) != 0;
+  });
+}
+
+std::uint8_t HookOf(ContactPhase phase, bool trigger) {
+  switch (phase) {
+    case ContactPhase::Enter:
+      return trigger ? Behaviour::kTriggerEnterHook : Behaviour::kCollisionEnterHook;
+    case ContactPhase::Stay:
+      return trigger ? Behaviour::kTriggerStayHook : Behaviour::kCollisionStayHook;
+    case ContactPhase::Exit:
+      break;
+  }
+  return trigger ? Behaviour::kTriggerExitHook : Behaviour::kCollisionExitHook;
+}
+
 // Reports the leaves a volume meets as pairs with one proxy, as Bullet does for a new one.
 class PairFinder final : public btDbvt::ICollide {
  public:
@@ -192,6 +214,16 @@ void QueryDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher
 
 bool QueryDispatcher::Touch(const btCollisionObject& a, const btCollisionObject& b,
                             const btDispatcherInfo& info) {
+  // Thousands of boxes in one place: most of their pairs are clearly in or out.
+  if (a.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+      b.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    const auto& box_a = static_cast<const btBoxShape&>(*a.getCollisionShape());
+    const auto& box_b = static_cast<const btBoxShape&>(*b.getCollisionShape());
+    const BoxOverlap::Verdict verdict =
+        BoxOverlap::Classify(a.getWorldTransform(), box_a.getHalfExtentsWithMargin(), b.getWorldTransform(),
+                             box_b.getHalfExtentsWithMargin());
+    if (verdict != BoxOverlap::Verdict::Unsure) return verdict == BoxOverlap::Verdict::Overlapping;
+  }
   // The very algorithm and manifold the pair would keep, made afresh: the same answer as a
   // kept one whose manifold is cleared after each step.
   const btCollisionObjectWrapper wrap_a(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
@@ -243,17 +275,12 @@ void PhysicsWorld::Impl::HearMuted() {
 
 bool PhysicsWorld::Impl::Heard(ColliderProxy& proxy) const {
   if (proxy.heard_step != step_serial) {
-    // Colliders and bodies are behaviours too, but hear nothing themselves.
-    const auto has_behaviour = [](const SceneObject& object) {
-      return std::ranges::any_of(object.Components(), [](const auto& component) {
-        const Behaviour* behaviour = component->AsBehaviour();
-        return behaviour != nullptr && dynamic_cast<const Collider*>(behaviour) == nullptr &&
-               dynamic_cast<const Rigidbody*>(behaviour) == nullptr;
-      });
-    };
+    constexpr std::uint8_t kTriggerHooks =
+        Behaviour::kTriggerEnterHook | Behaviour::kTriggerStayHook | Behaviour::kTriggerExitHook;
     const SceneObject& own = proxy.collider->Owner();
-    proxy.heard = has_behaviour(own) || (proxy.body != nullptr && &proxy.body->body->Owner() != &own &&
-                                         has_behaviour(proxy.body->body->Owner()));
+    proxy.heard =
+        HasHook(own, kTriggerHooks) || (proxy.body != nullptr && &proxy.body->body->Owner() != &own &&
+                                        HasHook(proxy.body->body->Owner(), kTriggerHooks));
     proxy.heard_step = step_serial;
   }
   return proxy.heard;
@@ -391,12 +418,7 @@ void PhysicsWorld::ReleaseCollider(Collider& collider) {
   // Delivered now: after this call the collider's memory is gone. Copied, since the hooks
   // may release further colliders and reuse the scratch buffer.
   const std::vector<ContactPair> exits = impl.exit_scratch;
-  for (const ContactPair& pair : exits) {
-    const ContactEvent event{ContactPhase::Exit, pair, true};
-    const DeliveryGuard both{pair.a->Life(), pair.b->Life(), nullptr};
-    impl.Deliver(event, nullptr, false);
-    if (both.Ok()) impl.Deliver(event, nullptr, true);
-  }
+  for (const ContactPair& pair : exits) impl.DeliverToBoth({ContactPhase::Exit, pair, true}, nullptr);
 }
 
 void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
@@ -525,8 +547,12 @@ void PhysicsWorld::Impl::Extract(ColliderProxy& proxy) {
   if (BodyProxy* body = proxy.body) {
     std::erase(body->colliders, &proxy);
     proxy.body = nullptr;
+    // A part outside the compound of a body without solid parts changes nothing in it, and
+    // thousands of trigger boxes leaving would rebuild thousands of bodies.
+    const bool changes_body =
+        proxy.child_index >= 0 || (body->compound && body->compound->getNumChildShapes() > 0);
     proxy.child_index = -1;
-    RebuildBody(*body);
+    if (changes_body) RebuildBody(*body);
   }
 }
 
@@ -1081,16 +1107,38 @@ void PhysicsWorld::DeliverEvents() {
   for (ContactEvent& event : events) {
     if (!event.live) continue;
     const ContactEvent copy = event;
-    impl.Deliver(copy, &event, false);
-    if (event.live) impl.Deliver(copy, &event, true);
+    impl.DeliverToBoth(copy, &event);
   }
   impl.delivering = false;
 }
 
-void PhysicsWorld::Impl::Deliver(const ContactEvent& event, const ContactEvent* tracked, bool side_b) {
+bool PhysicsWorld::Impl::Heeds(const Collider& collider, std::uint8_t hook) {
+  // From the objects' summaries: a delivery is looked into only where it may be heard.
+  const SceneObject& own = collider.Owner();
+  if ((own.ContactHooks() & hook) != 0) return true;
+  const Rigidbody* body = collider.AttachedRigidbody();
+  return body != nullptr && &body->Owner() != &own && (body->Owner().ContactHooks() & hook) != 0;
+}
+
+void PhysicsWorld::Impl::DeliverToBoth(const ContactEvent& event, const ContactEvent* tracked) {
+  // Most parties hear few of the phases: the life records are taken only for a delivery.
+  const std::uint8_t hook = HookOf(event.phase, event.pair.trigger);
+  std::optional<DeliveryGuard> guard;
+  const auto guarded = [&]() -> const DeliveryGuard& {
+    if (!guard) guard = DeliveryGuard{event.pair.a->Life(), event.pair.b->Life(), tracked};
+    return *guard;
+  };
+  if (Heeds(*event.pair.a, hook)) {
+    Deliver(event, guarded(), false);
+    if (!guard->Ok()) return;
+  }
+  if (Heeds(*event.pair.b, hook)) Deliver(event, guarded(), true);
+}
+
+void PhysicsWorld::Impl::Deliver(const ContactEvent& event, const DeliveryGuard& guard, bool side_b) {
   Collider& self = side_b ? *event.pair.b : *event.pair.a;
   Collider& other = side_b ? *event.pair.a : *event.pair.b;
-  const DeliveryGuard guard{self.Life(), other.Life(), tracked};
+  const std::uint8_t hook = HookOf(event.phase, event.pair.trigger);
   Collision collision;
   const Collision* sent = nullptr;
   if (!event.pair.trigger) {
@@ -1114,24 +1162,26 @@ void PhysicsWorld::Impl::Deliver(const ContactEvent& event, const ContactEvent* 
     sent = &collision;
   }
   SceneObject& own_object = self.Owner();
-  SendToObject(own_object, event.phase, other, sent, guard);
+  SendToObject(own_object, hook, event.phase, other, sent, guard);
   // Looked up again: a hook may have taken the body away.
   if (!guard.Ok()) return;
   Rigidbody* body = self.AttachedRigidbody();
   if (body != nullptr && &body->Owner() != &own_object) {
-    SendToObject(body->Owner(), event.phase, other, sent, guard);
+    SendToObject(body->Owner(), hook, event.phase, other, sent, guard);
   }
 }
 
-void PhysicsWorld::Impl::SendToObject(SceneObject& object, ContactPhase phase, Collider& other,
-                                      const Collision* collision, const DeliveryGuard& guard) {
-  if (!object.IsAlive() || !object.ActiveInHierarchy()) return;
+void PhysicsWorld::Impl::SendToObject(SceneObject& object, std::uint8_t hook, ContactPhase phase,
+                                      Collider& other, const Collision* collision,
+                                      const DeliveryGuard& guard) {
+  if ((object.ContactHooks() & hook) == 0 || !object.IsAlive() || !object.ActiveInHierarchy()) return;
   const std::shared_ptr<const detail::LifeState> life = object.Life();
   for (std::size_t k = 0; k < object.Components().size(); ++k) {
     Component& component = *object.Components()[k];
     if (!component.IsAlive()) continue;
     Behaviour* behaviour = component.AsBehaviour();
-    if (behaviour == nullptr) continue;
+    // The hooks a class leaves alone do nothing.
+    if (behaviour == nullptr || (behaviour->ContactHooks() & hook) == 0) continue;
     if (collision == nullptr) {
       switch (phase) {
         case ContactPhase::Enter:

@@ -46,9 +46,10 @@ struct ColliderProxy {
   bool joined_at_current_pose = false;
   /// Index in Impl::muted while a trigger pair of it was refused for want of a listener.
   std::ptrdiff_t muted_slot = -1;
-  /// Whether a behaviour hears this collider's hooks, as found in step heard_step.
+  /// Whether a behaviour hears this collider's hooks, as found in step heard_step (none yet
+  /// at first: a collider joining in the world's first step is looked at, not taken as unheard).
   bool heard = false;
-  std::uint64_t heard_step = 0;
+  std::uint64_t heard_step = ~std::uint64_t{0};
 };
 
 /// A rigid body in the world: a Bullet body whose frame is the principal frame (centre of
@@ -177,11 +178,15 @@ struct PhysicsWorld::Impl {
   void AfterStep();
   void WriteBack(BodyProxy& proxy);
   void GatherPairs();
-  /// One party's hooks for event; tracked is the step's event (null for exits delivered
+  /// Both parties' hooks for event; tracked is the step's event (null for exits delivered
   /// when a collider is released).
-  void Deliver(const ContactEvent& event, const ContactEvent* tracked, bool side_b);
-  void SendToObject(SceneObject& object, ContactPhase phase, Collider& other, const Collision* collision,
-                    const DeliveryGuard& guard);
+  void DeliverToBoth(const ContactEvent& event, const ContactEvent* tracked);
+  /// One party's hooks for event.
+  void Deliver(const ContactEvent& event, const DeliveryGuard& guard, bool side_b);
+  void SendToObject(SceneObject& object, std::uint8_t hook, ContactPhase phase, Collider& other,
+                    const Collision* collision, const DeliveryGuard& guard);
+  /// Whether a behaviour of the collider's object or of its body's has the hook.
+  [[nodiscard]] static bool Heeds(const Collider& collider, std::uint8_t hook);
 
   [[nodiscard]] btTransform ShapePose(const Collider& collider) const;
   [[nodiscard]] static btTransform ObjectPose(const Transform& transform);
