@@ -362,5 +362,38 @@ TEST_F(ContactEventsTest, ClonesJoinTheWorldAndDestroyedOnesLeave) {
   EXPECT_EQ(physics_.BodyCount(), 1u);
 }
 
+// Colliders made in one frame join in one batch, their trees built at once; what the scene
+// sees must be what it saw when each joined alone.
+TEST(JoiningInBulkTest, ABatchMeetsABallAsOneByOneDoes) {
+  const auto run = [](bool one_by_one) {
+    HookLog log;
+    World world;
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    for (int i = 0; i < 40; ++i) {
+      const float x = 3.0f * static_cast<float>(i);
+      MakeBox("region" + std::to_string(i), {x, 0, 0}, {2, 2, 2}, true);
+      MakeBox("floor" + std::to_string(i), {x, -1.0f, 0}, {3, 1, 3});
+      if (one_by_one) (void)physics.Raycast({x, 5, 0}, Vector3::kDown);  // joins what is made so far
+    }
+    MakeBox("wall", {121, 0, 0}, {1, 4, 4});
+    Rigidbody& ball = MakeMovingSphere("ball", {-3, 0, 0}, {20, 0, 0});
+    ball.Owner().AddComponent<HookRecorder>(log, "ball");
+    world.Step(400);
+    EXPECT_THAT(Matching(log, "TriggerEnter"), ::testing::SizeIs(40));
+    EXPECT_THAT(Matching(log, "CollisionEnter wall"), ::testing::SizeIs(1));
+    std::vector<std::string> seen = Matching(log, "Enter");
+    const std::vector<std::string> exits = Matching(log, "Exit");
+    seen.insert(seen.end(), exits.begin(), exits.end());
+    const Vector3 at = ball.GetTransform().Position();
+    seen.push_back(std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z));
+    for (int i = 0; i < 40; i += 7) {
+      const auto hit = physics.Raycast({3.0f * static_cast<float>(i), 5, 0.5f}, Vector3::kDown);
+      seen.push_back(hit ? hit->collider->Owner().Name() : "nothing");
+    }
+    return seen;
+  };
+  EXPECT_EQ(run(false), run(true));
+}
+
 }  // namespace
 }  // namespace engine

@@ -819,53 +819,35 @@ void PhysicsWorld::Impl::JoinQueued(bool at_current_pose) {
         proxy->joined_at_current_pose = true;  // the Sync that follows visits it
       }
     }
-    // Query objects join one by one, in their order: which of two surfaces at one distance a
-    // ray meets first follows the shape of this tree, and the car's wheels stand on them.
-    queries.addCollisionObject(proxy->query.get(), btBroadphaseProxy::DefaultFilter,
-                               btBroadphaseProxy::AllFilter);
     joining.push_back(proxy);
   }
   queued.clear();
+  // In one batch: what a ray meets does not hang on the tree's shape (its tie rule).
+  query_broadphase.BeginBatch();
+  for (ColliderProxy* proxy : joining) {
+    queries.addCollisionObject(proxy->query.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+  }
+  query_broadphase.EndBatch();
+  for (ColliderProxy* proxy : joining) FindPairsOf(query_broadphase, proxy->query->getBroadphaseHandle());
   JoinFixedObjects();
   joining.clear();
 }
 
 void PhysicsWorld::Impl::JoinFixedObjects() {
-  // A broadphase tree takes each object alone, at the end of the path its volume suggests:
-  // objects in scene order (rows of a grid, a road's length) grow it into a long chain that
-  // every later insert walks down. In a scrambled order (fixed, so runs repeat) it stays
-  // shallow, and so does the tree of resting objects they later move to. The rest is as if
-  // they had joined one by one in their own order: their ids (which order each pair's two
-  // parties, and so the sums of the narrow phase) and the order their pairs are found in.
-  joined.clear();
+  // In one batch, in their order: their ids (which order each pair's two parties, and so the
+  // sums of the narrow phase) and the order their pairs are found in are as if they had
+  // joined one by one.
+  dynamics_broadphase.BeginBatch();
   for (ColliderProxy* proxy : joining) {
-    if (proxy->fixed) joined.push_back(proxy->fixed.get());
-  }
-  if (joined.empty()) return;
-  order.resize(joined.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::uint32_t state = 0x9e3779b9u;
-  for (std::size_t i = order.size(); i > 1; --i) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    std::swap(order[i - 1], order[state % i]);
-  }
-  btDbvtBroadphase& broadphase = dynamics_broadphase;
-  const bool deferred = broadphase.m_deferedcollide;
-  broadphase.m_deferedcollide = true;
-  for (const std::size_t i : order) {
-    dynamics.addCollisionObject(joined[i], btBroadphaseProxy::StaticFilter,
+    if (!proxy->fixed) continue;
+    dynamics.addCollisionObject(proxy->fixed.get(), btBroadphaseProxy::StaticFilter,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   }
-  broadphase.m_deferedcollide = deferred;
-  // Ids were handed out in the scrambled order; each object takes the one its place earns.
-  ids.clear();
-  for (btCollisionObject* object : joined) ids.push_back(object->getBroadphaseHandle()->m_uniqueId);
-  std::sort(ids.begin(), ids.end());
-  for (std::size_t i = 0; i < joined.size(); ++i) joined[i]->getBroadphaseHandle()->m_uniqueId = ids[i];
-  if (deferred) return;  // the broadphase finds the pairs in its next pass
-  for (btCollisionObject* object : joined) FindPairsOf(broadphase, object->getBroadphaseHandle());
+  dynamics_broadphase.EndBatch();
+  for (ColliderProxy* proxy : joining) {
+    if (proxy->fixed) FindPairsOf(dynamics_broadphase, proxy->fixed->getBroadphaseHandle());
+  }
 }
 
 void PhysicsWorld::Impl::DropQuery(ColliderProxy& proxy) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/physics/BatchingBroadphase.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/ContactPairTracker.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -206,13 +207,13 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dynamics_dispatcher{&config};
-  btDbvtBroadphase dynamics_broadphase;
+  BatchingBroadphase dynamics_broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dynamics_dispatcher, &dynamics_broadphase, &solver, &config};
 
   QueryDispatcher query_dispatcher{&config, *this};
   QueryPairCache query_pairs;
-  btDbvtBroadphase query_broadphase{&query_pairs};
+  BatchingBroadphase query_broadphase{&query_pairs};
   btCollisionWorld queries{&query_dispatcher, &query_broadphase, &config};
   QueryPairFilter pair_filter{*this};
 
@@ -239,9 +240,6 @@ struct PhysicsWorld::Impl {
   // Scratch buffers, kept to avoid allocation per step.
   std::vector<Transform*> changed;
   std::vector<ColliderProxy*> joining;
-  std::vector<btCollisionObject*> joined;
-  std::vector<std::size_t> order;
-  std::vector<int> ids;
   std::vector<ContactPoint> contact_scratch;
   std::vector<ContactPoint> flipped_scratch;
   std::vector<ContactPair> exit_scratch;

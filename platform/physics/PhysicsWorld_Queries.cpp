@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletMath.h"
@@ -20,6 +22,8 @@ using BM = BulletMath;
 // Rays are cut at this length (metres): an unbounded ray cannot be handed to Bullet, and
 // nothing in a scene lies farther away.
 constexpr float kMaxRayLength = 1.0e6f;
+// Metres a collider's box may begin beyond the nearest hit so far and still be cast against.
+constexpr float kBoxSlack = 1.0e-3f;
 
 struct Ray {
   Vector3 origin;
@@ -60,26 +64,31 @@ class RayCollector final : public btBroadphaseRayCallback {
     if ((layer_mask_ >> collider.Owner().Layer() & 1) == 0) return true;
     if (part.trigger && !hit_triggers_) return true;
     if (all_ == nullptr && best_part_ != nullptr) {
-      // Once something is hit, boxes that begin farther away cannot beat it.
+      // Once something is hit, boxes that begin farther away cannot beat it. The box is met
+      // in world space and the hit in the shape's: the slack keeps a box that holds a tie or
+      // a hit nearer by a rounding, whichever was visited first.
       const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
       btScalar entry = 0.0f;
-      if (!btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, entry, 0.0f, best_.distance)) {
-        return true;
-      }
+      const float reach = best_.distance + kBoxSlack;
+      if (!btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, entry, 0.0f, reach)) return true;
     }
     const btTransform to_shape = object->getWorldTransform().inverse();
     int triangle = -1;
     const auto hit = part.shape->Cast(BM::FromBt(to_shape * from_), BM::FromBt(to_shape * to_), triangle);
     if (!hit) return true;
     const float distance = hit->fraction * ray_.length;
-    if (all_ == nullptr && best_part_ != nullptr && best_.distance <= distance) return true;
+    if (all_ == nullptr && best_part_ != nullptr && !Nearer(distance, part, best_.distance, *best_part_))
+      return true;
     // Handles are made once per reported hit: they cost a shared count each.
     best_part_ = &part;
     best_.distance = distance;
     best_.point = ray_.origin + ray_.unit * distance;
     best_.normal = BM::FromBt(object->getWorldTransform().getBasis() * BM::ToBt(hit->normal)).Normalized();
     best_.triangle_index = triangle;
-    if (all_ != nullptr) all_->push_back(Finish());
+    if (all_ != nullptr) {
+      all_->push_back(Finish());
+      serials_.push_back(part.serial);
+    }
     return true;
   }
 
@@ -90,6 +99,19 @@ class RayCollector final : public btBroadphaseRayCallback {
   }
   const btVector3& From() const { return from_; }
   const btVector3& To() const { return to_; }
+  /// Sorts the hits gathered for RaycastAll nearest first, in the order Nearer gives.
+  void SortAll() {
+    order_.resize(all_->size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::ranges::sort(order_, [this](std::size_t a, std::size_t b) {
+      const float da = (*all_)[a].distance;
+      const float db = (*all_)[b].distance;
+      return da < db || (da == db && serials_[a] < serials_[b]);
+    });
+    sorted_.clear();
+    for (const std::size_t i : order_) sorted_.push_back(std::move((*all_)[i]));
+    all_->swap(sorted_);
+  }
 
  private:
   Ray ray_;
@@ -100,6 +122,17 @@ class RayCollector final : public btBroadphaseRayCallback {
   btVector3 to_;
   const ColliderProxy* best_part_ = nullptr;
   RaycastHit best_;
+  std::vector<std::uint32_t> serials_;
+  std::vector<std::size_t> order_;
+  std::vector<RaycastHit> sorted_;
+
+  // The tree's shape decides which collider a ray visits first; two surfaces at one
+  // distance (a road laid on the ground) must not be told apart by it, so the collider that
+  // came into the world first (the lower serial) wins the tie.
+  static bool Nearer(float distance, const ColliderProxy& part, float best_distance,
+                     const ColliderProxy& best) {
+    return distance < best_distance || (distance == best_distance && part.serial < best.serial);
+  }
 
   RaycastHit Finish() const {
     RaycastHit hit = best_;
@@ -145,8 +178,7 @@ std::vector<RaycastHit>& PhysicsWorld::RaycastAll(std::vector<RaycastHit>& hits,
   }
   RayCollector collector(*ray, layer_mask, HitsTriggers(triggers, queries_hit_triggers_), &hits);
   impl_->query_broadphase.rayTest(collector.From(), collector.To(), collector);
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  collector.SortAll();
   return hits;
 }
 

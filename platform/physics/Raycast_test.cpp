@@ -237,6 +237,56 @@ TEST_F(RaycastTest, MeshCollidersOneSidedAndConvex) {
   EXPECT_TRUE(Vector3::Approximately(bounds.extents, Vector3::kOne, 1e-4f));
 }
 
+// A road laid on the ground: both surfaces meet a ray at one distance, exactly. The collider
+// that joined first answers, whatever tree the broadphase grew from what joined with them.
+TEST(RaycastTieTest, CoplanarSurfacesAnswerByJoinOrderNotByTreeShape) {
+  struct Case {
+    const char* name;
+    bool road_first;
+    int neighbours;  // boxes joining in the same batch, before and after the two
+  };
+  const Case cases[] = {
+      {"road first, alone", true, 0},
+      {"ground first, alone", false, 0},
+      {"road first, among many", true, 60},
+      {"ground first, among many", false, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    const auto neighbours = [&](float z) {
+      for (int i = 0; i < c.neighbours; ++i) {
+        MakeBox("neighbour",
+                {static_cast<float>(i % 10) * 3.0f - 15.0f, 5.0f, z + static_cast<float>(i / 10)}, {1, 1, 1});
+      }
+    };
+    const auto road = [] {
+      const std::vector<Vector3> quad = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+      SceneObject::Create("road").AddComponent<MeshCollider>().SetMesh(quad,
+                                                                       std::vector<int>{0, 1, 2, 0, 2, 3});
+    };
+    const auto ground = [] { MakeBox("ground", {0, -0.5f, 0}, {20, 1, 20}); };
+    neighbours(-20.0f);
+    c.road_first ? road() : ground();
+    c.road_first ? ground() : road();
+    neighbours(20.0f);
+    const char* first = c.road_first ? "road" : "ground";
+    const char* second = c.road_first ? "ground" : "road";
+    for (const Vector3& origin : {Vector3{1, 10, 1}, Vector3{-4, 10, 3}, Vector3{4.5f, 10, -4.5f}}) {
+      const auto hit = physics.Raycast(origin, Vector3::kDown, 20.0f);
+      ASSERT_TRUE(hit.has_value());
+      EXPECT_EQ(hit->distance, 10.0f);
+      EXPECT_EQ(hit->collider->Owner().Name(), first);
+      std::vector<RaycastHit> hits;
+      physics.RaycastAll(hits, origin, Vector3::kDown, 20.0f);
+      ASSERT_EQ(hits.size(), 2u);
+      EXPECT_EQ(hits[0].collider->Owner().Name(), first);
+      EXPECT_EQ(hits[1].collider->Owner().Name(), second);
+    }
+  }
+}
+
 TEST_F(RaycastTest, BadMeshDataIsRefusedWithALogLine) {
   LogCapture capture;
   auto& collider = SceneObject::Create("bad").AddComponent<MeshCollider>();

@@ -1,0 +1,106 @@
+#include "platform/physics/BatchingBroadphase.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+namespace engine {
+
+btBroadphaseProxy* BatchingBroadphase::createProxy(const btVector3& aabb_min, const btVector3& aabb_max,
+                                                   int shape_type, void* user, int group, int mask,
+                                                   btDispatcher* dispatcher) {
+  if (!batching_)
+    return btDbvtBroadphase::createProxy(aabb_min, aabb_max, shape_type, user, group, mask, dispatcher);
+  // Made as Bullet makes its own (its allocator, so that it frees them), but filed with the
+  // resting proxies at once: they are not moving, and EndBatch gives them their leaves.
+  auto* proxy =
+      new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(aabb_min, aabb_max, user, group, mask);
+  proxy->m_uniqueId = ++m_gid;
+  proxy->stage = STAGECOUNT;
+  proxy->leaf = nullptr;
+  btDbvtProxy*& resting = m_stageRoots[STAGECOUNT];
+  proxy->links[0] = nullptr;
+  proxy->links[1] = resting;
+  if (resting != nullptr) resting->links[0] = proxy;
+  resting = proxy;
+  pending_.push_back(proxy);
+  return proxy;
+}
+
+void BatchingBroadphase::EndBatch() {
+  batching_ = false;
+  if (pending_.empty()) return;
+  btDbvt& tree = m_sets[FIXED_SET];
+  const auto volume = [](const btDbvtProxy& proxy) {
+    return btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+  };
+  if (pending_.size() < static_cast<std::size_t>(tree.m_leaves)) {
+    // A few among many: a subtree each time would pile up levels at the root.
+    ScrambledOrder(pending_.size(), order_);
+    for (const std::size_t i : order_) pending_[i]->leaf = tree.insert(volume(*pending_[i]), pending_[i]);
+    pending_.clear();
+    return;
+  }
+  leaves_.clear();
+  for (btDbvtProxy* proxy : pending_) {
+    btDbvtNode* leaf = NewNode();
+    leaf->volume = volume(*proxy);
+    leaf->data = proxy;
+    leaf->childs[1] = nullptr;
+    proxy->leaf = leaf;
+    leaves_.push_back(leaf);
+  }
+  btDbvtNode* subtree = Build(leaves_);
+  tree.m_root = tree.m_root == nullptr ? subtree : Join(tree.m_root, subtree);
+  tree.m_leaves += static_cast<int>(pending_.size());
+  pending_.clear();
+}
+
+void BatchingBroadphase::ScrambledOrder(std::size_t count, std::vector<std::size_t>& order) {
+  order.resize(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = i;
+  std::uint32_t state = 0x9e3779b9u;
+  for (std::size_t i = count; i > 1; --i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    std::swap(order[i - 1], order[state % i]);
+  }
+}
+
+btDbvtNode* BatchingBroadphase::Build(std::span<btDbvtNode*> leaves) {
+  if (leaves.size() == 1) return leaves.front();
+  btVector3 low = leaves.front()->volume.Center();
+  btVector3 high = low;
+  for (const btDbvtNode* leaf : leaves) {
+    low.setMin(leaf->volume.Center());
+    high.setMax(leaf->volume.Center());
+  }
+  const int axis = (high - low).maxAxis();
+  const auto middle = leaves.begin() + static_cast<std::ptrdiff_t>(leaves.size() / 2);
+  std::nth_element(leaves.begin(), middle, leaves.end(), [axis](const btDbvtNode* a, const btDbvtNode* b) {
+    return a->volume.Center()[axis] < b->volume.Center()[axis];
+  });
+  const std::size_t half = leaves.size() / 2;
+  return Join(Build(leaves.first(half)), Build(leaves.subspan(half)));
+}
+
+btDbvtNode* BatchingBroadphase::Join(btDbvtNode* a, btDbvtNode* b) {
+  btDbvtNode* node = NewNode();
+  Merge(a->volume, b->volume, node->volume);
+  node->childs[0] = a;
+  node->childs[1] = b;
+  a->parent = node;
+  b->parent = node;
+  return node;
+}
+
+btDbvtNode* BatchingBroadphase::NewNode() {
+  // The tree owns its nodes and frees them with Bullet's allocator.
+  auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+  node->parent = nullptr;
+  return node;
+}
+
+}  // namespace engine
