@@ -28,6 +28,7 @@ class Renderer : public Component {
  public:
   [[nodiscard]] bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
     enabled_ = enabled;
     NoteSceneChange();
   }
@@ -73,11 +74,13 @@ class Renderer : public Component {
 
   [[nodiscard]] ShadowCastingMode ShadowCasting() const { return shadow_casting_; }
   void SetShadowCasting(ShadowCastingMode mode) {
+    if (shadow_casting_ == mode) return;
     shadow_casting_ = mode;
     NoteSceneChange();
   }
   [[nodiscard]] bool ReceiveShadows() const { return receive_shadows_; }
   void SetReceiveShadows(bool receive) {
+    if (receive_shadows_ == receive) return;
     receive_shadows_ = receive;
     NoteSceneChange();
   }
