@@ -11,6 +11,7 @@ Behaviour::~Behaviour() = default;
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  NoteSceneChange();
   Owner().GetWorld().Reconcile(*this);
 }
 

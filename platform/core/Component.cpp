@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 
 namespace engine {
 
@@ -18,6 +19,10 @@ namespace {
 // A component being copied by Instantiate has no owner yet.
 const std::string kNoName;
 }  // namespace
+
+void Component::NoteSceneChange() const {
+  if (owner_ != nullptr) owner_->GetWorld().NoteSceneChange();
+}
 
 const std::string& Component::Name() const {
   return owner_ != nullptr ? owner_->Name() : kNoName;

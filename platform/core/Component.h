@@ -59,6 +59,9 @@ class Component : public Object {
   Component() = default;
   /// Copies the fields of other; the copy has its own identity and no owner.
   Component(const Component& other) : Object(other), clone_fn_(other.clone_fn_) {}
+  /// Tells the owner's world that a setting a drawing walk reads changed (none before the
+  /// component is attached).
+  void NoteSceneChange() const;
 
  private:
   friend class SceneObject;

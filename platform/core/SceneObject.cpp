@@ -111,6 +111,7 @@ void SceneObject::SetLayer(int layer) {
     return;
   }
   layer_ = layer;
+  world_->NoteSceneChange();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -140,6 +141,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   // A component added to an object being destroyed goes down with it, hooks unrun.
   if (!IsAlive()) added.MarkDead();
   components_.push_back(std::move(component));
+  world_->NoteSceneChange();
   world_->Register(added);
   if (Behaviour* behaviour = added.AsBehaviour()) {
     contact_hooks_ |= behaviour->ContactHooks();
@@ -156,6 +158,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> replacement, bool 
   std::unique_ptr<Component> retired = std::move(components_.front());
   components_.front() = std::move(replacement);
   world_->Register(*transform_);
+  world_->NoteSceneChange();
   // retired (the old transform) is released here; handles to it read as none.
 }
 

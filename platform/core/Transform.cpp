@@ -120,6 +120,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(found);
   const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + clamped, this);
+  NoteSceneChange();
   if (parent_ != nullptr) parent_->OnChildrenChanged();
 }
 

@@ -133,6 +133,7 @@ SceneObject& World::CreateObject(std::string name, bool is_template) {
   created.active_in_hierarchy_ = !is_template;
   objects_.push_back(std::move(object));
   RootList(is_template).push_back(&created.GetTransform());
+  NoteSceneChange();
   if (defer_depth_ > 0) NoteDeferred(created);
   return created;
 }

@@ -106,6 +106,12 @@ class World {
   /// Grows whenever any transform's placement changes, so a cache of poses (physics) can
   /// skip its scan while nothing moved.
   [[nodiscard]] std::uint64_t TransformChangeCount() const { return transform_changes_; }
+  /// Grows whenever what a drawing walk of the scene finds may differ besides placements:
+  /// objects or components made or destroyed, activity, enabled flags, layers, hierarchy
+  /// order, and the drawn components' settings. A renderer skips its walk while neither
+  /// count moved.
+  [[nodiscard]] std::uint64_t SceneChangeCount() const { return scene_changes_; }
+  void NoteSceneChange() { ++scene_changes_; }
 
   /// Holds back Awake / OnEnable of objects made or activated in its scope until it ends;
   /// then the hooks run for everything, parents before children (as for a loaded scene).
@@ -205,6 +211,7 @@ class World {
   World* previous_ = nullptr;
   std::size_t live_behaviours_ = 0;
   std::uint64_t transform_changes_ = 0;
+  std::uint64_t scene_changes_ = 0;
   std::vector<std::pair<Stage, Hook>> pending_hooks_;
   std::uint32_t next_hook_id_ = 1;
   std::uint32_t defer_session_ = 1;

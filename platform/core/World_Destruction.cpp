@@ -43,12 +43,14 @@ void World::DestroyNow(Object* target) {
 
 void World::MarkSubtreeDead(SceneObject& root) {
   root.MarkDead();
+  NoteSceneChange();
   for (const auto& component : root.components_) MarkComponentDead(*component);
   for (Transform* child : root.GetTransform().Children()) MarkSubtreeDead(child->Owner());
 }
 
 void World::MarkComponentDead(Component& component) {
   component.MarkDead();
+  NoteSceneChange();
   if (Behaviour* behaviour = component.AsBehaviour()) {
     // Out of the update list at once, so the loop need not read the life record.
     if (behaviour->update_slot_ >= 0) {
@@ -66,6 +68,7 @@ void World::MarkComponentDead(Component& component) {
 void World::ReleaseObjectTrees(std::span<SceneObject* const> roots) {
   // Every node of every tree, children before their parent, roots in order. Nodes are dead
   // already, so no hook can destroy them again; the raw pointers stay valid until the end.
+  NoteSceneChange();
   std::vector<SceneObject*> nodes;
   const std::function<void(SceneObject&)> collect = [&](SceneObject& node) {
     if (node.releasing_) return;
@@ -122,6 +125,7 @@ void World::ReleaseObjectTrees(std::span<SceneObject* const> roots) {
 }
 
 void World::ReleaseComponent(Component& component) {
+  NoteSceneChange();
   if (Behaviour* behaviour = component.AsBehaviour()) {
     // The hooks may destroy the owner at once, which releases this component with it (its
     // hooks are marked as run, so none runs twice); then nothing of it may be read again.

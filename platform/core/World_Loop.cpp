@@ -180,6 +180,7 @@ void World::ReconcileObject(SceneObject& object) {
 
 void World::RefreshActivity(SceneObject& object) {
   if (object.IsTemplate()) return;
+  NoteSceneChange();
   // Flags first for the whole subtree, so hooks see a consistent hierarchy.
   // Parents first when activating, children first when deactivating.
   std::vector<Ref<SceneObject>> changed;

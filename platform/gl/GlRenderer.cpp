@@ -217,17 +217,48 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::Gather() {
-  drawables_.clear();
-  text_meshes_.clear();
-  terrains_.clear();
-  lights_.clear();
-  cameras_.clear();
   material_states_.clear();
   last_material_ = nullptr;
   last_state_ = nullptr;
-  // One walk over the scene per frame. The drawn kinds are matched by exact type, which is
-  // far cheaper than a cast per component and kind on a route of thousands of objects; only
-  // behaviours are cast further. Still meshes go to their static batches.
+  // What the last walk found stands while nothing changed since: a still scene settled in
+  // its static batches is not walked again.
+  stats_.walked = WalkNeeded();
+  if (stats_.walked) Walk();
+  lights_ = walked_lights_;
+  // Directional lights first (they light everything), then the brightest.
+  std::stable_sort(lights_.begin(), lights_.end(), [](const Light* a, const Light* b) {
+    const bool a_dir = a->Type() == LightType::Directional;
+    const bool b_dir = b->Type() == LightType::Directional;
+    if (a_dir != b_dir) return a_dir;
+    return a->Intensity() > b->Intensity();
+  });
+  if (lights_.size() > static_cast<std::size_t>(kMaxLights)) lights_.resize(kMaxLights);
+  for (const Terrain* terrain : terrains_) terrain_meshes_[terrain].seen_frame = frame_;
+}
+
+bool GlRenderer::WalkNeeded() const {
+  if (walks_ == 0 || world_.TransformChangeCount() != walked_transforms_ ||
+      world_.SceneChangeCount() != walked_scene_ || !statics_.Settled()) {
+    return true;
+  }
+  // The meshes are held by the filters that were walked, which are all still there.
+  return std::any_of(walked_meshes_.begin(), walked_meshes_.end(),
+                     [](const MeshRevision& seen) { return seen.mesh->Revision() != seen.revision; });
+}
+
+void GlRenderer::Walk() {
+  ++walks_;
+  walked_transforms_ = world_.TransformChangeCount();
+  walked_scene_ = world_.SceneChangeCount();
+  walked_meshes_.clear();
+  walked_lights_.clear();
+  drawables_.clear();
+  text_meshes_.clear();
+  terrains_.clear();
+  cameras_.clear();
+  // The drawn kinds are matched by exact type, which is far cheaper than a cast per
+  // component and kind on a route of thousands of objects; only behaviours are cast
+  // further. Still meshes go to their static batches.
   world_.ForEachSceneObject(false, [this](SceneObject& object) {
     MeshRenderer* renderer = nullptr;
     const MeshFilter* filter = nullptr;
@@ -261,27 +292,21 @@ void GlRenderer::Gather() {
           if (Behaviour* behaviour = c->AsBehaviour();
               behaviour != nullptr && behaviour->IsActiveAndEnabled()) {
             if (auto* camera = dynamic_cast<Camera*>(behaviour)) cameras_.push_back(camera);
-            if (auto* light = dynamic_cast<Light*>(behaviour)) lights_.push_back(light);
+            if (auto* light = dynamic_cast<Light*>(behaviour)) walked_lights_.push_back(light);
           }
           break;
       }
     }
-    if (renderer != nullptr && filter != nullptr && renderer->Enabled() &&
-        !statics_.Offer(*renderer, filter->SharedMesh(), frame_)) {
-      AddDrawable(*renderer, *filter);
+    if (renderer != nullptr && filter != nullptr && renderer->Enabled()) {
+      const std::shared_ptr<Mesh>& mesh = filter->SharedMesh();
+      // Neighbours mostly share a mesh: one record for a run of them.
+      if (mesh != nullptr && (walked_meshes_.empty() || walked_meshes_.back().mesh != mesh.get()))
+        walked_meshes_.push_back({mesh.get(), mesh->Revision()});
+      if (!statics_.Offer(*renderer, mesh, walks_)) AddDrawable(*renderer, *filter);
     }
     return true;
   });
-  statics_.Finish(frame_);
-  // Directional lights first (they light everything), then the brightest.
-  std::stable_sort(lights_.begin(), lights_.end(), [](const Light* a, const Light* b) {
-    const bool a_dir = a->Type() == LightType::Directional;
-    const bool b_dir = b->Type() == LightType::Directional;
-    if (a_dir != b_dir) return a_dir;
-    return a->Intensity() > b->Intensity();
-  });
-  if (lights_.size() > static_cast<std::size_t>(kMaxLights)) lights_.resize(kMaxLights);
-  for (const Terrain* terrain : terrains_) terrain_meshes_[terrain].seen_frame = frame_;
+  statics_.Finish(walks_);
 }
 
 void GlRenderer::AddDrawable(MeshRenderer& renderer, const MeshFilter& filter) {

@@ -34,7 +34,9 @@ class TextMesh;
 /// view or culling mask are skipped; what remains is drawn in batches of one material,
 /// texture and mesh, one instanced call each, the batches in their materials' queue order.
 /// What has not moved for a few frames is merged per material and ground cell
-/// (GlStaticBatches), so a still scene costs one box test and one call per such batch.
+/// (GlStaticBatches), so a still scene costs one box test and one call per such batch; once
+/// settled, it is not walked again until the world counts a change (World's transform and
+/// scene change counts) or a mesh found is edited.
 /// Cameras drawing into a texture (the mirrors) draw it at the window's share of
 /// kFullTargetHeight and sample no shadows: the panel shows them small.
 /// Decals (a "Decal" shader or a queue between the opaque and the transparent ones) are
@@ -49,6 +51,8 @@ class GlRenderer {
     int culled = 0;
     int batches = 0;
     int ui_batches = 0;
+    /// Whether the scene was walked (false: nothing changed since the last walk).
+    bool walked = false;
     /// Items drawn into the shadow map (0 without a directional light).
     int shadow_casters = 0;
     /// Milliseconds of the renderer's own work on the scene: the walk, culling, batching
@@ -141,6 +145,10 @@ class GlRenderer {
   };
 
   void Gather();
+  /// Whether the scene may differ from what the last walk found: something moved or
+  /// changed in the world, a mesh it found was edited, or a mesh is still settling.
+  [[nodiscard]] bool WalkNeeded() const;
+  void Walk();
   void AddDrawable(MeshRenderer& renderer, const MeshFilter& filter);
   [[nodiscard]] const MaterialState& StateOf(const Material& material);
   void DrawCamera(Camera& camera, unsigned framebuffer, int width, int height, bool first_on_target);
@@ -185,6 +193,17 @@ class GlRenderer {
   int offscreen_width_ = 0;
   int offscreen_height_ = 0;
   std::uint64_t frame_ = 0;
+  // The last walk: its number and the world's change counts it saw, the meshes it found
+  // with their revisions, and its lights before this frame's choice of the brightest.
+  struct MeshRevision {
+    const Mesh* mesh = nullptr;
+    std::uint64_t revision = 0;
+  };
+  std::uint64_t walks_ = 0;
+  std::uint64_t walked_transforms_ = 0;
+  std::uint64_t walked_scene_ = 0;
+  std::vector<MeshRevision> walked_meshes_;
+  std::vector<Light*> walked_lights_;
   Stats stats_;
   std::vector<Drawable> drawables_;
   GlStaticBatches statics_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -504,6 +505,60 @@ TEST_F(GlRendererTest, StillMeshesMergeIntoOneDrawPerMaterialAndLeaveWhenTheyMov
   picture = renderer_->RenderToPicture(64, 64);
   EXPECT_LT(PixelOfPoint(*picture, camera, to)[0], 30);
   EXPECT_EQ(renderer_->LastFrame().drawn, 12);
+}
+
+TEST_F(GlRendererTest, ASettledSceneIsNotWalkedAgainYetEachChangeShowsInItsFrame) {
+  Screen::SetResolution(64, 64);
+  Camera& camera = AddCamera("Camera", {10, 10, 10}, Quaternion::Euler(90, 0, 0));
+  camera.SetBackgroundColor(Color(0, 0, 0, 1));
+  constexpr int kHiddenLayer = 5;
+  camera.SetCullingMask(~(1 << kHiddenLayer));
+  AddSun();
+  const auto red = Colored(Color(1, 0, 0, 1));
+  AddBox("Other", {7, 0, 8}, Colored(Color(0, 1, 0, 1)), nullptr, {0.5f, 0.5f, 0.5f});
+  const auto mesh = MakeBox();
+  const Vector3 at{12, 0, 11};
+  SceneObject& box = AddBox("Box", at, red, mesh, {0.5f, 0.5f, 0.5f});
+  auto& renderer = *box.GetComponent<MeshRenderer>();
+  auto& filter = *box.GetComponent<MeshFilter>();
+  const std::vector<Vector3> vertices = mesh->Vertices();
+  std::vector<Vector3> away = vertices;
+  for (Vector3& vertex : away) vertex.x += 100.0f;
+  struct Case {
+    const char* name;
+    std::function<void()> hide;
+    std::function<void()> show;
+  };
+  const Case cases[] = {
+      {"renderer disabled", [&] { renderer.SetEnabled(false); }, [&] { renderer.SetEnabled(true); }},
+      {"object deactivated", [&] { box.SetActive(false); }, [&] { box.SetActive(true); }},
+      {"layer out of the camera's mask", [&] { box.SetLayer(kHiddenLayer); }, [&] { box.SetLayer(0); }},
+      {"moved away", [&] { box.GetTransform().SetPosition(at + Vector3(100, 0, 0)); },
+       [&] { box.GetTransform().SetPosition(at); }},
+      {"mesh edited in place", [&] { ASSERT_TRUE(mesh->SetVertices(away)); },
+       [&] { ASSERT_TRUE(mesh->SetVertices(vertices)); }},
+      {"mesh taken off", [&] { filter.SetSharedMesh(nullptr); }, [&] { filter.SetSharedMesh(mesh); }},
+  };
+  const auto settle = [&] {
+    for (int i = 0; i <= GlStaticBatches::kSettleFrames; ++i) (void)renderer_->RenderToPicture(64, 64);
+    (void)renderer_->RenderToPicture(64, 64);
+    EXPECT_FALSE(renderer_->LastFrame().walked) << "a still scene is walked again";
+  };
+  settle();
+  EXPECT_GT(PixelOfPoint(*renderer_->RenderToPicture(64, 64), camera, at)[0], 100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.hide();
+    EXPECT_LT(PixelOfPoint(*renderer_->RenderToPicture(64, 64), camera, at)[0], 30) << "still drawn";
+    settle();
+    c.show();
+    EXPECT_GT(PixelOfPoint(*renderer_->RenderToPicture(64, 64), camera, at)[0], 100) << "not drawn again";
+    settle();
+  }
+  // Made while nothing else changes: drawn in its first frame.
+  const Vector3 beside{8, 0, 11};
+  AddBox("New", beside, red, nullptr, {0.5f, 0.5f, 0.5f});
+  EXPECT_GT(PixelOfPoint(*renderer_->RenderToPicture(64, 64), camera, beside)[0], 100);
 }
 
 }  // namespace

@@ -57,10 +57,10 @@ GlStaticBatches::Entry& GlStaticBatches::EntryFor(const MeshRenderer& renderer) 
 }
 
 bool GlStaticBatches::Offer(const MeshRenderer& renderer, const std::shared_ptr<Mesh>& mesh,
-                            std::uint64_t frame) {
+                            std::uint64_t walk) {
   Entry& entry = EntryFor(renderer);
-  const bool seen_last_frame = entry.seen_frame != 0 && entry.seen_frame + 1 == frame;
-  entry.seen_frame = frame;
+  const bool seen_last_walk = entry.seen_walk != 0 && entry.seen_walk + 1 == walk;
+  entry.seen_walk = walk;
   if (renderer.HasPropertyBlock() || mesh == nullptr) {
     Leave(entry);
     entry.mesh_address = nullptr;
@@ -70,13 +70,14 @@ bool GlStaticBatches::Offer(const MeshRenderer& renderer, const std::shared_ptr<
   const SceneObject& object = renderer.Owner();
   const Matrix4x4& model = object.GetTransform().LocalToWorldMatrix();
   const auto layer_bit = static_cast<std::int32_t>(1u << static_cast<unsigned>(object.Layer()));
-  if (seen_last_frame && Same(entry, renderer, *mesh, model, layer_bit)) {
+  if (seen_last_walk && Same(entry, renderer, *mesh, model, layer_bit)) {
     entry.still_frames = std::min(entry.still_frames + 1, kSettleFrames);
   } else {
     Leave(entry);
     Record(entry, renderer, mesh, model, layer_bit);
   }
   if (!entry.batched && entry.still_frames >= kSettleFrames && Opaque(entry)) Join(entry, *mesh);
+  if (!entry.batched && entry.still_frames < kSettleFrames) ++settling_in_walk_;
   return entry.batched;
 }
 
@@ -133,16 +134,17 @@ void GlStaticBatches::Join(Entry& entry, const Mesh& mesh) {
   entry.batched = true;
 }
 
-void GlStaticBatches::Finish(std::uint64_t frame) {
+void GlStaticBatches::Finish(std::uint64_t walk) {
   cursor_ = 0;
+  settling_ = std::exchange(settling_in_walk_, 0);
   bool gone = false;
   for (Entry& entry : entries_) {
-    if (entry.seen_frame == frame) continue;
+    if (entry.seen_walk == walk) continue;
     Leave(entry);
     gone = true;
   }
   if (gone) {
-    std::erase_if(entries_, [frame](const Entry& entry) { return entry.seen_frame != frame; });
+    std::erase_if(entries_, [walk](const Entry& entry) { return entry.seen_walk != walk; });
     index_.clear();
     for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].renderer, i);
   }

@@ -42,11 +42,15 @@ class GlStaticBatches {
     int members = 0;
   };
 
-  /// Offers a renderer drawn this frame with its filter's mesh; true when one of the
+  /// Offers a renderer drawn in this walk of the scene (walks counted from 1; a frame whose
+  /// scene is known unchanged need not walk) with its filter's mesh; true when one of the
   /// batches draws it, so the caller draws it no further.
-  bool Offer(const MeshRenderer& renderer, const std::shared_ptr<Mesh>& mesh, std::uint64_t frame);
-  /// After the frame's offers: forgets what was not offered and rebuilds the changed batches.
-  void Finish(std::uint64_t frame);
+  bool Offer(const MeshRenderer& renderer, const std::shared_ptr<Mesh>& mesh, std::uint64_t walk);
+  /// After the walk's offers: forgets what was not offered and rebuilds the changed batches.
+  void Finish(std::uint64_t walk);
+  /// Whether the last walk left nothing waiting to settle: walking an unchanged scene
+  /// again would change nothing here.
+  [[nodiscard]] bool Settled() const { return settling_ == 0; }
 
   [[nodiscard]] const std::vector<Batch>& Batches() const { return batches_; }
 
@@ -78,7 +82,7 @@ class GlStaticBatches {
     ShadowCastingMode casting = ShadowCastingMode::On;
     bool receive_shadows = true;
     int still_frames = 0;
-    std::uint64_t seen_frame = 0;
+    std::uint64_t seen_walk = 0;
     /// Its place in the walk when it was last recorded: batches keep the scene's order.
     std::uint64_t order = 0;
     bool batched = false;
@@ -114,6 +118,9 @@ class GlStaticBatches {
   std::unordered_map<const MeshRenderer*, std::size_t> index_;
   std::size_t cursor_ = 0;
   std::uint64_t offers_ = 0;
+  /// Offered in the current walk, not batched and still counting its still frames.
+  std::size_t settling_ = 0;
+  std::size_t settling_in_walk_ = 0;
   std::unordered_map<Key, std::size_t, KeyHash> batch_of_key_;
   std::vector<Batch> batches_;
   std::vector<Key> touched_;

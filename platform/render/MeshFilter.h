@@ -16,7 +16,10 @@ class MeshFilter : public Component {
 
   /// Null when the filter has no mesh yet.
   [[nodiscard]] const std::shared_ptr<Mesh>& SharedMesh() const { return mesh_; }
-  void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+  void SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    NoteSceneChange();
+  }
 
  private:
   std::shared_ptr<Mesh> mesh_;

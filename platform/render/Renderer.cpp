@@ -18,6 +18,7 @@ Renderer::Renderer(const Renderer& other)
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
   slots_ = std::move(materials);
   ++slots_revision_;
+  NoteSceneChange();
   // Copies that left the slots are no longer this renderer's concern.
   std::erase_if(instance_ids_, [this](std::int32_t id) {
     return std::none_of(slots_.begin(), slots_.end(),
@@ -51,6 +52,7 @@ std::vector<std::shared_ptr<Material>> Renderer::Materials() {
     instance_ids_.push_back(copy->InstanceId());
     slot = std::move(copy);
     ++slots_revision_;
+    NoteSceneChange();
   }
   return slots_;
 }

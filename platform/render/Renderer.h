@@ -27,7 +27,11 @@ namespace engine {
 class Renderer : public Component {
  public:
   [[nodiscard]] bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  void SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    NoteSceneChange();
+  }
 
   [[nodiscard]] int MaterialCount() const { return static_cast<int>(slots_.size()); }
   [[nodiscard]] const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return slots_; }
@@ -55,6 +59,7 @@ class Renderer : public Component {
   void SetPropertyBlock(const MaterialPropertyBlock& block) {
     block_ = block;
     has_block_ = !block_.IsEmpty();
+    NoteSceneChange();
   }
   /// Copies the current overrides into block (cleared first).
   void GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
@@ -68,9 +73,17 @@ class Renderer : public Component {
   [[nodiscard]] std::shared_ptr<Texture> ResolvedTexture(int slot, std::string_view name) const;
 
   [[nodiscard]] ShadowCastingMode ShadowCasting() const { return shadow_casting_; }
-  void SetShadowCasting(ShadowCastingMode mode) { shadow_casting_ = mode; }
+  void SetShadowCasting(ShadowCastingMode mode) {
+    if (shadow_casting_ == mode) return;
+    shadow_casting_ = mode;
+    NoteSceneChange();
+  }
   [[nodiscard]] bool ReceiveShadows() const { return receive_shadows_; }
-  void SetReceiveShadows(bool receive) { receive_shadows_ = receive; }
+  void SetReceiveShadows(bool receive) {
+    if (receive_shadows_ == receive) return;
+    receive_shadows_ = receive;
+    NoteSceneChange();
+  }
 
   /// Axis-aligned world-space box around what this renderer draws; a renderer with nothing
   /// to draw gives a zero-size box at its object's position.

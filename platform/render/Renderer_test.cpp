@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/math/Quaternion.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Terrain.h"
+#include "platform/render/TerrainData.h"
 
 namespace engine {
 namespace {
@@ -153,6 +159,48 @@ TEST_F(RendererTest, NothingToDrawGivesAPointAtThePosition) {
   EXPECT_EQ(skinned.WorldBounds(), Bounds({1, 2, 1}, {2, 2, 2}));
   skinned.SetLocalBounds(Bounds(Vector3::kZero, {4, 4, 4}));
   EXPECT_EQ(skinned.WorldBounds(), Bounds({0, 1, 0}, {4, 4, 4}));
+}
+
+TEST_F(RendererTest, EverySettingADrawingWalkReadsCountsAsASceneChange) {
+  SceneObject& object = SceneObject::Create("a");
+  SceneObject& other = SceneObject::Create("b");
+  auto& filter = object.AddComponent<MeshFilter>();
+  auto& renderer = object.AddComponent<MeshRenderer>();
+  auto& light = object.AddComponent<Light>();
+  auto& terrain = other.AddComponent<Terrain>();
+  const auto material = MakeMaterial("m", Color::kWhite);
+  renderer.SetSharedMaterial(material);
+  const auto replacement = MakeBoxMesh({0, 0, 0}, {1, 1, 1});
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"object made", [] { (void)SceneObject::Create("c"); }},
+      {"component added", [&] { (void)other.AddComponent<MeshFilter>(); }},
+      {"deactivated", [&] { other.SetActive(false); }},
+      {"layer", [&] { object.SetLayer(3); }},
+      {"sibling order", [&] { other.GetTransform().SetAsFirstSibling(); }},
+      {"parent", [&] { other.GetTransform().SetParent(&object.GetTransform()); }},
+      {"behaviour disabled", [&] { light.SetEnabled(false); }},
+      {"renderer disabled", [&] { renderer.SetEnabled(false); }},
+      {"slots", [&] { renderer.SetSharedMaterial(MakeMaterial("n", Color::kRed)); }},
+      {"own copies", [&] { (void)renderer.Materials(); }},
+      {"property block", [&] { renderer.SetPropertyBlock(MaterialPropertyBlock()); }},
+      {"shadow casting", [&] { renderer.SetShadowCasting(ShadowCastingMode::Off); }},
+      {"receive shadows", [&] { renderer.SetReceiveShadows(false); }},
+      {"mesh", [&] { filter.SetSharedMesh(replacement); }},
+      {"terrain data", [&] { terrain.SetTerrainData(std::make_shared<TerrainData>()); }},
+      {"component destroyed", [&] { Object::Destroy(light); }},
+      {"object destroyed", [&] { Object::DestroyImmediate(other); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const std::uint64_t before = world_.SceneChangeCount();
+    change();
+    EXPECT_GT(world_.SceneChangeCount(), before) << name;
+  }
+  // Placements have their own count; reading changes nothing.
+  const std::uint64_t before = world_.SceneChangeCount();
+  object.GetTransform().SetPosition({1, 2, 3});
+  (void)renderer.SharedMaterials();
+  (void)object.GetComponent<MeshRenderer>();
+  EXPECT_EQ(world_.SceneChangeCount(), before);
 }
 
 }  // namespace

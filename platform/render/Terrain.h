@@ -21,7 +21,10 @@ class Terrain : public Behaviour {
 
   /// Null while the terrain has no data.
   [[nodiscard]] const std::shared_ptr<TerrainData>& GetTerrainData() const { return data_; }
-  void SetTerrainData(std::shared_ptr<TerrainData> data) { data_ = std::move(data); }
+  void SetTerrainData(std::shared_ptr<TerrainData> data) {
+    data_ = std::move(data);
+    NoteSceneChange();
+  }
 
   /// Null: the renderer's plain ground.
   [[nodiscard]] const std::shared_ptr<Material>& MaterialTemplate() const { return material_; }
