@@ -2,6 +2,8 @@
 // left, pedals, clutch, handbrake and gear levers on the right, status and buttons along
 // the top. The control objects carry the names the named input table looks up.
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "vehicle/InputMapping.h"
 #include "vehicle/controls/GearsControl.h"
@@ -42,19 +45,41 @@ const Color kControl{0.85f, 0.88f, 0.92f, 0.85f};
 const Color kHandle{0.25f, 0.6f, 0.95f, 1.0f};
 const Color kSlot{0.16f, 0.18f, 0.21f, 1.0f};
 
+/// The panel's pictures, each decoded once however many widgets show it (the gear slots and
+/// the small buttons share theirs).
+class PanelArt {
+ public:
+  std::shared_ptr<engine::Sprite> Sprite(std::string_view name) {
+    auto found = textures_.find(name);
+    if (found == textures_.end()) found = textures_.emplace(std::string(name), UiArt::Texture(name)).first;
+    return found->second != nullptr ? engine::Sprite::Create(found->second) : nullptr;
+  }
+
+  /// As UiArt::Apply.
+  void Apply(engine::Image& image, std::string_view name) {
+    std::shared_ptr<engine::Sprite> sprite = Sprite(name);
+    if (sprite == nullptr) return;
+    image.SetSprite(std::move(sprite));
+    image.SetColor(Color::kWhite);
+  }
+
+ private:
+  std::map<std::string, std::shared_ptr<engine::Texture2D>, std::less<>> textures_;
+};
+
 /// A control component on a new image rectangle, showing picture art when it is given.
 template <class T>
-T& AddControl(RectTransform& parent, const std::string& name, const Vector2& at, const Vector2& size,
-              const Color& color = kControl, std::string_view art = {}) {
+T& AddControl(PanelArt& art, RectTransform& parent, const std::string& name, const Vector2& at,
+              const Vector2& size, const Color& color = kControl, std::string_view picture = {}) {
   engine::Image& image = HudWidgets::Picture(parent, name, at, size, color);
-  if (!art.empty()) UiArt::Apply(image, art);
+  if (!picture.empty()) art.Apply(image, picture);
   return image.Owner().AddComponent<T>();
 }
 
 /// A button on the light button face, its label in dark ink.
-UIButton& AddSmallButton(RectTransform& parent, const std::string& name, const Vector2& at,
+UIButton& AddSmallButton(PanelArt& art, RectTransform& parent, const std::string& name, const Vector2& at,
                          const Vector2& size, const std::string& label = {}) {
-  UIButton& button = AddControl<UIButton>(parent, name, at, size, kControl, "button");
+  UIButton& button = AddControl<UIButton>(art, parent, name, at, size, kControl, "button");
   if (!label.empty()) {
     HudWidgets::Label(engine::RectTransform::Ensure(button.Owner()), "Text", label, {}, size, 30)
         .SetColor(HudWidgets::kButtonInk);
@@ -63,27 +88,27 @@ UIButton& AddSmallButton(RectTransform& parent, const std::string& name, const V
 }
 
 /// A gear slot: a dark socket with its white letter, which the lever colours when chosen.
-UIButton& AddGearSlot(RectTransform& parent, const std::string& name, const Vector2& at, const Vector2& size,
-                      const std::string& label) {
-  UIButton& slot = AddControl<UIButton>(parent, name, at, size, kSlot, "slot");
+UIButton& AddGearSlot(PanelArt& art, RectTransform& parent, const std::string& name, const Vector2& at,
+                      const Vector2& size, const std::string& label) {
+  UIButton& slot = AddControl<UIButton>(art, parent, name, at, size, kSlot, "slot");
   HudWidgets::Label(engine::RectTransform::Ensure(slot.Owner()), "Text", label, {}, size, 30);
   return slot;
 }
 
 /// A manual H-pattern stick; slots by index from R (0), neutral (1), first (2) upward.
-GearsControl& AddManualStick(RectTransform& parent, const std::string& name,
+GearsControl& AddManualStick(PanelArt& art, RectTransform& parent, const std::string& name,
                              const std::array<Vector2, 7>& slots) {
-  GearsControl& stick = AddControl<GearsControl>(parent, name, {620.0f, 110.0f}, {340.0f, 300.0f},
+  GearsControl& stick = AddControl<GearsControl>(art, parent, name, {620.0f, 110.0f}, {340.0f, 300.0f},
                                                  {0.2f, 0.22f, 0.26f, 0.8f}, "gear_gate");
   RectTransform& rect = engine::RectTransform::Ensure(stick.Owner());
   static constexpr std::array<const char*, 7> kNames{"R", "N", "1", "2", "3", "4", "5"};
   for (std::size_t i = 0; i < slots.size(); ++i) {
     // Neutral is the gate's crossbar, where the knob rests: no letter of its own.
-    stick.m_GearButtons.emplace_back(&AddGearSlot(rect, std::string("Gear") + kNames[i], slots[i],
+    stick.m_GearButtons.emplace_back(&AddGearSlot(art, rect, std::string("Gear") + kNames[i], slots[i],
                                                   {70.0f, 70.0f}, i == 1 ? "" : kNames[i]));
   }
   engine::Image& handle = HudWidgets::Picture(rect, "Handle", slots[1], {64.0f, 64.0f}, kHandle);
-  UiArt::Apply(handle, "gear_knob");
+  art.Apply(handle, "gear_knob");
   handle.SetRaycastTarget(false);
   HudWidgets::Label(handle.GetRectTransform(), "Label", "空", {}, {60.0f, 60.0f}, 30);
   stick.m_GearHandle = &handle.GetRectTransform();
@@ -92,16 +117,16 @@ GearsControl& AddManualStick(RectTransform& parent, const std::string& name,
   return stick;
 }
 
-GearsControl& AddAutomaticLever(RectTransform& parent) {
+GearsControl& AddAutomaticLever(PanelArt& art, RectTransform& parent) {
   GearsControl& lever =
-      AddControl<GearsControl>(parent, InputMapping::AGearKey, {620.0f, 110.0f}, {160.0f, 360.0f},
+      AddControl<GearsControl>(art, parent, InputMapping::AGearKey, {620.0f, 110.0f}, {160.0f, 360.0f},
                                {0.2f, 0.22f, 0.26f, 0.8f}, "gear_gate_auto");
   RectTransform& rect = engine::RectTransform::Ensure(lever.Owner());
   static constexpr std::array<const char*, 4> kLetters{"P", "R", "N", "D"};
   for (std::size_t i = 0; i < kLetters.size(); ++i) {
     const Vector2 at{0.0f, 135.0f - 90.0f * static_cast<float>(i)};
     lever.m_GearButtons.emplace_back(
-        &AddGearSlot(rect, std::string("Gear") + kLetters[i], at, {120.0f, 60.0f}, kLetters[i]));
+        &AddGearSlot(art, rect, std::string("Gear") + kLetters[i], at, {120.0f, 60.0f}, kLetters[i]));
   }
   engine::Image& handle =
       HudWidgets::Picture(rect, "Handle", {0.0f, 135.0f - 180.0f - 31.0f}, {120.0f, 16.0f}, kHandle);
@@ -111,14 +136,14 @@ GearsControl& AddAutomaticLever(RectTransform& parent) {
   return lever;
 }
 
-SliderControl& AddClutch(RectTransform& parent) {
+SliderControl& AddClutch(PanelArt& art, RectTransform& parent) {
   // The handle travels 100..266 units above the track's bottom edge; the pedals' automatic
   // motion runs between the same two heights, so it presses and releases fully.
-  SliderControl& clutch = AddControl<SliderControl>(parent, InputMapping::ClutchKey, {260.0f, -250.0f},
+  SliderControl& clutch = AddControl<SliderControl>(art, parent, InputMapping::ClutchKey, {260.0f, -250.0f},
                                                     {130.0f, 380.0f}, {0.2f, 0.22f, 0.26f, 0.8f}, "track");
   RectTransform& track = engine::RectTransform::Ensure(clutch.Owner());
   engine::Image& pad = HudWidgets::Picture(track, "Handle", {0.0f, 266.0f}, {120.0f, 70.0f}, kHandle);
-  UiArt::Apply(pad, "pedal_clutch");
+  art.Apply(pad, "pedal_clutch");
   RectTransform& handle = pad.GetRectTransform();
   handle.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
   handle.SetAnchoredPosition({0.0f, 266.0f});
@@ -129,21 +154,21 @@ SliderControl& AddClutch(RectTransform& parent) {
   return clutch;
 }
 
-PedalControl& AddPedal(RectTransform& parent, const char* name, const Vector2& at, const Vector2& size,
-                       std::string_view art) {
+PedalControl& AddPedal(PanelArt& art, RectTransform& parent, const char* name, const Vector2& at,
+                       const Vector2& size, std::string_view picture) {
   // Pressed, the pedal shrinks toward its lower edge.
-  PedalControl& pedal = AddControl<PedalControl>(parent, name, at, size, kControl, art);
+  PedalControl& pedal = AddControl<PedalControl>(art, parent, name, at, size, kControl, picture);
   pedal.m_PositionY = at.y - 10.0f;
   pedal.m_ShrinkSize = size.y - 20.0f;
   return pedal;
 }
 
-SteerControl& AddSteeringWheel(RectTransform& parent) {
+SteerControl& AddSteeringWheel(PanelArt& art, RectTransform& parent) {
   const Vector2 centre{-620.0f, -230.0f};
-  SteerControl& wheel =
-      AddControl<SteerControl>(parent, InputMapping::SteerKey, centre, {380.0f, 380.0f}, kControl, "wheel");
-  wheel.m_NormalSprite = UiArt::Sprite("button");
-  wheel.m_HoverSprite = UiArt::Sprite("button_on");
+  SteerControl& wheel = AddControl<SteerControl>(art, parent, InputMapping::SteerKey, centre,
+                                                 {380.0f, 380.0f}, kControl, "wheel");
+  wheel.m_NormalSprite = art.Sprite("button");
+  wheel.m_HoverSprite = art.Sprite("button_on");
   // The scale plate lies on an arc above the wheel, -540 on the left to 540 on the right,
   // narrow enough to keep clear of the indicator buttons beside it.
   const Vector2 mark_size{60.0f, 40.0f};
@@ -151,7 +176,7 @@ SteerControl& AddSteeringWheel(RectTransform& parent) {
     const float x = -225.0f + 75.0f * static_cast<float>(i);
     const float y = 235.0f - (i == 0 || i == 6 ? 40.0f : i == 1 || i == 5 ? 15.0f : 0.0f);
     UIButton& mark =
-        AddSmallButton(parent, "Mark" + std::to_string(i), {centre.x + x, centre.y + y}, mark_size);
+        AddSmallButton(art, parent, "Mark" + std::to_string(i), {centre.x + x, centre.y + y}, mark_size);
     HudWidgets::Label(engine::RectTransform::Ensure(mark.Owner()), "Text",
                       std::to_string(static_cast<int>(SteerControl::kMarks[i])), {}, mark_size, 22)
         .SetColor(HudWidgets::kButtonInk);
@@ -160,23 +185,23 @@ SteerControl& AddSteeringWheel(RectTransform& parent) {
   return wheel;
 }
 
-LightHandle& AddLightStalk(RectTransform& parent) {
+LightHandle& AddLightStalk(PanelArt& art, RectTransform& parent) {
   RectTransform& stalk =
       HudWidgets::Picture(parent, "LightHandle", {-320.0f, 60.0f}, {60.0f, 160.0f}, kControl)
           .GetRectTransform();
   stalk.Owner().GetComponent<engine::Image>()->SetRaycastTarget(false);
-  UiArt::Apply(*stalk.Owner().GetComponent<engine::Image>(), "stalk");
+  art.Apply(*stalk.Owner().GetComponent<engine::Image>(), "stalk");
   LightHandle& handle = stalk.Owner().AddComponent<LightHandle>();
   handle.m_LeftLightBtn =
-      &AddSmallButton(parent, InputMapping::TurnLeftKey, {-430.0f, 60.0f}, {90.0f, 90.0f}, "←");
+      &AddSmallButton(art, parent, InputMapping::TurnLeftKey, {-430.0f, 60.0f}, {90.0f, 90.0f}, "←");
   handle.m_RightLightBtn =
-      &AddSmallButton(parent, InputMapping::TurnRightKey, {-210.0f, 60.0f}, {90.0f, 90.0f}, "→");
-  handle.m_ResetLightBtn = &AddSmallButton(parent, "TurnReset", {-320.0f, -60.0f}, {90.0f, 70.0f}, "关");
-  for (auto [field, name, x, art] : {std::tuple{&handle.lightL, "LightL", -430.0f, "arrow_left"},
-                                     std::tuple{&handle.lightR, "LightR", -210.0f, "arrow_right"}}) {
+      &AddSmallButton(art, parent, InputMapping::TurnRightKey, {-210.0f, 60.0f}, {90.0f, 90.0f}, "→");
+  handle.m_ResetLightBtn = &AddSmallButton(art, parent, "TurnReset", {-320.0f, -60.0f}, {90.0f, 70.0f}, "关");
+  for (auto [field, name, x, picture] : {std::tuple{&handle.lightL, "LightL", -430.0f, "arrow_left"},
+                                         std::tuple{&handle.lightR, "LightR", -210.0f, "arrow_right"}}) {
     engine::Image& arrow =
         HudWidgets::Picture(parent, name, {x, 150.0f}, {70.0f, 50.0f}, {0.2f, 0.9f, 0.3f, 1.0f});
-    UiArt::Apply(arrow, art);
+    art.Apply(arrow, picture);
     arrow.SetRaycastTarget(false);
     arrow.Owner().AddComponent<engine::CanvasGroup>();
     *field = &arrow;
@@ -184,15 +209,15 @@ LightHandle& AddLightStalk(RectTransform& parent) {
   return handle;
 }
 
-SafetyButton& AddBeltButton(RectTransform& root, ActualCombatPanel& panel) {
+SafetyButton& AddBeltButton(PanelArt& art, RectTransform& root, ActualCombatPanel& panel) {
   const Vector2 home{-860.0f, 440.0f};
   RectTransform& target = HudWidgets::Rect(root, "SafetyTarget", {0.0f, 150.0f}, {110.0f, 110.0f});
   RectTransform& old = HudWidgets::Rect(root, "SafetyHome", home, {110.0f, 110.0f});
-  InputControl& control = AddControl<InputControl>(root, InputMapping::SafetyBeltKey, home, {110.0f, 110.0f},
-                                                   {0.95f, 0.75f, 0.2f, 1.0f}, "belt");
+  InputControl& control = AddControl<InputControl>(art, root, InputMapping::SafetyBeltKey, home,
+                                                   {110.0f, 110.0f}, {0.95f, 0.75f, 0.2f, 1.0f}, "belt");
   RectTransform& button = engine::RectTransform::Ensure(control.Owner());
   engine::Image& glow = HudWidgets::Picture(button, "Glow", {}, {140.0f, 140.0f}, {1.0f, 0.9f, 0.4f, 1.0f});
-  UiArt::Apply(glow, "glow");
+  art.Apply(glow, "glow");
   glow.SetRaycastTarget(false);
   auto& group = glow.Owner().AddComponent<engine::CanvasGroup>();
   group.SetAlpha(0.0f);
@@ -208,6 +233,7 @@ SafetyButton& AddBeltButton(RectTransform& root, ActualCombatPanel& panel) {
 
 void HudTemplates::BuildDrivingPanel(engine::SceneObject& root) {
   RectTransform& rect = HudWidgets::Stretch(RectTransform::Ensure(root));
+  PanelArt art;
   // The panel first: it wakes before the input table and hands it this copy's groups.
   ActualCombatPanel& panel = root.AddComponent<ActualCombatPanel>();
 
@@ -217,25 +243,26 @@ void HudTemplates::BuildDrivingPanel(engine::SceneObject& root) {
   panel.powerGroup = &power;
 
   // The horn first: the wheel's -540 mark overlaps its corner and draws over it.
-  AddControl<InputControl>(direction, InputMapping::HornKey, {-880.0f, -60.0f}, {100.0f, 100.0f}, kControl,
-                           "horn");
-  panel.steerControl = &AddSteeringWheel(direction);
-  panel.lightHandle = &AddLightStalk(direction);
+  AddControl<InputControl>(art, direction, InputMapping::HornKey, {-880.0f, -60.0f}, {100.0f, 100.0f},
+                           kControl, "horn");
+  panel.steerControl = &AddSteeringWheel(art, direction);
+  panel.lightHandle = &AddLightStalk(art, direction);
 
-  panel.clutch = &AddClutch(power);
-  panel.brake = &AddPedal(power, InputMapping::BrakeKey, {560.0f, -330.0f}, {170.0f, 260.0f}, "pedal_brake");
-  AddPedal(power, InputMapping::ThrottleKey, {790.0f, -310.0f}, {140.0f, 300.0f}, "pedal_throttle");
+  panel.clutch = &AddClutch(art, power);
+  panel.brake =
+      &AddPedal(art, power, InputMapping::BrakeKey, {560.0f, -330.0f}, {170.0f, 260.0f}, "pedal_brake");
+  AddPedal(art, power, InputMapping::ThrottleKey, {790.0f, -310.0f}, {140.0f, 300.0f}, "pedal_throttle");
   panel.handbrake =
-      &AddControl<ToggleControl>(power, InputMapping::HandbrakeKey, {400.0f, 0.0f}, {120.0f, 170.0f});
+      &AddControl<ToggleControl>(art, power, InputMapping::HandbrakeKey, {400.0f, 0.0f}, {120.0f, 170.0f});
   // Pulled or released, the lever shows which; it starts pulled.
-  panel.handbrake->m_OnSprite = UiArt::Sprite("handbrake_on");
-  panel.handbrake->m_OffSprite = UiArt::Sprite("handbrake_off");
+  panel.handbrake->m_OnSprite = art.Sprite("handbrake_on");
+  panel.handbrake->m_OffSprite = art.Sprite("handbrake_off");
   if (panel.handbrake->m_OnSprite != nullptr) {
     engine::Image& lever = *panel.handbrake->Owner().GetComponent<engine::Image>();
     lever.SetSprite(panel.handbrake->m_OnSprite);
     lever.SetColor(Color::kWhite);
   }
-  panel.MTx = &AddManualStick(power, InputMapping::MGearxKey,
+  panel.MTx = &AddManualStick(art, power, InputMapping::MGearxKey,
                               {Vector2{110.0f, -100.0f},
                                {0.0f, 0.0f},
                                {-110.0f, 100.0f},
@@ -243,7 +270,7 @@ void HudTemplates::BuildDrivingPanel(engine::SceneObject& root) {
                                {0.0f, 100.0f},
                                {0.0f, -100.0f},
                                {110.0f, 100.0f}});
-  panel.MTw = &AddManualStick(power, InputMapping::MGearwKey,
+  panel.MTw = &AddManualStick(art, power, InputMapping::MGearwKey,
                               {Vector2{-110.0f, 100.0f},
                                {0.0f, 0.0f},
                                {-110.0f, -100.0f},
@@ -251,21 +278,21 @@ void HudTemplates::BuildDrivingPanel(engine::SceneObject& root) {
                                {0.0f, 100.0f},
                                {0.0f, -100.0f},
                                {110.0f, -100.0f}});
-  panel.AT = &AddAutomaticLever(power);
+  panel.AT = &AddAutomaticLever(art, power);
 
-  panel.safetyButton = &AddBeltButton(rect, panel);
-  InputControl& key = AddControl<InputControl>(rect, InputMapping::StartEngineKey, {-60.0f, -430.0f},
+  panel.safetyButton = &AddBeltButton(art, rect, panel);
+  InputControl& key = AddControl<InputControl>(art, rect, InputMapping::StartEngineKey, {-60.0f, -430.0f},
                                                {130.0f, 130.0f}, {0.8f, 0.25f, 0.2f, 1.0f}, "key");
   panel.engineTran0 = &engine::RectTransform::Ensure(key.Owner());
   panel.engineOff =
       &HudWidgets::Picture(rect, "EngineOn", {-60.0f, -320.0f}, {60.0f, 60.0f}, {0.2f, 0.9f, 0.3f, 1.0f});
-  UiArt::Apply(*panel.engineOff, "engine_on");
+  art.Apply(*panel.engineOff, "engine_on");
   panel.engineOff->SetRaycastTarget(false);
   panel.engineOff->Owner().SetActive(false);
 
   engine::Image& warning =
       HudWidgets::Picture(rect, "WarningHint", {0.0f, 330.0f}, {420.0f, 60.0f}, {0.9f, 0.2f, 0.2f, 0.9f});
-  UiArt::Apply(warning, "warning_handbrake");
+  art.Apply(warning, "warning_handbrake");
   warning.SetRaycastTarget(false);
   warning.Owner().SetActive(false);
   panel.warningHint = &warning.Owner();

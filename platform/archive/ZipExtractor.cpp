@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -471,19 +472,43 @@ std::optional<Failure> ExtractAesEntry(const ZipCentralDirectory& directory,
   return failure;
 }
 
+std::optional<Failure> FlushFile(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 || ::fdatasync(fd) != 0) {
+    const Failure failure = WriteFailure(file);
+    if (fd >= 0) ::close(fd);
+    return failure;
+  }
+  ::close(fd);
+  return std::nullopt;
+}
+
 // Every entry on disk before the swap, so that a crash cannot leave an empty file under its
 // final name. Each file's write-back starts when it is complete and the flush waits for all
-// at the end: one journal commit serves them all, where a flush per file cost half of an
-// extraction's time (and a flush of the whole file system waits for everyone's writes).
+// at the end (a flush of the whole file system would wait for everyone's writes). The flushes
+// run on a few threads at once: the file system commits its journal once for the flushes that
+// wait together, where one after the other each waited for a commit of its own (over a second
+// for the built-in package's 290 files).
 std::optional<Failure> FlushToDisk(const std::vector<fs::path>& files) {
-  for (const fs::path& file : files) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 || ::fdatasync(fd) != 0) {
-      const Failure failure = WriteFailure(file);
-      if (fd >= 0) ::close(fd);
-      return failure;
+  constexpr std::size_t kFlushThreads = 8;
+  const std::size_t slices = std::min(kFlushThreads, files.size());
+  std::vector<std::optional<Failure>> failures(slices);
+  const auto flush_slice = [&files, &failures, slices](std::size_t slice) {
+    for (std::size_t i = slice; i < files.size() && !failures[slice]; i += slices)
+      failures[slice] = FlushFile(files[i]);
+  };
+  {
+    std::vector<std::jthread> flushers;
+    std::size_t started = 0;
+    try {
+      for (; started < slices; ++started) flushers.emplace_back(flush_slice, started);
+    } catch (const std::system_error&) {
+      // No thread to spare: the slices left are flushed here.
     }
-    ::close(fd);
+    for (std::size_t slice = started; slice < slices; ++slice) flush_slice(slice);
+  }
+  for (std::optional<Failure>& failure : failures) {
+    if (failure) return std::move(failure);
   }
   return std::nullopt;
 }

@@ -397,10 +397,18 @@ std::shared_ptr<void> BundleContent::DecodeTexture(const Entry& entry, std::stri
 }
 
 std::shared_ptr<void> BundleContent::DecodeMesh(const Entry& entry, std::string* reason) {
-  const auto bytes = ReadMember(entry, BundleLimits::kMaxMemberBytes, reason);
-  if (!bytes) return nullptr;
+  // A file of many meshes is read and parsed once for all of them, which load one after the other.
+  if (parsed_glb_ == nullptr || parsed_glb_file_ != entry.file) {
+    const auto bytes = ReadMember(entry, BundleLimits::kMaxMemberBytes, reason);
+    if (!bytes) return nullptr;
+    std::shared_ptr<const GltfMeshReader::Parsed> parsed = GltfMeshReader::Parse(*bytes, reason);
+    if (parsed == nullptr) return nullptr;
+    parsed_glb_ = std::move(parsed);
+    parsed_glb_file_ = entry.file;
+  }
   // The reader checks its counts against what is left before it reserves anything.
-  std::shared_ptr<Mesh> mesh = GltfMeshReader::Read(entry.name, *bytes, entry.mesh, BudgetLeft(), reason);
+  std::shared_ptr<Mesh> mesh =
+      GltfMeshReader::Read(entry.name, *parsed_glb_, entry.mesh, BudgetLeft(), reason);
   if (!mesh) return nullptr;
   std::size_t indices = 0;
   for (int i = 0; i < mesh->SubMeshCount(); ++i) indices += mesh->GetTriangles(i).size();

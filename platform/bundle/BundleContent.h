@@ -13,6 +13,7 @@
 
 #include "platform/base/Json.h"
 #include "platform/bundle/BundleMembers.h"
+#include "platform/bundle/GltfMeshReader.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 
@@ -95,6 +96,9 @@ class BundleContent {
   /// Member bytes decompressed so far, at most BundleLimits::kMaxMemberReadBytes.
   std::uint64_t read_bytes_ = 0;
   std::map<std::string, std::shared_ptr<void>, std::less<>> shared_;
+  /// The glTF member last parsed for a mesh, and its name.
+  std::shared_ptr<const GltfMeshReader::Parsed> parsed_glb_;
+  std::string parsed_glb_file_;
   std::map<std::string, Ref<SceneObject>, std::less<>> templates_;
   /// Assets whose decoding failed (logged once); later loads give none at once.
   std::set<std::string, std::less<>> failed_;

@@ -242,7 +242,7 @@ bool GltfMeshReader::CheckContainer(std::span<const std::uint8_t> glb, std::stri
 
 namespace {
 
-// The library would look for a buffer's file itself and fail with its own words; a bundle's
+// The library has no file access and fails on a buffer's file with its own words; a bundle's
 // glTF carries its buffers (the binary chunk or data: URIs), never a file beside it.
 bool BuffersEmbedded(std::span<const std::uint8_t> glb, std::string* reason) {
   const std::uint32_t json_length = ReadU32(glb, 12);
@@ -274,12 +274,14 @@ std::uint64_t GltfMeshReader::DecodedBytes(std::size_t vertices, std::size_t ind
   return std::uint64_t{vertices} * kBytesPerVertex + std::uint64_t{indices} * sizeof(std::int32_t);
 }
 
-std::shared_ptr<Mesh> GltfMeshReader::Read(std::string name, std::span<const std::uint8_t> glb,
-                                           std::string_view mesh_name, std::uint64_t max_bytes,
-                                           std::string* reason) {
-  if (!CheckContainer(glb, reason)) return nullptr;
-  if (!BuffersEmbedded(glb, reason)) return nullptr;
+struct GltfMeshReader::Parsed {
   tinygltf::Model model;
+};
+
+std::shared_ptr<const GltfMeshReader::Parsed> GltfMeshReader::Parse(std::span<const std::uint8_t> glb,
+                                                                    std::string* reason) {
+  if (!CheckContainer(glb, reason)) return nullptr;
+  auto parsed = std::make_shared<Parsed>();
   try {
     tinygltf::TinyGLTF loader;
     // Images are ignored: they are never decoded, nor looked up outside the file.
@@ -288,18 +290,31 @@ std::shared_ptr<Mesh> GltfMeshReader::Read(std::string name, std::span<const std
                           nullptr);
     std::string error;
     std::string warning;
-    if (!loader.LoadBinaryFromMemory(&model, &error, &warning, glb.data(), static_cast<unsigned>(glb.size()),
-                                     "",
+    if (!loader.LoadBinaryFromMemory(&parsed->model, &error, &warning, glb.data(),
+                                     static_cast<unsigned>(glb.size()), "",
                                      tinygltf::REQUIRE_VERSION | tinygltf::REQUIRE_ACCESSORS |
                                          tinygltf::REQUIRE_BUFFERS | tinygltf::REQUIRE_BUFFER_VIEWS)) {
-      Fail(reason, "damaged glTF: " + error.substr(0, 200));
+      // Only a failed file is searched for a buffer of its own, to say so in our words.
+      if (BuffersEmbedded(glb, reason)) Fail(reason, "damaged glTF: " + error.substr(0, 200));
       return nullptr;
     }
   } catch (const std::exception& e) {
     Fail(reason, std::string("damaged glTF: ") + e.what());
     return nullptr;
   }
+  return parsed;
+}
 
+std::shared_ptr<Mesh> GltfMeshReader::Read(std::string name, std::span<const std::uint8_t> glb,
+                                           std::string_view mesh_name, std::uint64_t max_bytes,
+                                           std::string* reason) {
+  const std::shared_ptr<const Parsed> parsed = Parse(glb, reason);
+  return parsed != nullptr ? Read(std::move(name), *parsed, mesh_name, max_bytes, reason) : nullptr;
+}
+
+std::shared_ptr<Mesh> GltfMeshReader::Read(std::string name, const Parsed& file, std::string_view mesh_name,
+                                           std::uint64_t max_bytes, std::string* reason) {
+  const tinygltf::Model& model = file.model;
   const tinygltf::Mesh* source = nullptr;
   for (const tinygltf::Mesh& candidate : model.meshes) {
     if (mesh_name.empty() || candidate.name == mesh_name) {

@@ -18,11 +18,21 @@ namespace engine {
 /// left-handed space. Node transforms, skins, morph targets and glTF materials are ignored.
 class GltfMeshReader {
  public:
+  /// A .glb checked and parsed once, for reading several of its meshes.
+  struct Parsed;
+
   /// The mesh named mesh_name (empty: the first) of the .glb bytes, named name; null, with
   /// reason, for a damaged file, an external buffer, a non-triangle primitive, a mesh over
   /// BundleLimits or one whose DecodedBytes exceed max_bytes (checked before anything is
   /// reserved).
   [[nodiscard]] static std::shared_ptr<Mesh> Read(std::string name, std::span<const std::uint8_t> glb,
+                                                  std::string_view mesh_name, std::uint64_t max_bytes,
+                                                  std::string* reason);
+  /// The .glb bytes parsed; null, with reason, for a damaged file or an external buffer.
+  [[nodiscard]] static std::shared_ptr<const Parsed> Parse(std::span<const std::uint8_t> glb,
+                                                           std::string* reason);
+  /// As Read, from a parsed file.
+  [[nodiscard]] static std::shared_ptr<Mesh> Read(std::string name, const Parsed& file,
                                                   std::string_view mesh_name, std::uint64_t max_bytes,
                                                   std::string* reason);
   /// What a mesh of that many vertices and indices holds in memory, near enough: every

@@ -17,6 +17,19 @@ struct LoaderEntry {
   std::function<std::shared_ptr<void>(const Resources::LoadContext&)> load;
 };
 
+/// Whether no part of relative below root is a link. A safe path has no ".." to climb with,
+/// so without links it stays inside root and needs no resolving, which costs a system call
+/// for every part of the whole path, the root's as well.
+bool NoLinkBelow(const std::filesystem::path& root, const std::filesystem::path& relative) {
+  std::filesystem::path at = root;
+  for (const std::filesystem::path& part : relative) {
+    at /= part;
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(at, error)) || error) return false;
+  }
+  return true;
+}
+
 std::shared_ptr<void> LoadText(const Resources::LoadContext& context) {
   return std::make_shared<TextAsset>(context.name,
                                      std::vector<std::uint8_t>(context.bytes.begin(), context.bytes.end()));
@@ -115,10 +128,11 @@ std::optional<std::filesystem::path> Resources::FindErased(std::type_index type,
   }
   const std::filesystem::path root = Folders::BuiltinResources();
   for (const std::string& extension : loader->second.extensions) {
-    std::filesystem::path candidate = root / std::filesystem::path(std::string(path) + extension);
+    const std::filesystem::path relative(std::string(path) + extension);
+    std::filesystem::path candidate = root / relative;
     std::error_code error;
     if (!std::filesystem::is_regular_file(candidate, error)) continue;
-    if (!Folders::IsInside(candidate, root)) {
+    if (!NoLinkBelow(root, relative) && !Folders::IsInside(candidate, root)) {
       Log::Warning("Resources: " + candidate.string() + " leads outside the resource folder; refused");
       return std::nullopt;
     }

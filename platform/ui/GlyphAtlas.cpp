@@ -27,11 +27,8 @@ GlyphAtlas& GlyphAtlas::Of(World& world) {
 }
 
 GlyphAtlas::GlyphAtlas(const std::filesystem::path& font_path)
-    : pixels_(static_cast<std::size_t>(kTextureSize) * kTextureSize * Texture2D::kBytesPerPixel, 0),
-      texture_(std::make_shared<Texture2D>(kTextureSize, kTextureSize)),
+    : texture_(std::make_shared<Texture2D>(kTextureSize, kTextureSize)),
       material_(std::make_shared<Material>(std::string(kShaderName))) {
-  // White everywhere: the glyphs live in alpha alone, so a tint needs no special shader.
-  for (std::size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
   dirty_ = true;
   texture_->SetName("Font Texture");
   material_->SetName("Font Material");
@@ -55,6 +52,16 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& font_path)
 }
 
 GlyphAtlas::~GlyphAtlas() = default;
+
+std::vector<std::uint8_t>& GlyphAtlas::Pixels() {
+  // Filled when first drawn into or shown: a world that never draws text (headless) skips it.
+  if (pixels_.empty()) {
+    // White everywhere: the glyphs live in alpha alone, so a tint needs no special shader.
+    pixels_.assign(static_cast<std::size_t>(kTextureSize) * kTextureSize * Texture2D::kBytesPerPixel, 255);
+    for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 0;
+  }
+  return pixels_;
+}
 
 bool GlyphAtlas::HasFace() const {
   return face_ != nullptr;
@@ -89,13 +96,14 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterise(char32_t code_point) {
     return glyph;
   }
   // FreeType rows run top down; the texture stores the bottom row first.
+  std::vector<std::uint8_t>& pixels = Pixels();
   for (int row = 0; row < height; ++row) {
     const std::uint8_t* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
     const int y = pen_y_ + (height - 1 - row);
     for (int x = 0; x < width; ++x) {
       const std::size_t at =
           (static_cast<std::size_t>(y) * kTextureSize + static_cast<std::size_t>(pen_x_ + x)) * 4;
-      pixels_[at + 3] = source[x];
+      pixels[at + 3] = source[x];
     }
   }
   const float size = static_cast<float>(kTextureSize);
@@ -113,7 +121,7 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterise(char32_t code_point) {
 
 const std::shared_ptr<Texture2D>& GlyphAtlas::Texture() {
   if (dirty_) {
-    (void)texture_->SetPixels(pixels_);
+    (void)texture_->SetPixels(Pixels());
     dirty_ = false;
   }
   return texture_;

@@ -68,6 +68,8 @@ class GlyphAtlas {
  private:
   struct Face;
   Glyph Rasterise(char32_t code_point);
+  /// The atlas's pixels, made on first use.
+  std::vector<std::uint8_t>& Pixels();
 
   std::unique_ptr<Face> face_;
   std::unordered_map<char32_t, Glyph> glyphs_;
