@@ -165,6 +165,28 @@ void FindPairsOf(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle) {
   broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, proxy.leaf->volume, finder);
 }
 
+// Reports the triggers a heard trigger's bounds meet, each pair of two once.
+class TriggerPairFinder final : public btDbvt::ICollide {
+ public:
+  TriggerPairFinder(PhysicsWorld::Impl& impl, ColliderProxy& trigger) : impl_(impl), trigger_(trigger) {}
+  void Process(const btDbvtNode* leaf) override {
+    const auto* object =
+        static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(leaf->data)->m_clientObject);
+    ColliderProxy* other = ColliderOf(object);
+    if (other == nullptr || other == &trigger_ || !other->trigger) return;
+    if (trigger_.body == nullptr && other->body == nullptr) return;
+    // Two heard triggers both look: the one registered first tells the pair.
+    if (other->serial < trigger_.serial && impl_.Heard(*other)) return;
+    if (!impl_.Tracks(trigger_, *other)) return;
+    if (impl_.query_dispatcher.Touch(*trigger_.query, *object, impl_.queries.getDispatchInfo()))
+      impl_.NoteTouching(trigger_, *other, true);
+  }
+
+ private:
+  PhysicsWorld::Impl& impl_;
+  ColliderProxy& trigger_;
+};
+
 }  // namespace
 
 // ---- filters --------------------------------------------------------------------------
@@ -175,6 +197,7 @@ bool QueryPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphase
   if (first == nullptr || second == nullptr) return false;
   if (first->body == nullptr && second->body == nullptr) return false;
   if (first->body == second->body) return false;
+  if (first->trigger && second->trigger) return false;  // GatherTriggerPairs
   // A trigger pair nobody hears is not even kept; it is found once one party is heard.
   if ((first->trigger || second->trigger) && !impl_.Heard(*first) && !impl_.Heard(*second)) {
     impl_.Mute(*first);
@@ -823,6 +846,7 @@ void PhysicsWorld::Impl::JoinQueued(bool at_current_pose) {
     // ray meets first follows the shape of this tree, and the car's wheels stand on them.
     queries.addCollisionObject(proxy->query.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
+    if (proxy->trigger) AddTrigger(*proxy);
     joining.push_back(proxy);
   }
   queued.clear();
@@ -879,6 +903,7 @@ void PhysicsWorld::Impl::DropQuery(ColliderProxy& proxy) {
     proxy.query.reset();
     return;
   }
+  RemoveTrigger(proxy);
   proxy.query->setUserPointer(nullptr);
   proxy.query->setUserIndex(kDeparted);
   departed.push_back(std::move(proxy.query));
@@ -1046,6 +1071,7 @@ void PhysicsWorld::Impl::GatherPairs() {
   HearMuted();
   tracker.BeginStep();
   query_dispatcher.dispatchAllCollisionPairs(&cache, queries.getDispatchInfo(), &query_dispatcher);
+  GatherTriggerPairs();
 
   btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
@@ -1087,6 +1113,31 @@ void PhysicsWorld::Impl::GatherPairs() {
     if (touching) NoteTouching(*a, *b, trigger);
   }
   tracker.EndStep();
+}
+
+void PhysicsWorld::Impl::GatherTriggerPairs() {
+  for (ColliderProxy* trigger : triggers) {
+    if (!Heard(*trigger)) continue;
+    const btBroadphaseProxy& handle = *trigger->query->getBroadphaseHandle();
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(handle.m_aabbMin, handle.m_aabbMax);
+    TriggerPairFinder finder(*this, *trigger);
+    for (btDbvt& tree : query_broadphase.m_sets) tree.collideTV(tree.m_root, bounds, finder);
+  }
+}
+
+void PhysicsWorld::Impl::AddTrigger(ColliderProxy& proxy) {
+  if (proxy.trigger_slot >= 0) return;
+  proxy.trigger_slot = static_cast<std::ptrdiff_t>(triggers.size());
+  triggers.push_back(&proxy);
+}
+
+void PhysicsWorld::Impl::RemoveTrigger(ColliderProxy& proxy) {
+  if (proxy.trigger_slot < 0) return;
+  const auto slot = static_cast<std::size_t>(proxy.trigger_slot);
+  triggers[slot] = triggers.back();
+  triggers[slot]->trigger_slot = proxy.trigger_slot;
+  triggers.pop_back();
+  proxy.trigger_slot = -1;
 }
 
 void PhysicsWorld::Impl::NoteTouching(const ColliderProxy& a, const ColliderProxy& b, bool trigger) {
