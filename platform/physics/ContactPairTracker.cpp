@@ -84,6 +84,12 @@ void ContactPairTracker::EndStep() {
   previous_gone_.assign(previous_.size(), false);
 }
 
+void ContactPairTracker::EventsDelivered() {
+  events_.clear();
+  events_of_.Clear();
+  events_indexed_ = false;
+}
+
 std::span<const ContactPair> ContactPairTracker::Touching() {
   CompactTouching();
   return previous_;

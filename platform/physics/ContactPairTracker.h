@@ -54,6 +54,8 @@ class ContactPairTracker {
   void EndStep();
 
   [[nodiscard]] std::span<ContactEvent> Events() { return events_; }
+  /// The events were delivered: removals after it need not look for them.
+  void EventsDelivered();
   [[nodiscard]] std::span<const ContactPoint> Contacts() const { return contacts_; }
   /// Pairs touching after the last step, without those of removed colliders.
   [[nodiscard]] std::span<const ContactPair> Touching();

@@ -1160,6 +1160,9 @@ void PhysicsWorld::DeliverEvents() {
     const ContactEvent copy = event;
     impl.DeliverToBoth(copy, &event);
   }
+  // Colliders unloaded after the step's hooks (most, at a scene's end) then take their pairs
+  // alone, without an index of millions of delivered events.
+  impl.tracker.EventsDelivered();
   impl.delivering = false;
 }
 
