@@ -441,7 +441,7 @@ void PhysicsWorld::ReleaseCollider(Collider& collider) {
   // Delivered now: after this call the collider's memory is gone. Copied, since the hooks
   // may release further colliders and reuse the scratch buffer.
   const std::vector<ContactPair> exits = impl.exit_scratch;
-  for (const ContactPair& pair : exits) impl.DeliverToBoth({ContactPhase::Exit, pair, true}, nullptr);
+  for (const ContactPair& pair : exits) impl.DeliverToBoth({pair, ContactPhase::Exit, true}, nullptr);
 }
 
 void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
