@@ -165,6 +165,9 @@ void FindPairsOf(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle) {
   broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, proxy.leaf->volume, finder);
 }
 
+// Broadphase group of a trigger's query object; ray casts see it as any other.
+constexpr int kTriggerGroup = btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::SensorTrigger;
+
 // Reports the triggers a heard trigger's bounds meet, each pair of two once.
 class TriggerPairFinder final : public btDbvt::ICollide {
  public:
@@ -192,12 +195,14 @@ class TriggerPairFinder final : public btDbvt::ICollide {
 // ---- filters --------------------------------------------------------------------------
 
 bool QueryPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  // Told by the proxies alone: the broadphase offers each of millions of trigger pairs.
+  if ((a->m_collisionFilterGroup & b->m_collisionFilterGroup & btBroadphaseProxy::SensorTrigger) != 0)
+    return false;  // GatherTriggerPairs
   ColliderProxy* first = ColliderOf(static_cast<btCollisionObject*>(a->m_clientObject));
   ColliderProxy* second = ColliderOf(static_cast<btCollisionObject*>(b->m_clientObject));
   if (first == nullptr || second == nullptr) return false;
   if (first->body == nullptr && second->body == nullptr) return false;
   if (first->body == second->body) return false;
-  if (first->trigger && second->trigger) return false;  // GatherTriggerPairs
   // A trigger pair nobody hears is not even kept; it is found once one party is heard.
   if ((first->trigger || second->trigger) && !impl_.Heard(*first) && !impl_.Heard(*second)) {
     impl_.Mute(*first);
@@ -844,7 +849,8 @@ void PhysicsWorld::Impl::JoinQueued(bool at_current_pose) {
     }
     // Query objects join one by one, in their order: which of two surfaces at one distance a
     // ray meets first follows the shape of this tree, and the car's wheels stand on them.
-    queries.addCollisionObject(proxy->query.get(), btBroadphaseProxy::DefaultFilter,
+    queries.addCollisionObject(proxy->query.get(),
+                               proxy->trigger ? kTriggerGroup : btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
     if (proxy->trigger) AddTrigger(*proxy);
     joining.push_back(proxy);
