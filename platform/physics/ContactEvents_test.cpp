@@ -313,45 +313,6 @@ TEST_F(ContactEventsTest, AListenerOfOneHookHearsItAlone) {
   EXPECT_EQ(physics_.TouchingPairCount(), 0u);
 }
 
-// A fixed trigger and a kinematic one passing through it: the pair is found from whichever
-// side is heard, and told once to each listener.
-TEST_F(ContactEventsTest, TwoTriggersMeetAndPartWhicheverSideListens) {
-  struct Case {
-    std::string tag;
-    bool gate_listens;
-    bool probe_listens;
-  };
-  const std::vector<Case> cases = {{"a", true, false}, {"b", false, true}, {"c", true, true}};
-  std::vector<Transform*> probes;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const Vector3 at{100.0f * static_cast<float>(i), 0, 0};
-    SceneObject& gate = MakeBox("gate_" + cases[i].tag, at, {2, 2, 2}, true).Owner();
-    SceneObject& probe = MakeKinematicTrigger("probe_" + cases[i].tag, at + Vector3{-3.5f, 0, 0});
-    if (cases[i].gate_listens) gate.AddComponent<HookRecorder>(log_, gate.Name());
-    if (cases[i].probe_listens) probe.AddComponent<HookRecorder>(log_, probe.Name());
-    probes.push_back(&probe.GetTransform());
-  }
-  for (int step = 0; step < 4; ++step) {
-    world_.Step();
-    for (Transform* probe : probes) probe->SetPosition(probe->Position() + Vector3{2, 0, 0});
-  }
-  const auto heard = [](const std::string& self, const std::string& other) {
-    return std::vector<std::string>{self + " TriggerEnter " + other + " @2",
-                                    self + " TriggerStay " + other + " @3",
-                                    self + " TriggerExit " + other + " @4"};
-  };
-  for (const Case& c : cases) {
-    const std::string gate = "gate_" + c.tag;
-    const std::string probe = "probe_" + c.tag;
-    EXPECT_EQ(Matching(log_, gate + " Trigger"),
-              c.gate_listens ? heard(gate, probe) : std::vector<std::string>{})
-        << c.tag;
-    EXPECT_EQ(Matching(log_, probe + " Trigger"),
-              c.probe_listens ? heard(probe, gate) : std::vector<std::string>{})
-        << c.tag;
-  }
-}
-
 // Overlapping triggers destroyed together leave the query world before it is next asked.
 TEST_F(ContactEventsTest, ManyOverlappingTriggersLeaveBeforeTheNextQuery) {
   MakeBox("floor", {0, -2, 0}, {10, 1, 10});

@@ -47,7 +47,7 @@ void ContactPairTracker::EndStep() {
   CompactTouching();
   events_.clear();
   for (std::size_t i = 0; i < pending_exits_.size(); ++i) {
-    if (!exit_taken_[i]) events_.push_back({pending_exits_[i], ContactPhase::Exit});
+    if (!exit_taken_[i]) events_.push_back({ContactPhase::Exit, pending_exits_[i]});
   }
   pending_exits_.clear();
   exit_taken_.clear();
@@ -67,14 +67,14 @@ void ContactPairTracker::EndStep() {
         if (phase == ContactPhase::Exit) {
           ContactPair ended = *old_pair;
           ended.contact_count = 0;
-          events_.push_back({ended, ContactPhase::Exit});
+          events_.push_back({ContactPhase::Exit, ended});
         }
         ++old_pair;
       } else if (old_pair == previous_.end() || kBefore(*new_pair, *old_pair)) {
-        if (phase == ContactPhase::Enter) events_.push_back({*new_pair, ContactPhase::Enter});
+        if (phase == ContactPhase::Enter) events_.push_back({ContactPhase::Enter, *new_pair});
         ++new_pair;
       } else {
-        if (phase == ContactPhase::Stay) events_.push_back({*new_pair, ContactPhase::Stay});
+        if (phase == ContactPhase::Stay) events_.push_back({ContactPhase::Stay, *new_pair});
         ++old_pair;
         ++new_pair;
       }
@@ -82,12 +82,6 @@ void ContactPairTracker::EndStep() {
   }
   std::swap(previous_, current_);
   previous_gone_.assign(previous_.size(), false);
-}
-
-void ContactPairTracker::EventsDelivered() {
-  events_.clear();
-  events_of_.Clear();
-  events_indexed_ = false;
 }
 
 std::span<const ContactPair> ContactPairTracker::Touching() {

@@ -13,7 +13,7 @@ namespace engine {
 class Collider;
 
 /// Phase of a touching pair within one fixed step.
-enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
+enum class ContactPhase { Enter, Stay, Exit };
 
 /// A touching pair as the tracker keeps it: `a` always has the lower registration serial.
 struct ContactPair {
@@ -31,9 +31,8 @@ struct ContactPair {
 /// One event to deliver after a step; `live` turns false when either collider leaves the
 /// world while the events are being delivered.
 struct ContactEvent {
-  ContactPair pair;
-  // The small fields after the pair share one word: a step may hold millions of events.
   ContactPhase phase = ContactPhase::Enter;
+  ContactPair pair;
   bool live = true;
 };
 
@@ -55,8 +54,6 @@ class ContactPairTracker {
   void EndStep();
 
   [[nodiscard]] std::span<ContactEvent> Events() { return events_; }
-  /// The events were delivered: removals after it need not look for them.
-  void EventsDelivered();
   [[nodiscard]] std::span<const ContactPoint> Contacts() const { return contacts_; }
   /// Pairs touching after the last step, without those of removed colliders.
   [[nodiscard]] std::span<const ContactPair> Touching();

@@ -165,39 +165,11 @@ void FindPairsOf(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle) {
   broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, proxy.leaf->volume, finder);
 }
 
-// Broadphase group of a trigger's query object; ray casts see it as any other.
-constexpr int kTriggerGroup = btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::SensorTrigger;
-
-// Reports the triggers a heard trigger's bounds meet, each pair of two once.
-class TriggerPairFinder final : public btDbvt::ICollide {
- public:
-  TriggerPairFinder(PhysicsWorld::Impl& impl, ColliderProxy& trigger) : impl_(impl), trigger_(trigger) {}
-  void Process(const btDbvtNode* leaf) override {
-    const auto* object =
-        static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(leaf->data)->m_clientObject);
-    ColliderProxy* other = ColliderOf(object);
-    if (other == nullptr || other == &trigger_ || !other->trigger) return;
-    if (trigger_.body == nullptr && other->body == nullptr) return;
-    // Two heard triggers both look: the one registered first tells the pair.
-    if (other->serial < trigger_.serial && impl_.Heard(*other)) return;
-    if (!impl_.Tracks(trigger_, *other)) return;
-    if (impl_.query_dispatcher.Touch(*trigger_.query, *object, impl_.queries.getDispatchInfo()))
-      impl_.NoteTouching(trigger_, *other, true);
-  }
-
- private:
-  PhysicsWorld::Impl& impl_;
-  ColliderProxy& trigger_;
-};
-
 }  // namespace
 
 // ---- filters --------------------------------------------------------------------------
 
 bool QueryPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-  // Told by the proxies alone: the broadphase offers each of millions of trigger pairs.
-  if ((a->m_collisionFilterGroup & b->m_collisionFilterGroup & btBroadphaseProxy::SensorTrigger) != 0)
-    return false;  // GatherTriggerPairs
   ColliderProxy* first = ColliderOf(static_cast<btCollisionObject*>(a->m_clientObject));
   ColliderProxy* second = ColliderOf(static_cast<btCollisionObject*>(b->m_clientObject));
   if (first == nullptr || second == nullptr) return false;
@@ -446,7 +418,7 @@ void PhysicsWorld::ReleaseCollider(Collider& collider) {
   // Delivered now: after this call the collider's memory is gone. Copied, since the hooks
   // may release further colliders and reuse the scratch buffer.
   const std::vector<ContactPair> exits = impl.exit_scratch;
-  for (const ContactPair& pair : exits) impl.DeliverToBoth({pair, ContactPhase::Exit, true}, nullptr);
+  for (const ContactPair& pair : exits) impl.DeliverToBoth({ContactPhase::Exit, pair, true}, nullptr);
 }
 
 void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
@@ -853,10 +825,8 @@ void PhysicsWorld::Impl::JoinQueued(bool at_current_pose) {
   // In one batch: what a ray meets does not hang on the tree's shape (its tie rule).
   query_broadphase.BeginBatch();
   for (ColliderProxy* proxy : joining) {
-    queries.addCollisionObject(proxy->query.get(),
-                               proxy->trigger ? kTriggerGroup : btBroadphaseProxy::DefaultFilter,
+    queries.addCollisionObject(proxy->query.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
-    if (proxy->trigger) AddTrigger(*proxy);
   }
   query_broadphase.EndBatch();
   for (ColliderProxy* proxy : joining) FindPairsOf(query_broadphase, proxy->query->getBroadphaseHandle());
@@ -891,7 +861,6 @@ void PhysicsWorld::Impl::DropQuery(ColliderProxy& proxy) {
     proxy.query.reset();
     return;
   }
-  RemoveTrigger(proxy);
   proxy.query->setUserPointer(nullptr);
   proxy.query->setUserIndex(kDeparted);
   departed.push_back(std::move(proxy.query));
@@ -1059,7 +1028,6 @@ void PhysicsWorld::Impl::GatherPairs() {
   HearMuted();
   tracker.BeginStep();
   query_dispatcher.dispatchAllCollisionPairs(&cache, queries.getDispatchInfo(), &query_dispatcher);
-  GatherTriggerPairs();
 
   btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
@@ -1103,31 +1071,6 @@ void PhysicsWorld::Impl::GatherPairs() {
   tracker.EndStep();
 }
 
-void PhysicsWorld::Impl::GatherTriggerPairs() {
-  for (ColliderProxy* trigger : triggers) {
-    if (!Heard(*trigger)) continue;
-    const btBroadphaseProxy& handle = *trigger->query->getBroadphaseHandle();
-    const btDbvtVolume bounds = btDbvtVolume::FromMM(handle.m_aabbMin, handle.m_aabbMax);
-    TriggerPairFinder finder(*this, *trigger);
-    for (btDbvt& tree : query_broadphase.m_sets) tree.collideTV(tree.m_root, bounds, finder);
-  }
-}
-
-void PhysicsWorld::Impl::AddTrigger(ColliderProxy& proxy) {
-  if (proxy.trigger_slot >= 0) return;
-  proxy.trigger_slot = static_cast<std::ptrdiff_t>(triggers.size());
-  triggers.push_back(&proxy);
-}
-
-void PhysicsWorld::Impl::RemoveTrigger(ColliderProxy& proxy) {
-  if (proxy.trigger_slot < 0) return;
-  const auto slot = static_cast<std::size_t>(proxy.trigger_slot);
-  triggers[slot] = triggers.back();
-  triggers[slot]->trigger_slot = proxy.trigger_slot;
-  triggers.pop_back();
-  proxy.trigger_slot = -1;
-}
-
 void PhysicsWorld::Impl::NoteTouching(const ColliderProxy& a, const ColliderProxy& b, bool trigger) {
   const Vector3 velocity_a = a.body != nullptr ? a.body->velocity_before_step : Vector3::kZero;
   const Vector3 velocity_b = b.body != nullptr ? b.body->velocity_before_step : Vector3::kZero;
@@ -1148,9 +1091,6 @@ void PhysicsWorld::DeliverEvents() {
     const ContactEvent copy = event;
     impl.DeliverToBoth(copy, &event);
   }
-  // Colliders unloaded after the step's hooks (most, at a scene's end) then take their pairs
-  // alone, without an index of millions of delivered events.
-  impl.tracker.EventsDelivered();
   impl.delivering = false;
 }
 

@@ -45,8 +45,6 @@ struct ColliderProxy {
   std::ptrdiff_t queue_slot = -1;
   /// Joined the worlds at the pose of now by the Sync under way.
   bool joined_at_current_pose = false;
-  /// Index in Impl::triggers while a trigger's query object is in the query world, else -1.
-  std::ptrdiff_t trigger_slot = -1;
   /// Index in Impl::muted while a trigger pair of it was refused for want of a listener.
   std::ptrdiff_t muted_slot = -1;
   /// Whether a behaviour hears this collider's hooks, as found in step heard_step (none yet
@@ -87,12 +85,12 @@ class QueryDispatcher final : public btCollisionDispatcher {
   QueryDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl);
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
   bool needsResponse(const btCollisionObject*, const btCollisionObject*) override { return false; }
-  /// Whether the two objects touch now (a contact point at zero distance or closer).
-  [[nodiscard]] bool Touch(const btCollisionObject& a, const btCollisionObject& b,
-                           const btDispatcherInfo& info);
 
  private:
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
+  /// Whether the two objects touch now (a contact point at zero distance or closer).
+  [[nodiscard]] bool Touch(const btCollisionObject& a, const btCollisionObject& b,
                            const btDispatcherInfo& info);
 
   PhysicsWorld::Impl& impl_;
@@ -100,9 +98,7 @@ class QueryDispatcher final : public btCollisionDispatcher {
 };
 
 /// Broadphase filter of the query world: pairs within one body and pairs of two static
-/// colliders never need tracking, and pairs of two triggers are found by
-/// Impl::GatherTriggerPairs instead: thousands of overlapping triggers would fill Bullet's
-/// pair cache with millions of pairs, each inserted and removed one by one.
+/// colliders never need tracking.
 class QueryPairFilter final : public btOverlapFilterCallback {
  public:
   explicit QueryPairFilter(PhysicsWorld::Impl& impl) : impl_(impl) {}
@@ -183,11 +179,6 @@ struct PhysicsWorld::Impl {
   void AfterStep();
   void WriteBack(BodyProxy& proxy);
   void GatherPairs();
-  /// Records the touching pairs of two triggers, found in the broadphase tree from the
-  /// heard triggers' bounds (such pairs never enter the pair cache).
-  void GatherTriggerPairs();
-  void AddTrigger(ColliderProxy& proxy);
-  void RemoveTrigger(ColliderProxy& proxy);
   /// Both parties' hooks for event; tracked is the step's event (null for exits delivered
   /// when a collider is released).
   void DeliverToBoth(const ContactEvent& event, const ContactEvent* tracked);
@@ -236,8 +227,6 @@ struct PhysicsWorld::Impl {
   /// colliders in one frame, each placed after it was made, then pays one broadphase insert
   /// at the final pose apiece instead of an insert and a move.
   std::vector<ColliderProxy*> queued;
-  /// Triggers whose query objects are in the query world.
-  std::vector<ColliderProxy*> triggers;
   /// Colliders some trigger pair was refused for, looked at once per step (HearMuted).
   std::vector<ColliderProxy*> muted;
   /// Query objects of colliders that left (or were rebuilt), still in the query world until
