@@ -39,53 +39,46 @@ TEST_F(ScriptMaker, RouteStart) {
   Save(player, "subject3_route_start.txt");
 }
 
+/// The route practice from a first start, driven as run says, saved as file.
+void RecordRoutePractice(const RouteRun& run, const char* file) {
+  SessionPlayer player(testtree::SchoolOut());
+  ReachHome(player, false);
+  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
+  DriveTheRoute(player, run);
+  Save(player, file);
+}
+
 // ---- lessons ----------------------------------------------------------------------------
 // The route practice driven through every item of our route, in its order, to the result
 // screen.
 TEST_F(ScriptMaker, RouteWhole) {
-  SessionPlayer player(testtree::SchoolOut());
-  ReachHome(player, false);
-  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
-  DriveTheRoute(player, {});
-  Save(player, "subject3_route_whole.txt");
+  RecordRoutePractice({}, "subject3_route_whole.txt");
 }
 
 // The route practice as above, moved off without the left indicator: the vehicle start's
 // deduction is on the result screen and in the upload.
 TEST_F(ScriptMaker, RouteNoStartIndicator) {
-  SessionPlayer player(testtree::SchoolOut());
-  ReachHome(player, false);
-  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
   RouteRun run;
   run.start_indicator = false;
-  DriveTheRoute(player, run);
-  Save(player, "subject3_route_no_start_indicator.txt");
+  RecordRoutePractice(run, "subject3_route_no_start_indicator.txt");
 }
 
 // The route practice as above, the lane change made without the indicator and the school zone
 // on the east road passed at 35 km/h in fourth gear (its limits: 30 km/h, third gear): every
 // deduction on the result screen and in the upload.
 TEST_F(ScriptMaker, RouteLaneChangeAndSchoolZone) {
-  SessionPlayer player(testtree::SchoolOut());
-  ReachHome(player, false);
-  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
   RouteRun run;
   run.lane_change_indicator = false;
   run.school_zone_kmh = 35.0f;
-  DriveTheRoute(player, run);
-  Save(player, "subject3_route_lane_change_school_zone.txt");
+  RecordRoutePractice(run, "subject3_route_lane_change_school_zone.txt");
 }
 
 // The route practice as above, straight on at crossing E on red: the whole-course row of the
 // traffic lights on the result screen and in the upload.
 TEST_F(ScriptMaker, RouteRedLight) {
-  SessionPlayer player(testtree::SchoolOut());
-  ReachHome(player, false);
-  ASSERT_NO_FATAL_FAILURE(OpenSession(player, "科目三", {"全程练习", "开始练习"}, "计分：100"));
   RouteRun run;
   run.run_the_red_light = true;
-  DriveTheRoute(player, run);
-  Save(player, "subject3_route_red_light.txt");
+  RecordRoutePractice(run, "subject3_route_red_light.txt");
 }
 
 // The light exam with its first question answered with the clearance lamps where the low beam
