@@ -33,10 +33,11 @@ test: test-build
 	JOBS=$(JOBS) bash tools/run-tests-shuffled.sh $(TEST_BUILD)
 
 # Every target in Release with one compiler, warnings as errors (optimised builds warn
-# differently): make release-check CC=clang CXX=clang++
+# differently): make release-check CC=clang CXX=clang++. RELEASE_FLAGS=-DDF_TESTS=OFF leaves
+# the test programs out.
 release-check: deps
 	cmake -S . -B build/check-$(notdir $(CXX)) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=$(CC) \
-	  -DCMAKE_CXX_COMPILER=$(CXX) -DDF_BENCH=ON -DDF_WERROR=ON
+	  -DCMAKE_CXX_COMPILER=$(CXX) -DDF_BENCH=ON -DDF_WERROR=ON $(RELEASE_FLAGS)
 	cmake --build build/check-$(notdir $(CXX)) -j $(JOBS)
 
 format: deps

@@ -3,7 +3,9 @@
 # Globbing keeps adding a file a one-step change; CONFIGURE_DEPENDS re-globs on build.
 
 set(DF_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
-set(DF_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# Line tables are all the sanitizers' stack traces need; full debug information costs about a
+# fifth of the sanitizer build's compile time.
+set(DF_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
 
 if(DF_WERROR)
   list(APPEND DF_WARNINGS -Werror)
@@ -86,6 +88,21 @@ function(df_discover_tests target)
   else()
     gtest_discover_tests(${target} ${common} PROPERTIES ${environment})
   endif()
+endfunction()
+
+# Without DF_TESTS the test programs (and the session player only they link) stay out of
+# `all`: an optimised build that checks the warnings of the code it ships.
+function(df_leave_tests_out_of_all dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    if(target MATCHES "_tests$" OR target STREQUAL "session_player")
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory ${subdirectories})
+    df_leave_tests_out_of_all(${subdirectory})
+  endforeach()
 endfunction()
 
 function(df_write_long_tests)

@@ -18,9 +18,9 @@
 
 // The window system's libraries keep a few allocations until the process ends (the desktop
 // bus connection, the GL driver's one-time set-up): theirs, not ours. Their stacks resolve
-// only with the slow unwinder.
+// only with the slow unwinder. The driver's TLS is not intercepted (see TestLeakSuppressions.h).
 extern "C" const char* __asan_default_options() {
-  return "fast_unwind_on_malloc=0";
+  return "fast_unwind_on_malloc=0:intercept_tls_get_addr=0";
 }
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\nleak:libGLX_mesa.so\n";

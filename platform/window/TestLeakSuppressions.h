@@ -5,6 +5,10 @@
 // the GL driver's caches), which the leak checker would otherwise report as ours. The
 // driver is unloaded when the context goes, which leaves its frames nameless, so
 // KeepGlDriverLoaded pins it first.
+//
+// The sanitizer runtime of g++ 12 takes a dynamic TLS block of the GL driver that happens to
+// start at a certain page offset for an old glibc layout and reads past it, so that the leak
+// check at exit now and then dies in its tracer; the driver's TLS needs no interception.
 
 #include <dlfcn.h>
 
@@ -19,6 +23,10 @@ inline void KeepGlDriverLoaded() {
 
 }  // namespace engine::testing
 
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n"
