@@ -62,23 +62,14 @@ void BatchingBroadphase::CountMeeting(const btDbvtProxy& proxy) {
   // Counted only while the count matters: once it reaches the pairs there are, the clean-up
   // looks at them all, and each pair added later brings a count of its own.
   const int enough = m_paircache->getNumOverlappingPairs();
-  const btDbvtVolume& volume = proxy.leaf->volume;
-  stack_.clear();
+  const auto count = [&](const btDbvtNode* leaf) {
+    if (leaf != proxy.leaf) ++m_newpairs;
+    return m_newpairs >= enough;
+  };
+  if (m_newpairs >= enough) return;
   for (const btDbvt& tree : m_sets) {
-    if (tree.m_root != nullptr) stack_.push_back(tree.m_root);
+    if (FindLeaf(tree.m_root, proxy.leaf->volume, stack_, count)) return;
   }
-  while (!stack_.empty() && m_newpairs < enough) {
-    const btDbvtNode* node = stack_.back();
-    stack_.pop_back();
-    if (!Intersect(node->volume, volume)) continue;
-    if (node->isinternal()) {
-      stack_.push_back(node->childs[0]);
-      stack_.push_back(node->childs[1]);
-    } else if (node != proxy.leaf) {
-      ++m_newpairs;
-    }
-  }
-  stack_.clear();
 }
 
 void BatchingBroadphase::BeginBatch() {

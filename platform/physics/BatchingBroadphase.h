@@ -44,6 +44,12 @@ class BatchingBroadphase final : public btDbvtBroadphase {
   void EndBatch();
   [[nodiscard]] const Batch& LastBatch() const { return last_; }
 
+  /// Walks the leaves under root whose volumes meet volume until found(leaf) says so, and
+  /// tells whether it did; stack is scratch space.
+  template <typename Found>
+  static bool FindLeaf(const btDbvtNode* root, const btDbvtVolume& volume,
+                       std::vector<const btDbvtNode*>& stack, Found&& found);
+
   /// A fixed permutation of 0..count-1 in order: inserted in it, objects in scene order
   /// still make a shallow tree, and runs repeat.
   static void ScrambledOrder(std::size_t count, std::vector<std::size_t>& order);
@@ -67,5 +73,25 @@ class BatchingBroadphase final : public btDbvtBroadphase {
   std::vector<std::size_t> order_;
   std::vector<const btDbvtNode*> stack_;
 };
+
+template <typename Found>
+bool BatchingBroadphase::FindLeaf(const btDbvtNode* root, const btDbvtVolume& volume,
+                                  std::vector<const btDbvtNode*>& stack, Found&& found) {
+  stack.clear();
+  if (root != nullptr) stack.push_back(root);
+  while (!stack.empty()) {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    if (!Intersect(node->volume, volume)) continue;
+    if (node->isinternal()) {
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    } else if (found(node)) {
+      stack.clear();
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace engine

@@ -903,22 +903,12 @@ void PhysicsWorld::Impl::FindJoinedPairs() {
 
 bool PhysicsWorld::Impl::MeetsUnheardJoiner(ColliderProxy& proxy, const btDbvtNode& batch_root) {
   const btDbvtVolume& volume = static_cast<btDbvtProxy*>(proxy.query->getBroadphaseHandle())->leaf->volume;
-  node_stack.assign(1, &batch_root);
-  while (!node_stack.empty()) {
-    const btDbvtNode* node = node_stack.back();
-    node_stack.pop_back();
-    if (!Intersect(node->volume, volume)) continue;
-    if (node->isinternal()) {
-      node_stack.push_back(node->childs[0]);
-      node_stack.push_back(node->childs[1]);
-      continue;
-    }
-    const auto* other = static_cast<const btDbvtProxy*>(node->data);
+  return BatchingBroadphase::FindLeaf(&batch_root, volume, node_stack, [&](const btDbvtNode* leaf) {
+    const auto* other = static_cast<const btDbvtProxy*>(leaf->data);
     ColliderProxy* party = ColliderOf(static_cast<const btCollisionObject*>(other->m_clientObject));
-    if (party == nullptr || party == &proxy || !party->quiet_join) continue;
-    if (JudgePair(proxy, *party) == PairVerdict::Unheard) return true;
-  }
-  return false;
+    return party != nullptr && party != &proxy && party->quiet_join &&
+           JudgePair(proxy, *party) == PairVerdict::Unheard;
+  });
 }
 
 void PhysicsWorld::Impl::DropQuery(ColliderProxy& proxy) {
