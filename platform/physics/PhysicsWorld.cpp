@@ -1152,6 +1152,7 @@ void PhysicsWorld::DeliverEvents() {
     const ContactEvent copy = event;
     impl.DeliverToBoth(copy, &event);
   }
+  impl.tracker.ForgetEvents();
   impl.delivering = false;
 }
 
