@@ -45,15 +45,15 @@ struct ColliderProxy {
   std::ptrdiff_t queue_slot = -1;
   /// Joined the worlds at the pose of now by the Sync under way.
   bool joined_at_current_pose = false;
+  /// An unheard trigger joining in a batch of its own subtree: the batch's other members
+  /// report its pairs with them (FindJoinedPairs).
+  bool quiet_join = false;
   /// Index in Impl::muted while a trigger pair of it was refused for want of a listener.
   std::ptrdiff_t muted_slot = -1;
   /// Whether a behaviour hears this collider's hooks, as found in step heard_step (none yet
   /// at first: a collider joining in the world's first step is looked at, not taken as unheard).
   bool heard = false;
   std::uint64_t heard_step = ~std::uint64_t{0};
-  /// An unheard trigger joining in a batch of its own subtree: the batch's other members
-  /// report its pairs with them (FindJoinedPairs).
-  bool quiet_join = false;
 };
 
 /// A rigid body in the world: a Bullet body whose frame is the principal frame (centre of
