@@ -10,6 +10,14 @@ namespace engine {
 btBroadphaseProxy* BatchingBroadphase::createProxy(const btVector3& aabb_min, const btVector3& aabb_max,
                                                    int shape_type, void* user, int group, int mask,
                                                    btDispatcher* dispatcher) {
+  if (!batching_ && FindsNoPairs(mask)) {
+    m_deferedcollide = true;  // Bullet's search skipped
+    auto* proxy = static_cast<btDbvtProxy*>(
+        btDbvtBroadphase::createProxy(aabb_min, aabb_max, shape_type, user, group, mask, dispatcher));
+    m_deferedcollide = false;
+    CountMeeting(*proxy);
+    return proxy;
+  }
   if (!batching_)
     return btDbvtBroadphase::createProxy(aabb_min, aabb_max, shape_type, user, group, mask, dispatcher);
   // Made as Bullet makes its own (its allocator, so that it frees them), but filed with the
@@ -26,6 +34,48 @@ btBroadphaseProxy* BatchingBroadphase::createProxy(const btVector3& aabb_min, co
   resting = proxy;
   pending_.push_back(proxy);
   return proxy;
+}
+
+void BatchingBroadphase::setAabb(btBroadphaseProxy* handle, const btVector3& aabb_min,
+                                 const btVector3& aabb_max, btDispatcher* dispatcher) {
+  if (!FindsNoPairs(handle->m_collisionFilterMask)) {
+    btDbvtBroadphase::setAabb(handle, aabb_min, aabb_max, dispatcher);
+    return;
+  }
+  auto& proxy = *static_cast<btDbvtProxy*>(handle);
+  // Bullet searches when the proxy leaves the resting tree or its leaf had to grow (which it
+  // counts as an update done).
+  const bool leaves_rest = proxy.stage == STAGECOUNT;
+  const auto updates_done = m_updates_done;
+  m_deferedcollide = true;
+  btDbvtBroadphase::setAabb(handle, aabb_min, aabb_max, dispatcher);
+  m_deferedcollide = false;
+  if (leaves_rest || m_updates_done != updates_done) CountMeeting(proxy);
+}
+
+bool BatchingBroadphase::FindsNoPairs(int mask) {
+  // With a filter of its own the pair cache, not the masks, decides.
+  return mask == 0 && !m_deferedcollide && m_paircache->getOverlapFilterCallback() == nullptr;
+}
+
+void BatchingBroadphase::CountMeeting(const btDbvtProxy& proxy) {
+  // Counted only while the count matters: once it reaches the pairs there are, the clean-up
+  // looks at them all, and each pair added later brings a count of its own.
+  const int enough = m_paircache->getNumOverlappingPairs();
+  const auto count = [&](const btDbvtNode* leaf) {
+    if (leaf != proxy.leaf) ++m_newpairs;
+    return m_newpairs >= enough;
+  };
+  if (m_newpairs >= enough) return;
+  for (const btDbvt& tree : m_sets) {
+    if (FindLeaf(tree.m_root, proxy.leaf->volume, stack_, count)) return;
+  }
+}
+
+void BatchingBroadphase::BeginBatch() {
+  batching_ = true;
+  last_ = Batch{};
+  last_.first_id = m_gid + 1;
 }
 
 void BatchingBroadphase::EndBatch() {
@@ -52,6 +102,8 @@ void BatchingBroadphase::EndBatch() {
     leaves_.push_back(leaf);
   }
   btDbvtNode* subtree = Build(leaves_);
+  last_.joined = subtree;
+  last_.before = tree.m_root;
   tree.m_root = tree.m_root == nullptr ? subtree : Join(tree.m_root, subtree);
   tree.m_leaves += static_cast<int>(pending_.size());
   pending_.clear();

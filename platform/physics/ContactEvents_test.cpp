@@ -395,5 +395,46 @@ TEST(JoiningInBulkTest, ABatchMeetsABallAsOneByOneDoes) {
   EXPECT_EQ(run(false), run(true));
 }
 
+// Unheard triggers that join together are never paired with each other, yet whoever hears
+// them (from before the batch, within it, or later) finds each pair as when they joined one
+// by one.
+TEST(JoiningInBulkTest, UnheardTriggersOfABatchAreFoundByWhoeverHearsThem) {
+  const auto run = [](bool one_by_one) {
+    HookLog log;
+    World world;
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    MakeKinematicTrigger("old", {0, 0, 0}).AddComponent<HookRecorder>(log, "old");
+    world.Step();
+    std::vector<SceneObject*> moving;
+    std::vector<SceneObject*> fixed;
+    for (int i = 0; i < 12; ++i) {
+      const float x = 0.1f * static_cast<float>(i);
+      moving.push_back(&MakeKinematicTrigger("k" + std::to_string(i), {x, 0, 0}));
+      if (i % 4 == 0)
+        fixed.push_back(&MakeBox("s" + std::to_string(i), {x, 0, 0.5f}, {2, 2, 2}, true).Owner());
+      if (one_by_one) (void)physics.Raycast({x, 5, 0}, Vector3::kDown);  // joins what is made so far
+    }
+    MakeKinematicTrigger("far", {50, 0, 0});
+    moving[5]->AddComponent<HookRecorder>(log, "k5");
+    world.Step();
+    std::vector<std::string> seen = {std::to_string(physics.TouchingPairCount())};
+    moving[9]->AddComponent<HookRecorder>(log, "k9");
+    fixed[1]->AddComponent<HookRecorder>(log, "s4");
+    world.Step();
+    seen.push_back(std::to_string(physics.TouchingPairCount()));
+    const std::vector<std::string> enters = Matching(log, "TriggerEnter");
+    seen.insert(seen.end(), enters.begin(), enters.end());
+    return seen;
+  };
+  const std::vector<std::string> batch = run(false);
+  // Heard after the batch's step: old and k5, each with the 12 others and the 3 static ones
+  // (their own pair once). A step later, also k9 with the 10 unheard kinematic ones and the
+  // static ones, and s4 with the kinematic ones no one heard (static pairs never count).
+  ASSERT_GE(batch.size(), 2u);
+  EXPECT_EQ(batch[0], "29");
+  EXPECT_EQ(batch[1], "52");
+  EXPECT_EQ(batch, run(true));
+}
+
 }  // namespace
 }  // namespace engine

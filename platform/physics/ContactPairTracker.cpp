@@ -156,6 +156,12 @@ void ContactPairTracker::TakeExitsOf(const Collider* collider, std::vector<Conta
   });
 }
 
+void ContactPairTracker::ForgetEvents() {
+  events_.clear();
+  events_of_.Clear();
+  events_indexed_ = false;
+}
+
 void ContactPairTracker::Clear() {
   current_.clear();
   previous_.clear();

@@ -61,6 +61,9 @@ class ContactPairTracker {
   /// The collider leaves the world: its touching pairs become exits delivered after the
   /// next step, and undelivered events naming it are dropped.
   void Remove(const Collider* collider);
+  /// The step's events were delivered: removals no longer look for them (millions of stays
+  /// would be indexed for the first removal of the frame).
+  void ForgetEvents();
   /// Takes out the queued exits naming collider (for delivery before it is released).
   void TakeExitsOf(const Collider* collider, std::vector<ContactPair>& out);
   /// Forgets everything without producing events.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -140,27 +141,41 @@ std::uint8_t HookOf(ContactPhase phase, bool trigger) {
 }
 
 // Reports the leaves a volume meets as pairs with one proxy, as Bullet does for a new one.
+// Of the proxy's own batch (ids from batch_first_id) it reports only those that joined after
+// it: an earlier one found their pair already, unless it left its batch pairs to the others.
 class PairFinder final : public btDbvt::ICollide {
  public:
-  PairFinder(btDbvtBroadphase& broadphase, btDbvtProxy& proxy) : broadphase_(broadphase), proxy_(proxy) {}
+  PairFinder(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, int batch_first_id)
+      : broadphase_(broadphase), proxy_(proxy), batch_first_id_(batch_first_id) {}
   void Process(const btDbvtNode* leaf) override {
     auto* other = static_cast<btDbvtProxy*>(leaf->data);
     if (other == &proxy_) return;
+    // Counted whether reported or not, as Bullet counts them: its pair clean-up goes by it.
+    ++broadphase_.m_newpairs;
+    if (FoundBefore(*other)) return;
     btDbvtProxy* first = &proxy_;
     if (first->m_uniqueId > other->m_uniqueId) std::swap(first, other);
     broadphase_.m_paircache->addOverlappingPair(first, other);
-    ++broadphase_.m_newpairs;
   }
 
  private:
+  [[nodiscard]] bool FoundBefore(const btDbvtProxy& other) const {
+    if (other.m_uniqueId < batch_first_id_ || other.m_uniqueId > proxy_.m_uniqueId) return false;
+    const ColliderProxy* party = ColliderOf(static_cast<const btCollisionObject*>(other.m_clientObject));
+    return party == nullptr || !party->quiet_join;
+  }
+
   btDbvtBroadphase& broadphase_;
   btDbvtProxy& proxy_;
+  int batch_first_id_;
 };
 
+constexpr int kNoBatch = std::numeric_limits<int>::max();
+
 // Finds the pairs of a proxy already in the tree, as Bullet does for one that moved.
-void FindPairsOf(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle) {
+void FindPairsOf(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle, int batch_first_id = kNoBatch) {
   auto& proxy = *static_cast<btDbvtProxy*>(handle);
-  PairFinder finder(broadphase, proxy);
+  PairFinder finder(broadphase, proxy, batch_first_id);
   broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, proxy.leaf->volume, finder);
   broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, proxy.leaf->volume, finder);
 }
@@ -173,15 +188,17 @@ bool QueryPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphase
   ColliderProxy* first = ColliderOf(static_cast<btCollisionObject*>(a->m_clientObject));
   ColliderProxy* second = ColliderOf(static_cast<btCollisionObject*>(b->m_clientObject));
   if (first == nullptr || second == nullptr) return false;
-  if (first->body == nullptr && second->body == nullptr) return false;
-  if (first->body == second->body) return false;
-  // A trigger pair nobody hears is not even kept; it is found once one party is heard.
-  if ((first->trigger || second->trigger) && !impl_.Heard(*first) && !impl_.Heard(*second)) {
-    impl_.Mute(*first);
-    impl_.Mute(*second);
-    return false;
+  switch (impl_.JudgePair(*first, *second)) {
+    case PairVerdict::Kept:
+      return true;
+    case PairVerdict::Unheard:
+      impl_.Mute(*first);
+      impl_.Mute(*second);
+      return false;
+    case PairVerdict::Refused:
+      break;
   }
-  return true;
+  return false;
 }
 
 QueryDispatcher::QueryDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl)
@@ -243,6 +260,14 @@ bool QueryDispatcher::Touch(const btCollisionObject& a, const btCollisionObject&
   algorithm->~btCollisionAlgorithm();
   freeCollisionAlgorithm(algorithm);
   return touching;
+}
+
+PairVerdict PhysicsWorld::Impl::JudgePair(ColliderProxy& a, ColliderProxy& b) const {
+  if (a.body == nullptr && b.body == nullptr) return PairVerdict::Refused;
+  if (a.body == b.body) return PairVerdict::Refused;
+  // A trigger pair nobody hears is not even kept; it is found once one party is heard.
+  if ((a.trigger || b.trigger) && !Heard(a) && !Heard(b)) return PairVerdict::Unheard;
+  return PairVerdict::Kept;
 }
 
 void PhysicsWorld::Impl::Mute(ColliderProxy& proxy) {
@@ -829,7 +854,7 @@ void PhysicsWorld::Impl::JoinQueued(bool at_current_pose) {
                                btBroadphaseProxy::AllFilter);
   }
   query_broadphase.EndBatch();
-  for (ColliderProxy* proxy : joining) FindPairsOf(query_broadphase, proxy->query->getBroadphaseHandle());
+  FindJoinedPairs();
   JoinFixedObjects();
   joining.clear();
 }
@@ -845,9 +870,45 @@ void PhysicsWorld::Impl::JoinFixedObjects() {
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   }
   dynamics_broadphase.EndBatch();
+  const int batch_first_id = dynamics_broadphase.LastBatch().first_id;
   for (ColliderProxy* proxy : joining) {
-    if (proxy->fixed) FindPairsOf(dynamics_broadphase, proxy->fixed->getBroadphaseHandle());
+    if (proxy->fixed) FindPairsOf(dynamics_broadphase, proxy->fixed->getBroadphaseHandle(), batch_first_id);
   }
+}
+
+void PhysicsWorld::Impl::FindJoinedPairs() {
+  const BatchingBroadphase::Batch& batch = query_broadphase.LastBatch();
+  // Pairs with an unheard trigger are refused when neither party is heard, so one within
+  // its own subtree leaves its batch pairs to the others and only looks for whether it is
+  // muted: thousands of them in one place would otherwise be millions of refusals.
+  if (batch.joined != nullptr) {
+    for (ColliderProxy* proxy : joining) proxy->quiet_join = proxy->trigger && !Heard(*proxy);
+  }
+  btDbvt& resting = query_broadphase.m_sets[1];
+  btDbvt& moving = query_broadphase.m_sets[0];
+  for (ColliderProxy* proxy : joining) {
+    btBroadphaseProxy* handle = proxy->query->getBroadphaseHandle();
+    if (!proxy->quiet_join) {
+      FindPairsOf(query_broadphase, handle, batch.first_id);
+      continue;
+    }
+    auto& own = *static_cast<btDbvtProxy*>(handle);
+    PairFinder finder(query_broadphase, own, batch.first_id);
+    moving.collideTV(moving.m_root, own.leaf->volume, finder);
+    resting.collideTV(batch.before, own.leaf->volume, finder);
+    if (MeetsUnheardJoiner(*proxy, *batch.joined)) Mute(*proxy);
+  }
+  for (ColliderProxy* proxy : joining) proxy->quiet_join = false;
+}
+
+bool PhysicsWorld::Impl::MeetsUnheardJoiner(ColliderProxy& proxy, const btDbvtNode& batch_root) {
+  const btDbvtVolume& volume = static_cast<btDbvtProxy*>(proxy.query->getBroadphaseHandle())->leaf->volume;
+  return BatchingBroadphase::FindLeaf(&batch_root, volume, node_stack, [&](const btDbvtNode* leaf) {
+    const auto* other = static_cast<const btDbvtProxy*>(leaf->data);
+    ColliderProxy* party = ColliderOf(static_cast<const btCollisionObject*>(other->m_clientObject));
+    return party != nullptr && party != &proxy && party->quiet_join &&
+           JudgePair(proxy, *party) == PairVerdict::Unheard;
+  });
 }
 
 void PhysicsWorld::Impl::DropQuery(ColliderProxy& proxy) {
@@ -1091,6 +1152,7 @@ void PhysicsWorld::DeliverEvents() {
     const ContactEvent copy = event;
     impl.DeliverToBoth(copy, &event);
   }
+  impl.tracker.ForgetEvents();
   impl.delivering = false;
 }
 

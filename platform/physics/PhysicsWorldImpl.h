@@ -45,6 +45,9 @@ struct ColliderProxy {
   std::ptrdiff_t queue_slot = -1;
   /// Joined the worlds at the pose of now by the Sync under way.
   bool joined_at_current_pose = false;
+  /// An unheard trigger joining in a batch of its own subtree: the batch's other members
+  /// report its pairs with them (FindJoinedPairs).
+  bool quiet_join = false;
   /// Index in Impl::muted while a trigger pair of it was refused for want of a listener.
   std::ptrdiff_t muted_slot = -1;
   /// Whether a behaviour hears this collider's hooks, as found in step heard_step (none yet
@@ -72,6 +75,15 @@ struct BodyProxy {
   float damping_step_s = -1.0f;
   bool in_dynamics = false;
   bool warned_concave = false;
+};
+
+/// What the query world's pair filter makes of a pair of colliders.
+enum class PairVerdict {
+  Kept,
+  /// Never tracked (two static colliders, or parts of one body).
+  Refused,
+  /// A trigger pair neither party hears: refused while so, and both parties muted.
+  Unheard,
 };
 
 /// Dispatcher of the query world: decides, per pair and per step, whether the pair is
@@ -153,6 +165,10 @@ struct PhysicsWorld::Impl {
   void JoinQueued(bool at_current_pose);
   /// Adds the fixed objects of the joining colliders to the dynamics world in one batch.
   void JoinFixedObjects();
+  /// Finds the pairs of the colliders that just joined the query world in one batch.
+  void FindJoinedPairs();
+  /// Whether the collider meets another quiet joiner of the batch in a pair nobody hears.
+  [[nodiscard]] bool MeetsUnheardJoiner(ColliderProxy& proxy, const btDbvtNode& batch_root);
   /// Takes the query object out of its world (or the queue) and drops it.
   void DropQuery(ColliderProxy& proxy);
   BodyProxy& AddBody(Rigidbody& body);
@@ -195,6 +211,7 @@ struct PhysicsWorld::Impl {
   /// Whether a behaviour would hear the collider's hooks (one on its object or on its
   /// body's), looked at once per step.
   [[nodiscard]] bool Heard(ColliderProxy& proxy) const;
+  [[nodiscard]] PairVerdict JudgePair(ColliderProxy& a, ColliderProxy& b) const;
   /// Notes a collider whose trigger pair the broadphase refused (QueryPairFilter).
   void Mute(ColliderProxy& proxy);
   void Unmute(ColliderProxy& proxy);
@@ -240,6 +257,7 @@ struct PhysicsWorld::Impl {
   // Scratch buffers, kept to avoid allocation per step.
   std::vector<Transform*> changed;
   std::vector<ColliderProxy*> joining;
+  std::vector<const btDbvtNode*> node_stack;
   std::vector<ContactPoint> contact_scratch;
   std::vector<ContactPoint> flipped_scratch;
   std::vector<ContactPair> exit_scratch;
