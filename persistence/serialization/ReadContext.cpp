@@ -30,11 +30,6 @@ std::string Describe(const NrbfDocument& document, const NrbfValue& value) {
   return "a value";
 }
 
-// Member names mostly differ in length or first letter, which settles them without a call.
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
-}
-
 }  // namespace
 
 namespace codec_detail {
@@ -69,8 +64,7 @@ std::uint32_t ReadContext::NodeOf(const NrbfValue& value, std::string_view expec
   return value.node;
 }
 
-NrbfValue ReadContext::PrimitiveOf(const NrbfValue& value) const {
-  if (value.kind != NrbfValueKind::kReference) return value;
+NrbfValue ReadContext::UnboxedPrimitiveOf(const NrbfValue& value) const {
   const NrbfObject& object = document_.objects[value.node];
   if (object.kind != NrbfObjectKind::kClass || object.count != 1) return value;
   const std::string_view name = document_.classes[object.meta].member_names[0];
@@ -81,27 +75,18 @@ NrbfValue ReadContext::PrimitiveOf(const NrbfValue& value) const {
 
 std::optional<NrbfValue> ReadContext::FindMember(std::uint32_t node, std::string_view name) const {
   const NrbfObject& object = document_.objects[node];
-  if (object.kind != NrbfObjectKind::kClass) return std::nullopt;
-  const auto& names = document_.classes[object.meta].member_names;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (SameName(names[i], name)) return document_.Member(object, i);
-  }
-  return std::nullopt;
+  const std::size_t index = MemberIndex(node, name);
+  if (index >= object.count || object.kind != NrbfObjectKind::kClass) return std::nullopt;
+  return document_.Member(object, index);
 }
 
-std::optional<NrbfValue> ReadContext::FindMember(std::uint32_t node, std::string_view name,
-                                                 std::size_t& hint) const {
+std::size_t ReadContext::MemberIndex(std::uint32_t node, std::string_view name) const {
   const NrbfObject& object = document_.objects[node];
-  if (object.kind != NrbfObjectKind::kClass) return std::nullopt;
+  if (object.kind != NrbfObjectKind::kClass) return 0;
   const auto& names = document_.classes[object.meta].member_names;
-  std::size_t found = hint;
-  if (found >= names.size() || !SameName(names[found], name) || !HasUniqueNames(object.meta)) {
-    found = 0;
-    while (found < names.size() && !SameName(names[found], name)) ++found;
-    if (found == names.size()) return std::nullopt;
-  }
-  hint = found + 1;
-  return document_.Member(object, found);
+  std::size_t index = 0;
+  while (index < names.size() && !SameName(names[index], name)) ++index;
+  return index;
 }
 
 bool ReadContext::HasUniqueNames(std::uint32_t meta) const {

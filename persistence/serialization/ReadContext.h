@@ -52,13 +52,22 @@ class ReadContext {
   [[nodiscard]] std::uint32_t NodeOf(const NrbfValue& value, std::string_view expected) const;
   /// The primitive a value holds: itself, or the single member of a boxed primitive
   /// ("m_value") or enum ("value__") record it refers to.
-  [[nodiscard]] NrbfValue PrimitiveOf(const NrbfValue& value) const;
+  [[nodiscard]] NrbfValue PrimitiveOf(const NrbfValue& value) const {
+    return value.kind == NrbfValueKind::kReference ? UnboxedPrimitiveOf(value) : value;
+  }
   /// The stored member of class node `node` by name; none when it has no such member.
   [[nodiscard]] std::optional<NrbfValue> FindMember(std::uint32_t node, std::string_view name) const;
-  /// As FindMember, trying member `hint` first and leaving it just past the member found:
-  /// readers mostly ask for the members in their stored order.
-  [[nodiscard]] std::optional<NrbfValue> FindMember(std::uint32_t node, std::string_view name,
-                                                    std::size_t& hint) const;
+  /// Index of the first stored member of class node `node` named `name`; its member count when
+  /// it has none (and 0 for a node that is no class).
+  [[nodiscard]] std::size_t MemberIndex(std::uint32_t node, std::string_view name) const;
+  /// No two members of class metadata `meta` share a name (so the first match is any match).
+  [[nodiscard]] bool HasUniqueNames(std::uint32_t meta) const;
+  /// Member names mostly differ in length or first letter, which settles them without a call.
+  [[nodiscard]] static bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() <= 1) return a.empty() || a[0] == b[0];
+    return a[0] == b[0] && std::memcmp(a.data() + 1, b.data() + 1, a.size() - 1) == 0;
+  }
   [[nodiscard]] std::string_view ClassName(std::uint32_t node) const;
   /// The class node's type name taken apart (cached per metadata); fails for a malformed name.
   [[nodiscard]] const TypeName& ParsedName(std::uint32_t node);
@@ -111,8 +120,7 @@ class ReadContext {
   void CheckProduct(const Binding& binding, const TypeInfo& wanted, std::uint32_t node) const;
   [[nodiscard]] AnyObject BoxPrimitive(const NrbfValue& value) const;
   [[nodiscard]] std::string ArrayKey(std::uint32_t node) const;
-  /// No two members of class metadata `meta` share a name (so the first match is any match).
-  [[nodiscard]] bool HasUniqueNames(std::uint32_t meta) const;
+  [[nodiscard]] NrbfValue UnboxedPrimitiveOf(const NrbfValue& reference) const;
 
   const NrbfDocument& document_;
   const SurrogateSet& selector_;
