@@ -86,6 +86,9 @@ struct NrbfClassMeta {
   bool system = false;
   std::vector<std::string_view> member_names;
   std::vector<NrbfMemberType> member_types;
+  /// Bytes of a record whose members are all fixed-size primitives (vectors, colours and the
+  /// like), read as one block; 0 for any other class.
+  std::uint32_t fixed_bytes = 0;
 };
 
 /// Shape and element type of one array record.

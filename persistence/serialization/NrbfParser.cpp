@@ -211,16 +211,28 @@ std::uint32_t NrbfParser::ReadClass(NrbfRecordType type, int depth) {
       resolver_->ResolveMemberTypes(meta.name, meta.library, meta.member_names, meta.member_types);
       if (meta.member_types.size() != meta.member_names.size()) in_.Fail("member types not resolved");
     }
+    meta.fixed_bytes = FixedBytes(meta.member_types);
     meta_index = static_cast<std::uint32_t>(doc_.classes.size());
     doc_.classes.push_back(std::move(meta));
   }
   const std::uint32_t node = AddObject(id, NrbfObjectKind::kClass);
-  const auto member_count = static_cast<std::uint32_t>(doc_.classes[meta_index].member_names.size());
+  const NrbfClassMeta& meta = doc_.classes[meta_index];
+  const auto member_count = static_cast<std::uint32_t>(meta.member_names.size());
   const auto first = static_cast<std::uint32_t>(doc_.slots.size());
   doc_.objects[node].meta = meta_index;
   doc_.objects[node].first = first;
   doc_.objects[node].count = member_count;
   doc_.slots.resize(first + member_count);
+  if (meta.fixed_bytes != 0) {
+    // Nothing nests in such a record: its members' offsets follow from their sizes alone.
+    auto offset = static_cast<std::uint32_t>(in_.Position());
+    in_.Skip(meta.fixed_bytes);
+    for (std::uint32_t i = 0; i < member_count; ++i) {
+      doc_.slots[first + i] = offset;
+      offset += static_cast<std::uint32_t>(PrimitiveSize(meta.member_types[i].primitive));
+    }
+    return node;
+  }
   for (std::uint32_t i = 0; i < member_count; ++i) {
     // Nested records append to `classes` and `slots`, so both are indexed afresh each time.
     // A primitive is read in place; the reference does not outlive a nested record.
@@ -232,6 +244,17 @@ std::uint32_t NrbfParser::ReadClass(NrbfRecordType type, int depth) {
     if (value.reference) references_.emplace_back(first + i, value.id);
   }
   return node;
+}
+
+std::uint32_t NrbfParser::FixedBytes(const std::vector<NrbfMemberType>& member_types) {
+  std::uint64_t bytes = 0;
+  for (const NrbfMemberType& type : member_types) {
+    const std::size_t size = type.type == NrbfBinaryType::kPrimitive ? PrimitiveSize(type.primitive) : 0;
+    if (size == 0) return 0;
+    bytes += size;
+  }
+  // No stream holds a larger record; the member-wise read then fails it as truncated.
+  return bytes <= nrbf_slot::kPayload ? static_cast<std::uint32_t>(bytes) : 0;
 }
 
 NrbfMemberType NrbfParser::ReadMemberType(NrbfBinaryType type) {
