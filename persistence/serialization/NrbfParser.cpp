@@ -223,8 +223,9 @@ std::uint32_t NrbfParser::ReadClass(NrbfRecordType type, int depth) {
   doc_.objects[node].first = first;
   doc_.objects[node].count = member_count;
   doc_.slots.resize(first + member_count);
-  if (meta.fixed_bytes != 0) {
-    // Nothing nests in such a record: its members' offsets follow from their sizes alone.
+  if (meta.fixed_bytes != 0 && meta.fixed_bytes <= in_.Remaining()) {
+    // Nothing nests in such a record: its members' offsets follow from their sizes alone. A
+    // truncated one goes member by member, to fail where its bytes end.
     auto offset = static_cast<std::uint32_t>(in_.Position());
     in_.Skip(meta.fixed_bytes);
     for (std::uint32_t i = 0; i < member_count; ++i) {
