@@ -64,7 +64,8 @@ struct NrbfObject {
   std::int32_t id = 0;
   /// kClass: index into `classes`; arrays: index into `arrays`.
   std::uint32_t meta = 0;
-  /// kClass, kArray: first slot; kString, kPrimitiveArray: byte offset.
+  /// kClass, kArray: first slot; kString, kPrimitiveArray and block records (a kClass of
+  /// fixed-size primitives, `NrbfClassMeta::fixed_bytes`): byte offset.
   std::uint32_t first = 0;
   /// kClass: member count; kArray: slot count (null runs packed); kString: byte length;
   /// kPrimitiveArray: element count.
@@ -87,8 +88,10 @@ struct NrbfClassMeta {
   std::vector<std::string_view> member_names;
   std::vector<NrbfMemberType> member_types;
   /// Bytes of a record whose members are all fixed-size primitives (vectors, colours and the
-  /// like), read as one block; 0 for any other class.
+  /// like), kept as one block without slots; 0 for any other class.
   std::uint32_t fixed_bytes = 0;
+  /// Block records: each member's byte offset within the block.
+  std::vector<std::uint32_t> member_offsets;
 };
 
 /// Shape and element type of one array record.
@@ -129,7 +132,9 @@ struct NrbfDocument {
   }
   /// Member `index` of class object `object`, decoded.
   [[nodiscard]] NrbfValue Member(const NrbfObject& object, std::size_t index) const {
-    const NrbfMemberType& type = classes[object.meta].member_types[index];
+    const NrbfClassMeta& meta = classes[object.meta];
+    const NrbfMemberType& type = meta.member_types[index];
+    if (meta.fixed_bytes != 0) return Raw(object.first + meta.member_offsets[index], type.primitive);
     const NrbfSlot slot = slots[object.first + index];
     return type.type == NrbfBinaryType::kPrimitive ? Raw(slot, type.primitive) : Tagged(slot);
   }

@@ -212,28 +212,26 @@ std::uint32_t NrbfParser::ReadClass(NrbfRecordType type, int depth) {
       if (meta.member_types.size() != meta.member_names.size()) in_.Fail("member types not resolved");
     }
     meta.fixed_bytes = FixedBytes(meta.member_types);
+    if (meta.fixed_bytes != 0) meta.member_offsets = MemberOffsets(meta.member_types);
     meta_index = static_cast<std::uint32_t>(doc_.classes.size());
     doc_.classes.push_back(std::move(meta));
   }
   const std::uint32_t node = AddObject(id, NrbfObjectKind::kClass);
   const NrbfClassMeta& meta = doc_.classes[meta_index];
   const auto member_count = static_cast<std::uint32_t>(meta.member_names.size());
-  const auto first = static_cast<std::uint32_t>(doc_.slots.size());
   doc_.objects[node].meta = meta_index;
-  doc_.objects[node].first = first;
   doc_.objects[node].count = member_count;
-  doc_.slots.resize(first + member_count);
   if (meta.fixed_bytes != 0 && meta.fixed_bytes <= in_.Remaining()) {
-    // Nothing nests in such a record: its members' offsets follow from their sizes alone. A
-    // truncated one goes member by member, to fail where its bytes end.
-    auto offset = static_cast<std::uint32_t>(in_.Position());
+    // Nothing nests in a block record: its members sit at known offsets and need no slots.
+    doc_.objects[node].first = static_cast<std::uint32_t>(in_.Position());
     in_.Skip(meta.fixed_bytes);
-    for (std::uint32_t i = 0; i < member_count; ++i) {
-      doc_.slots[first + i] = offset;
-      offset += static_cast<std::uint32_t>(PrimitiveSize(meta.member_types[i].primitive));
-    }
     return node;
   }
+  // A truncated block record goes member by member, to fail where its bytes end; so every
+  // record of a block class in a parsed document is a block.
+  const auto first = static_cast<std::uint32_t>(doc_.slots.size());
+  doc_.objects[node].first = first;
+  doc_.slots.resize(first + member_count);
   for (std::uint32_t i = 0; i < member_count; ++i) {
     // Nested records append to `classes` and `slots`, so both are indexed afresh each time.
     // A primitive is read in place; the reference does not outlive a nested record.
@@ -256,6 +254,17 @@ std::uint32_t NrbfParser::FixedBytes(const std::vector<NrbfMemberType>& member_t
   }
   // No stream holds a larger record; the member-wise read then fails it as truncated.
   return bytes <= nrbf_slot::kPayload ? static_cast<std::uint32_t>(bytes) : 0;
+}
+
+std::vector<std::uint32_t> NrbfParser::MemberOffsets(const std::vector<NrbfMemberType>& member_types) {
+  std::vector<std::uint32_t> offsets;
+  offsets.reserve(member_types.size());
+  std::uint32_t offset = 0;
+  for (const NrbfMemberType& type : member_types) {
+    offsets.push_back(offset);
+    offset += static_cast<std::uint32_t>(PrimitiveSize(type.primitive));
+  }
+  return offsets;
 }
 
 NrbfMemberType NrbfParser::ReadMemberType(NrbfBinaryType type) {

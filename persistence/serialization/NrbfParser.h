@@ -72,6 +72,8 @@ class NrbfParser {
   NrbfMemberType ReadMemberType(NrbfBinaryType type);
   /// Bytes of a record whose members are all fixed-size primitives; 0 when any is not.
   static std::uint32_t FixedBytes(const std::vector<NrbfMemberType>& member_types);
+  /// Each member's offset within a record of fixed-size primitives.
+  static std::vector<std::uint32_t> MemberOffsets(const std::vector<NrbfMemberType>& member_types);
   std::string_view ReadLibraryOf(std::int32_t library_id);
   /// A value given as a record (null, reference, boxed primitive or inline object).
   ReadSlot ReadRecordValue(int depth, bool allow_null_run);
