@@ -11,23 +11,26 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-std::uint64_t Magnitude(std::int32_t id) {
-  return id < 0 ? -static_cast<std::int64_t>(id) : id;
-}
-
 }  // namespace
 
-bool NrbfParser::IdTable::Insert(std::int32_t id, std::uint32_t node, std::size_t objects,
-                                 std::size_t stream_bytes) {
+bool NrbfParser::IdTable::InsertSlowly(std::int32_t id, std::uint32_t node, std::size_t objects,
+                                       std::size_t stream_bytes) {
   std::uint32_t existing = 0;
   if (Find(id, existing)) return false;
   const std::uint64_t magnitude = Magnitude(id);
   // Writers number objects from 1 up (inline values from -1 down), and may hand out the ids of
   // objects they write later; ids far beyond both the count of objects seen and what the
   // stream could hold go to the map, so a table costs at most half the stream's size.
-  if (magnitude < 8 * (std::uint64_t{objects} + 1) + 1024 || magnitude < stream_bytes / 8) {
+  const std::uint64_t bound =
+      std::max<std::uint64_t>(8 * (std::uint64_t{objects} + 1) + 1024, stream_bytes / 8);
+  if (magnitude < bound) {
     auto& table = id >= 0 ? positive_ : negative_;
-    if (magnitude >= table.size()) table.resize(magnitude + 1, 0);
+    // Grown as a vector's capacity would grow, but zeroed at once, so the ids that follow in
+    // sequence take the quick path.
+    if (magnitude >= table.size()) {
+      table.resize(std::max<std::uint64_t>(magnitude + 1, std::min<std::uint64_t>(2 * table.size(), bound)),
+                   0);
+    }
     table[magnitude] = node + 1;
   } else {
     others_.emplace(id, node);
@@ -35,14 +38,7 @@ bool NrbfParser::IdTable::Insert(std::int32_t id, std::uint32_t node, std::size_
   return true;
 }
 
-bool NrbfParser::IdTable::Find(std::int32_t id, std::uint32_t& node) const {
-  const std::uint64_t magnitude = Magnitude(id);
-  const auto& table = id >= 0 ? positive_ : negative_;
-  if (magnitude < table.size() && table[magnitude] != 0) {
-    node = table[magnitude] - 1;
-    return true;
-  }
-  if (others_.empty()) return false;
+bool NrbfParser::IdTable::FindOther(std::int32_t id, std::uint32_t& node) const {
   const auto found = others_.find(id);
   if (found == others_.end()) return false;
   node = found->second;
