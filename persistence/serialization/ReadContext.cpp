@@ -48,7 +48,7 @@ ReadContext::ReadContext(const NrbfDocument& document, const SurrogateSet& selec
       binder_(binder),
       bindings_(document.classes.size()),
       parsed_names_(document.classes.size()),
-      states_(document.objects.size(), NodeState::kUntouched),
+      states_(document.objects.size(), kUntouched),
       unique_names_(document.classes.size(), 0) {
   // Null runs and value records built once per reference let a small stream describe a huge
   // graph; the budget keeps the result proportional to the stream's size.
@@ -335,15 +335,16 @@ ReadContext::NodeScope::NodeScope(ReadContext& context, std::uint32_t node) : co
   if (context.depth_ >= context.limits_.max_depth) {
     context.Fail("records nested deeper than " + std::to_string(context.limits_.max_depth));
   }
-  if (context.states_[node] == NodeState::kBuilding) {
+  if (context.states_[node] == kBuilding) {
     context.Fail("reference cycle through object " + std::to_string(context.Object(node).id) + " (" +
                  std::string(context.ClassName(node)) + ")");
   }
-  context.states_[node] = NodeState::kBuilding;
+  context.states_[node] = kBuilding;
   ++context.depth_;
 }
 
 ReadContext::NodeScope::~NodeScope() {
-  context_.states_[node_] = NodeState::kBuilt;
+  // A shared record's state already names it.
+  if (context_.states_[node_] == kBuilding) context_.states_[node_] = kBuilt;
   --context_.depth_;
 }

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "persistence/serialization/AnyObject.h"
@@ -114,7 +113,8 @@ class ReadContext {
   };
 
  private:
-  enum class NodeState : std::uint8_t { kUntouched, kBuilding, kBuilt };
+  /// A node's state; from kShared up, built as the reference record shared_[state - kShared].
+  enum NodeState : std::uint32_t { kUntouched, kBuilding, kBuilt, kShared };
 
   void BuildRecord(std::uint32_t node, const Binding& binding, void* record, std::size_t size);
   void CheckProduct(const Binding& binding, const TypeInfo& wanted, std::uint32_t node) const;
@@ -128,10 +128,12 @@ class ReadContext {
   TypeBinder binder_;
   std::vector<Binding> bindings_;
   std::vector<std::unique_ptr<TypeName>> parsed_names_;
-  std::vector<NodeState> states_;
+  std::vector<std::uint32_t> states_;
   /// Per class metadata: 0 not yet known, 1 unique member names, 2 a name repeats.
   mutable std::vector<std::uint8_t> unique_names_;
-  std::unordered_map<std::uint32_t, AnyObject> shared_;
+  /// Reference records built so far, found through their nodes' states: no map, so no
+  /// allocation per record.
+  std::vector<AnyObject> shared_;
   std::uint64_t item_budget_ = 0;
   std::uint64_t byte_budget_ = 0;
   int depth_ = 0;
