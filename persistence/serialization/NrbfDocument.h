@@ -10,7 +10,8 @@
 #include "persistence/serialization/NrbfFormat.h"
 
 // The parsed form of one stream: every object record as a node, every member and element as
-// a packed slot, references resolved to node indices. Names, strings and primitive values
+// a packed slot (but those of records of fixed-size primitives, read in place), references
+// resolved to node indices. Names, strings and primitive values
 // stay in `bytes` and are decoded on access, so the document owns the decoded buffer and
 // costs little beyond it.
 
