@@ -68,8 +68,8 @@ struct NrbfObject {
   /// kClass, kArray: first slot; kString, kPrimitiveArray and block records (a kClass of
   /// fixed-size primitives, `NrbfClassMeta::fixed_bytes`): byte offset.
   std::uint32_t first = 0;
-  /// kClass: member count; kArray: slot count (null runs packed); kString: byte length;
-  /// kPrimitiveArray: element count.
+  /// kClass: member count; kString: byte length; arrays: element count (for kArray, null runs
+  /// expanded: the slots from `first` hold them packed).
   std::uint32_t count = 0;
   NrbfObjectKind kind = NrbfObjectKind::kClass;
 };
@@ -79,6 +79,8 @@ struct NrbfMemberType {
   NrbfBinaryType type = NrbfBinaryType::kObject;
   NrbfPrimitiveType primitive = NrbfPrimitiveType::kNone;  // kPrimitive, kPrimitiveArray
   std::string_view class_name;                             // kSystemClass, kClass
+
+  friend bool operator==(const NrbfMemberType&, const NrbfMemberType&) = default;
 };
 
 /// Class metadata, shared by every record that reuses it (ClassWithId).
@@ -95,7 +97,7 @@ struct NrbfClassMeta {
   std::vector<std::uint32_t> member_offsets;
 };
 
-/// Shape and element type of one array record.
+/// Shape and element type of array records, shared by the arrays of one type.
 struct NrbfArrayMeta {
   NrbfArrayType shape = NrbfArrayType::kSingle;
   NrbfMemberType element;
@@ -103,7 +105,8 @@ struct NrbfArrayMeta {
   /// Dimensions; their lengths and lower bounds are checked while parsing but not kept, so an
   /// array costs no allocation of its own.
   std::uint8_t rank = 1;
-  std::uint32_t length = 0;  // total slots (product of the lengths)
+
+  friend bool operator==(const NrbfArrayMeta&, const NrbfArrayMeta&) = default;
 };
 
 /// The whole parsed stream.
@@ -127,9 +130,6 @@ struct NrbfDocument {
   }
   [[nodiscard]] std::string_view DecimalText(const NrbfValue& value) const {
     return Text(static_cast<std::size_t>(value.u), value.count);
-  }
-  [[nodiscard]] std::span<const NrbfSlot> Slots(const NrbfObject& object) const {
-    return {slots.data() + object.first, object.count};
   }
   /// Member `index` of class object `object`, decoded.
   [[nodiscard]] NrbfValue Member(const NrbfObject& object, std::size_t index) const {

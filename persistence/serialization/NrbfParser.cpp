@@ -367,11 +367,9 @@ std::uint32_t NrbfParser::ReadArraySinglePrimitive() {
   NrbfArrayMeta meta;
   meta.element.type = NrbfBinaryType::kPrimitive;
   meta.element.primitive = ReadPrimitiveType();
-  meta.length = length;
   const std::uint32_t node = AddObject(id, NrbfObjectKind::kPrimitiveArray);
-  doc_.objects[node].meta = static_cast<std::uint32_t>(doc_.arrays.size());
-  doc_.arrays.push_back(std::move(meta));
-  ReadArrayElements(node, length, doc_.arrays.back().element, 0);
+  doc_.objects[node].meta = AddArrayMeta(meta);
+  ReadArrayElements(node, length, meta.element, 0);
   return node;
 }
 
@@ -381,12 +379,9 @@ std::uint32_t NrbfParser::ReadArraySingle(NrbfRecordType type, int depth) {
   NrbfArrayMeta meta;
   meta.element.type =
       type == NrbfRecordType::kArraySingleString ? NrbfBinaryType::kString : NrbfBinaryType::kObject;
-  meta.length = length;
   const std::uint32_t node = AddObject(id, NrbfObjectKind::kArray);
-  doc_.objects[node].meta = static_cast<std::uint32_t>(doc_.arrays.size());
-  const NrbfMemberType element = meta.element;
-  doc_.arrays.push_back(std::move(meta));
-  ReadArrayElements(node, length, element, depth);
+  doc_.objects[node].meta = AddArrayMeta(meta);
+  ReadArrayElements(node, length, meta.element, depth);
   return node;
 }
 
@@ -432,15 +427,22 @@ std::uint32_t NrbfParser::ReadBinaryArray(int depth) {
     default:
       break;
   }
-  meta.length = static_cast<std::uint32_t>(total);
   const bool raw = element_type == NrbfBinaryType::kPrimitive && PrimitiveSize(meta.element.primitive) != 0;
   const std::uint32_t node = AddObject(id, raw ? NrbfObjectKind::kPrimitiveArray : NrbfObjectKind::kArray);
-  doc_.objects[node].meta = static_cast<std::uint32_t>(doc_.arrays.size());
-  const NrbfMemberType element = meta.element;
-  const std::uint32_t length = meta.length;
-  doc_.arrays.push_back(std::move(meta));
-  ReadArrayElements(node, length, element, depth);
+  doc_.objects[node].meta = AddArrayMeta(meta);
+  ReadArrayElements(node, static_cast<std::uint32_t>(total), meta.element, depth);
   return node;
+}
+
+std::uint32_t NrbfParser::AddArrayMeta(const NrbfArrayMeta& meta) {
+  // A scene holds tens of thousands of arrays of a few types, mostly in runs: arrays share the
+  // metadata of a recent array of their type.
+  const std::size_t recent = std::min<std::size_t>(doc_.arrays.size(), 4);
+  for (std::size_t i = doc_.arrays.size() - recent; i < doc_.arrays.size(); ++i) {
+    if (doc_.arrays[i] == meta) return static_cast<std::uint32_t>(i);
+  }
+  doc_.arrays.push_back(meta);
+  return static_cast<std::uint32_t>(doc_.arrays.size() - 1);
 }
 
 void NrbfParser::ReadArrayElements(std::uint32_t object, std::uint32_t length, const NrbfMemberType& element,
@@ -490,7 +492,7 @@ void NrbfParser::ReadArrayElements(std::uint32_t object, std::uint32_t length, c
   const auto first = static_cast<std::uint32_t>(doc_.slots.size());
   doc_.objects[object].kind = NrbfObjectKind::kArray;
   doc_.objects[object].first = first;
-  doc_.objects[object].count = static_cast<std::uint32_t>(scratch_slots_.size() - base);
+  doc_.objects[object].count = length;
   doc_.slots.insert(doc_.slots.end(), scratch_slots_.begin() + static_cast<std::ptrdiff_t>(base),
                     scratch_slots_.end());
   for (std::size_t i = reference_base; i < scratch_references_.size(); ++i) {

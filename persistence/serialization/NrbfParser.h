@@ -92,6 +92,8 @@ class NrbfParser {
   std::uint32_t ReadBinaryArray(int depth);
   void ReadArrayElements(std::uint32_t object, std::uint32_t length, const NrbfMemberType& element,
                          int depth);
+  /// Index of the array metadata `meta` in the document, shared with arrays of its type.
+  std::uint32_t AddArrayMeta(const NrbfArrayMeta& meta);
   NrbfMemberType ReadMemberType(NrbfBinaryType type);
   /// Bytes of a record whose members are all fixed-size primitives; 0 when any is not.
   static std::uint32_t FixedBytes(const std::vector<NrbfMemberType>& member_types);

@@ -316,9 +316,9 @@ std::uint32_t ReadContext::ArrayLength(std::uint32_t node, std::string_view expe
     Fail("cannot read " + Describe(document_, codec_detail::ReferenceTo(node)) + " as " +
          std::string(expected));
   }
-  const NrbfArrayMeta& meta = document_.arrays[object.meta];
-  if (meta.rank != 1) Fail("a multi-dimensional array cannot be read as " + std::string(expected));
-  return meta.length;
+  if (document_.arrays[object.meta].rank != 1)
+    Fail("a multi-dimensional array cannot be read as " + std::string(expected));
+  return object.count;
 }
 
 void ReadContext::Charge(std::uint64_t items, std::uint64_t bytes) {

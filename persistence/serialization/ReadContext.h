@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -142,17 +143,19 @@ class ReadContext {
 template <class F>
 void ReadContext::ForEachElement(std::uint32_t node, std::uint32_t count, F&& visit) const {
   const NrbfObject& object = document_.objects[node];
+  count = std::min(count, object.count);
   if (object.kind == NrbfObjectKind::kPrimitiveArray) {
     const NrbfPrimitiveType type = document_.arrays[object.meta].element.primitive;
     const std::size_t size = PrimitiveSize(type);
     for (std::uint32_t i = 0; i < count; ++i) visit(i, document_.Raw(object.first + i * size, type));
     return;
   }
+  // The slots hold exactly the array's elements, null runs packed.
   const NrbfValue null_value{};
+  const NrbfSlot* slot = document_.slots.data() + object.first;
   std::uint32_t index = 0;
-  for (const NrbfSlot slot : document_.Slots(object)) {
-    if (index >= count) break;
-    const NrbfValue value = document_.Element(object, slot);
+  while (index < count) {
+    const NrbfValue value = document_.Element(object, *slot++);
     if (value.kind == NrbfValueKind::kNullRun) {
       for (std::uint32_t i = 0; i < value.count && index < count; ++i) visit(index++, null_value);
     } else {
