@@ -689,8 +689,8 @@ void ReadContext::ReadValueRecord(std::uint32_t node, U& out) {
 
 template <class U>
 std::shared_ptr<U> ReadContext::ReadSharedRecord(std::uint32_t node) {
-  if (const auto found = shared_.find(node); found != shared_.end()) {
-    std::shared_ptr<U> record = found->second.template Shared<U>();
+  if (const std::uint32_t state = states_[node]; state >= kShared) {
+    std::shared_ptr<U> record = shared_[state - kShared].template Shared<U>();
     if (!record) Fail("object " + std::to_string(Object(node).id) + " is referenced as two different types");
     return record;
   }
@@ -699,7 +699,8 @@ std::shared_ptr<U> ReadContext::ReadSharedRecord(std::uint32_t node) {
   NodeScope scope(*this, node);
   auto record = std::make_shared<U>(MakeZeroed<U>());
   BuildRecord(node, binding, record.get(), sizeof(U) + 2 * sizeof(void*));
-  shared_.emplace(node, AnyObject::Share(record));
+  shared_.push_back(AnyObject::Share(record));
+  states_[node] = kShared + static_cast<std::uint32_t>(shared_.size() - 1);
   return record;
 }
 

@@ -8,6 +8,9 @@ void ColorSurrogate::GetObjectData(const engine::Color& value, MemberStore& stor
 }
 
 void ColorSurrogate::SetObjectData(engine::Color& value, MemberReader& members) const {
-  value = engine::Color(members.Get<float>("r"), members.Get<float>("g"), members.Get<float>("b"),
-                        members.Get<float>("a"));
+  const auto r = members.Get<float>("r");  // in stored order, as for Vector3
+  const auto g = members.Get<float>("g");
+  const auto b = members.Get<float>("b");
+  const auto a = members.Get<float>("a");
+  value = engine::Color(r, g, b, a);
 }

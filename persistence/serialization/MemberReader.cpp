@@ -2,7 +2,12 @@
 
 #include "persistence/serialization/ReadContext.h"
 
-MemberReader::MemberReader(ReadContext& context, std::uint32_t node) : context_(context), node_(node) {}
+MemberReader::MemberReader(ReadContext& context, std::uint32_t node)
+    : context_(context), node_(node), object_(context.Object(node)) {
+  if (object_.kind != NrbfObjectKind::kClass) return;
+  names_ = context.Document().classes[object_.meta].member_names;
+  unique_names_ = context.HasUniqueNames(object_.meta);
+}
 
 std::size_t MemberReader::Count() const {
   return context_.Object(node_).count;
@@ -15,7 +20,15 @@ std::string_view MemberReader::NameAt(std::size_t index) const {
 }
 
 std::optional<NrbfValue> MemberReader::Find(std::string_view name) const {
-  return context_.FindMember(node_, name, hint_);
+  // Readers mostly ask for the members in their stored order: the one after the last found
+  // settles most lookups with one comparison.
+  std::size_t found = hint_;
+  if (found >= names_.size() || !unique_names_ || !ReadContext::SameName(names_[found], name)) {
+    found = context_.MemberIndex(node_, name);
+    if (found >= names_.size()) return std::nullopt;
+  }
+  hint_ = found + 1;
+  return context_.Document().Member(object_, found);
 }
 
 bool MemberReader::Has(std::string_view name) const {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "persistence/serialization/NrbfDocument.h"
@@ -44,6 +45,10 @@ class MemberReader {
 
   ReadContext& context_;
   std::uint32_t node_;
-  /// Where the next lookup by name starts.
+  const NrbfObject& object_;
+  /// The record's stored member names (empty for a node that is no class).
+  std::span<const std::string_view> names_;
+  bool unique_names_ = false;
+  /// The member tried first by the next lookup by name.
   mutable std::size_t hint_ = 0;
 };

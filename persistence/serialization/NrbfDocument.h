@@ -10,7 +10,8 @@
 #include "persistence/serialization/NrbfFormat.h"
 
 // The parsed form of one stream: every object record as a node, every member and element as
-// a packed slot, references resolved to node indices. Names, strings and primitive values
+// a packed slot (but those of records of fixed-size primitives, read in place), references
+// resolved to node indices. Names, strings and primitive values
 // stay in `bytes` and are decoded on access, so the document owns the decoded buffer and
 // costs little beyond it.
 
@@ -64,10 +65,11 @@ struct NrbfObject {
   std::int32_t id = 0;
   /// kClass: index into `classes`; arrays: index into `arrays`.
   std::uint32_t meta = 0;
-  /// kClass, kArray: first slot; kString, kPrimitiveArray: byte offset.
+  /// kClass, kArray: first slot; kString, kPrimitiveArray and block records (a kClass of
+  /// fixed-size primitives, `NrbfClassMeta::fixed_bytes`): byte offset.
   std::uint32_t first = 0;
-  /// kClass: member count; kArray: slot count (null runs packed); kString: byte length;
-  /// kPrimitiveArray: element count.
+  /// kClass: member count; kString: byte length; arrays: element count (for kArray, null runs
+  /// expanded: the slots from `first` hold them packed).
   std::uint32_t count = 0;
   NrbfObjectKind kind = NrbfObjectKind::kClass;
 };
@@ -77,6 +79,8 @@ struct NrbfMemberType {
   NrbfBinaryType type = NrbfBinaryType::kObject;
   NrbfPrimitiveType primitive = NrbfPrimitiveType::kNone;  // kPrimitive, kPrimitiveArray
   std::string_view class_name;                             // kSystemClass, kClass
+
+  friend bool operator==(const NrbfMemberType&, const NrbfMemberType&) = default;
 };
 
 /// Class metadata, shared by every record that reuses it (ClassWithId).
@@ -86,9 +90,14 @@ struct NrbfClassMeta {
   bool system = false;
   std::vector<std::string_view> member_names;
   std::vector<NrbfMemberType> member_types;
+  /// Bytes of a record whose members are all fixed-size primitives (vectors, colours and the
+  /// like), kept as one block without slots; 0 for any other class.
+  std::uint32_t fixed_bytes = 0;
+  /// Block records: each member's byte offset within the block.
+  std::vector<std::uint32_t> member_offsets;
 };
 
-/// Shape and element type of one array record.
+/// Shape and element type of array records, shared by the arrays of one type.
 struct NrbfArrayMeta {
   NrbfArrayType shape = NrbfArrayType::kSingle;
   NrbfMemberType element;
@@ -96,7 +105,8 @@ struct NrbfArrayMeta {
   /// Dimensions; their lengths and lower bounds are checked while parsing but not kept, so an
   /// array costs no allocation of its own.
   std::uint8_t rank = 1;
-  std::uint32_t length = 0;  // total slots (product of the lengths)
+
+  friend bool operator==(const NrbfArrayMeta&, const NrbfArrayMeta&) = default;
 };
 
 /// The whole parsed stream.
@@ -121,12 +131,11 @@ struct NrbfDocument {
   [[nodiscard]] std::string_view DecimalText(const NrbfValue& value) const {
     return Text(static_cast<std::size_t>(value.u), value.count);
   }
-  [[nodiscard]] std::span<const NrbfSlot> Slots(const NrbfObject& object) const {
-    return {slots.data() + object.first, object.count};
-  }
   /// Member `index` of class object `object`, decoded.
   [[nodiscard]] NrbfValue Member(const NrbfObject& object, std::size_t index) const {
-    const NrbfMemberType& type = classes[object.meta].member_types[index];
+    const NrbfClassMeta& meta = classes[object.meta];
+    const NrbfMemberType& type = meta.member_types[index];
+    if (meta.fixed_bytes != 0) return Raw(object.first + meta.member_offsets[index], type.primitive);
     const NrbfSlot slot = slots[object.first + index];
     return type.type == NrbfBinaryType::kPrimitive ? Raw(slot, type.primitive) : Tagged(slot);
   }

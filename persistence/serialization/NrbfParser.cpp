@@ -11,23 +11,26 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-std::uint64_t Magnitude(std::int32_t id) {
-  return id < 0 ? -static_cast<std::int64_t>(id) : id;
-}
-
 }  // namespace
 
-bool NrbfParser::IdTable::Insert(std::int32_t id, std::uint32_t node, std::size_t objects,
-                                 std::size_t stream_bytes) {
+bool NrbfParser::IdTable::InsertSlowly(std::int32_t id, std::uint32_t node, std::size_t objects,
+                                       std::size_t stream_bytes) {
   std::uint32_t existing = 0;
   if (Find(id, existing)) return false;
   const std::uint64_t magnitude = Magnitude(id);
   // Writers number objects from 1 up (inline values from -1 down), and may hand out the ids of
   // objects they write later; ids far beyond both the count of objects seen and what the
   // stream could hold go to the map, so a table costs at most half the stream's size.
-  if (magnitude < 8 * (std::uint64_t{objects} + 1) + 1024 || magnitude < stream_bytes / 8) {
+  const std::uint64_t bound =
+      std::max<std::uint64_t>(8 * (std::uint64_t{objects} + 1) + 1024, stream_bytes / 8);
+  if (magnitude < bound) {
     auto& table = id >= 0 ? positive_ : negative_;
-    if (magnitude >= table.size()) table.resize(magnitude + 1, 0);
+    // Grown as a vector's capacity would grow, but zeroed at once, so the ids that follow in
+    // sequence take the quick path.
+    if (magnitude >= table.size()) {
+      table.resize(std::max<std::uint64_t>(magnitude + 1, std::min<std::uint64_t>(2 * table.size(), bound)),
+                   0);
+    }
     table[magnitude] = node + 1;
   } else {
     others_.emplace(id, node);
@@ -35,14 +38,7 @@ bool NrbfParser::IdTable::Insert(std::int32_t id, std::uint32_t node, std::size_
   return true;
 }
 
-bool NrbfParser::IdTable::Find(std::int32_t id, std::uint32_t& node) const {
-  const std::uint64_t magnitude = Magnitude(id);
-  const auto& table = id >= 0 ? positive_ : negative_;
-  if (magnitude < table.size() && table[magnitude] != 0) {
-    node = table[magnitude] - 1;
-    return true;
-  }
-  if (others_.empty()) return false;
+bool NrbfParser::IdTable::FindOther(std::int32_t id, std::uint32_t& node) const {
   const auto found = others_.find(id);
   if (found == others_.end()) return false;
   node = found->second;
@@ -211,15 +207,26 @@ std::uint32_t NrbfParser::ReadClass(NrbfRecordType type, int depth) {
       resolver_->ResolveMemberTypes(meta.name, meta.library, meta.member_names, meta.member_types);
       if (meta.member_types.size() != meta.member_names.size()) in_.Fail("member types not resolved");
     }
+    meta.fixed_bytes = FixedBytes(meta.member_types);
+    if (meta.fixed_bytes != 0) meta.member_offsets = MemberOffsets(meta.member_types);
     meta_index = static_cast<std::uint32_t>(doc_.classes.size());
     doc_.classes.push_back(std::move(meta));
   }
   const std::uint32_t node = AddObject(id, NrbfObjectKind::kClass);
-  const auto member_count = static_cast<std::uint32_t>(doc_.classes[meta_index].member_names.size());
-  const auto first = static_cast<std::uint32_t>(doc_.slots.size());
+  const NrbfClassMeta& meta = doc_.classes[meta_index];
+  const auto member_count = static_cast<std::uint32_t>(meta.member_names.size());
   doc_.objects[node].meta = meta_index;
-  doc_.objects[node].first = first;
   doc_.objects[node].count = member_count;
+  if (meta.fixed_bytes != 0 && meta.fixed_bytes <= in_.Remaining()) {
+    // Nothing nests in a block record: its members sit at known offsets and need no slots.
+    doc_.objects[node].first = static_cast<std::uint32_t>(in_.Position());
+    in_.Skip(meta.fixed_bytes);
+    return node;
+  }
+  // A truncated block record goes member by member, to fail where its bytes end; so every
+  // record of a block class in a parsed document is a block.
+  const auto first = static_cast<std::uint32_t>(doc_.slots.size());
+  doc_.objects[node].first = first;
   doc_.slots.resize(first + member_count);
   for (std::uint32_t i = 0; i < member_count; ++i) {
     // Nested records append to `classes` and `slots`, so both are indexed afresh each time.
@@ -232,6 +239,28 @@ std::uint32_t NrbfParser::ReadClass(NrbfRecordType type, int depth) {
     if (value.reference) references_.emplace_back(first + i, value.id);
   }
   return node;
+}
+
+std::uint32_t NrbfParser::FixedBytes(const std::vector<NrbfMemberType>& member_types) {
+  std::uint64_t bytes = 0;
+  for (const NrbfMemberType& type : member_types) {
+    const std::size_t size = type.type == NrbfBinaryType::kPrimitive ? PrimitiveSize(type.primitive) : 0;
+    if (size == 0) return 0;
+    bytes += size;
+  }
+  // No stream holds a larger record; the member-wise read then fails it as truncated.
+  return bytes <= nrbf_slot::kPayload ? static_cast<std::uint32_t>(bytes) : 0;
+}
+
+std::vector<std::uint32_t> NrbfParser::MemberOffsets(const std::vector<NrbfMemberType>& member_types) {
+  std::vector<std::uint32_t> offsets;
+  offsets.reserve(member_types.size());
+  std::uint32_t offset = 0;
+  for (const NrbfMemberType& type : member_types) {
+    offsets.push_back(offset);
+    offset += static_cast<std::uint32_t>(PrimitiveSize(type.primitive));
+  }
+  return offsets;
 }
 
 NrbfMemberType NrbfParser::ReadMemberType(NrbfBinaryType type) {
@@ -338,11 +367,9 @@ std::uint32_t NrbfParser::ReadArraySinglePrimitive() {
   NrbfArrayMeta meta;
   meta.element.type = NrbfBinaryType::kPrimitive;
   meta.element.primitive = ReadPrimitiveType();
-  meta.length = length;
   const std::uint32_t node = AddObject(id, NrbfObjectKind::kPrimitiveArray);
-  doc_.objects[node].meta = static_cast<std::uint32_t>(doc_.arrays.size());
-  doc_.arrays.push_back(std::move(meta));
-  ReadArrayElements(node, length, doc_.arrays.back().element, 0);
+  doc_.objects[node].meta = AddArrayMeta(meta);
+  ReadArrayElements(node, length, meta.element, 0);
   return node;
 }
 
@@ -352,12 +379,9 @@ std::uint32_t NrbfParser::ReadArraySingle(NrbfRecordType type, int depth) {
   NrbfArrayMeta meta;
   meta.element.type =
       type == NrbfRecordType::kArraySingleString ? NrbfBinaryType::kString : NrbfBinaryType::kObject;
-  meta.length = length;
   const std::uint32_t node = AddObject(id, NrbfObjectKind::kArray);
-  doc_.objects[node].meta = static_cast<std::uint32_t>(doc_.arrays.size());
-  const NrbfMemberType element = meta.element;
-  doc_.arrays.push_back(std::move(meta));
-  ReadArrayElements(node, length, element, depth);
+  doc_.objects[node].meta = AddArrayMeta(meta);
+  ReadArrayElements(node, length, meta.element, depth);
   return node;
 }
 
@@ -403,15 +427,22 @@ std::uint32_t NrbfParser::ReadBinaryArray(int depth) {
     default:
       break;
   }
-  meta.length = static_cast<std::uint32_t>(total);
   const bool raw = element_type == NrbfBinaryType::kPrimitive && PrimitiveSize(meta.element.primitive) != 0;
   const std::uint32_t node = AddObject(id, raw ? NrbfObjectKind::kPrimitiveArray : NrbfObjectKind::kArray);
-  doc_.objects[node].meta = static_cast<std::uint32_t>(doc_.arrays.size());
-  const NrbfMemberType element = meta.element;
-  const std::uint32_t length = meta.length;
-  doc_.arrays.push_back(std::move(meta));
-  ReadArrayElements(node, length, element, depth);
+  doc_.objects[node].meta = AddArrayMeta(meta);
+  ReadArrayElements(node, static_cast<std::uint32_t>(total), meta.element, depth);
   return node;
+}
+
+std::uint32_t NrbfParser::AddArrayMeta(const NrbfArrayMeta& meta) {
+  // A scene holds tens of thousands of arrays of a few types, mostly in runs: arrays share the
+  // metadata of a recent array of their type.
+  const std::size_t recent = std::min<std::size_t>(doc_.arrays.size(), 4);
+  for (std::size_t i = doc_.arrays.size() - recent; i < doc_.arrays.size(); ++i) {
+    if (doc_.arrays[i] == meta) return static_cast<std::uint32_t>(i);
+  }
+  doc_.arrays.push_back(meta);
+  return static_cast<std::uint32_t>(doc_.arrays.size() - 1);
 }
 
 void NrbfParser::ReadArrayElements(std::uint32_t object, std::uint32_t length, const NrbfMemberType& element,
@@ -461,7 +492,7 @@ void NrbfParser::ReadArrayElements(std::uint32_t object, std::uint32_t length, c
   const auto first = static_cast<std::uint32_t>(doc_.slots.size());
   doc_.objects[object].kind = NrbfObjectKind::kArray;
   doc_.objects[object].first = first;
-  doc_.objects[object].count = static_cast<std::uint32_t>(scratch_slots_.size() - base);
+  doc_.objects[object].count = length;
   doc_.slots.insert(doc_.slots.end(), scratch_slots_.begin() + static_cast<std::ptrdiff_t>(base),
                     scratch_slots_.end());
   for (std::size_t i = reference_base; i < scratch_references_.size(); ++i) {

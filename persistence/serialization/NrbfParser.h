@@ -46,10 +46,33 @@ class NrbfParser {
   class IdTable {
    public:
     /// False when the id is taken. `objects` seen so far, of a stream of `stream_bytes`.
-    bool Insert(std::int32_t id, std::uint32_t node, std::size_t objects, std::size_t stream_bytes);
-    [[nodiscard]] bool Find(std::int32_t id, std::uint32_t& node) const;
+    bool Insert(std::int32_t id, std::uint32_t node, std::size_t objects, std::size_t stream_bytes) {
+      // Every object passes here: an id inside its table settles with one look at it.
+      auto& table = id >= 0 ? positive_ : negative_;
+      const std::uint64_t magnitude = Magnitude(id);
+      if (magnitude >= table.size() || !others_.empty()) return InsertSlowly(id, node, objects, stream_bytes);
+      if (table[magnitude] != 0) return false;
+      table[magnitude] = node + 1;
+      return true;
+    }
+    [[nodiscard]] bool Find(std::int32_t id, std::uint32_t& node) const {
+      const auto& table = id >= 0 ? positive_ : negative_;
+      const std::uint64_t magnitude = Magnitude(id);
+      if (magnitude < table.size() && table[magnitude] != 0) {
+        node = table[magnitude] - 1;
+        return true;
+      }
+      return !others_.empty() && FindOther(id, node);
+    }
 
    private:
+    static std::uint64_t Magnitude(std::int32_t id) {
+      return id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id))
+                    : static_cast<std::uint64_t>(id);
+    }
+    bool InsertSlowly(std::int32_t id, std::uint32_t node, std::size_t objects, std::size_t stream_bytes);
+    [[nodiscard]] bool FindOther(std::int32_t id, std::uint32_t& node) const;
+
     std::vector<std::uint32_t> positive_;  // node + 1; 0 when absent
     std::vector<std::uint32_t> negative_;
     std::unordered_map<std::int32_t, std::uint32_t> others_;
@@ -69,7 +92,13 @@ class NrbfParser {
   std::uint32_t ReadBinaryArray(int depth);
   void ReadArrayElements(std::uint32_t object, std::uint32_t length, const NrbfMemberType& element,
                          int depth);
+  /// Index of the array metadata `meta` in the document, shared with arrays of its type.
+  std::uint32_t AddArrayMeta(const NrbfArrayMeta& meta);
   NrbfMemberType ReadMemberType(NrbfBinaryType type);
+  /// Bytes of a record whose members are all fixed-size primitives; 0 when any is not.
+  static std::uint32_t FixedBytes(const std::vector<NrbfMemberType>& member_types);
+  /// Each member's offset within a record of fixed-size primitives.
+  static std::vector<std::uint32_t> MemberOffsets(const std::vector<NrbfMemberType>& member_types);
   std::string_view ReadLibraryOf(std::int32_t library_id);
   /// A value given as a record (null, reference, boxed primitive or inline object).
   ReadSlot ReadRecordValue(int depth, bool allow_null_run);

@@ -150,6 +150,12 @@ std::vector<Malformed> MalformedStreams() {
   }
   add("null run in a member", NodeClass(Start(), 1).Nulls256(2).I32(1).Null().End(), "outside an array");
   add("object id used twice", NodeClass(Start(), 1).String(1, "x").I32(1).Null().End(), "used twice");
+  // Ids beyond the dense tables are kept in a map, negative ones in a table of their own.
+  for (const auto& [name, id] :
+       {std::pair{"huge object id used twice", 0x7FFFFFF0}, std::pair{"negative object id used twice", -3},
+        std::pair{"huge negative object id used twice", -0x7FFFFFF0}}) {
+    add(name, NodeClass(Start(), 1).String(id, "x").I32(1).String(id, "y").End(), "used twice");
+  }
   add("dangling reference", NodeClass(Start(), 1).Null().I32(1).Reference(99).End(), "does not hold");
   add("root not in the stream",
       NodeClass(StreamBuilder().Header(5).Library(2, fixture::kLibrary), 1).Null().I32(1).Null().End(),

@@ -30,11 +30,6 @@ std::string Describe(const NrbfDocument& document, const NrbfValue& value) {
   return "a value";
 }
 
-// Member names mostly differ in length or first letter, which settles them without a call.
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
-}
-
 }  // namespace
 
 namespace codec_detail {
@@ -53,7 +48,7 @@ ReadContext::ReadContext(const NrbfDocument& document, const SurrogateSet& selec
       binder_(binder),
       bindings_(document.classes.size()),
       parsed_names_(document.classes.size()),
-      states_(document.objects.size(), NodeState::kUntouched),
+      states_(document.objects.size(), kUntouched),
       unique_names_(document.classes.size(), 0) {
   // Null runs and value records built once per reference let a small stream describe a huge
   // graph; the budget keeps the result proportional to the stream's size.
@@ -69,8 +64,7 @@ std::uint32_t ReadContext::NodeOf(const NrbfValue& value, std::string_view expec
   return value.node;
 }
 
-NrbfValue ReadContext::PrimitiveOf(const NrbfValue& value) const {
-  if (value.kind != NrbfValueKind::kReference) return value;
+NrbfValue ReadContext::UnboxedPrimitiveOf(const NrbfValue& value) const {
   const NrbfObject& object = document_.objects[value.node];
   if (object.kind != NrbfObjectKind::kClass || object.count != 1) return value;
   const std::string_view name = document_.classes[object.meta].member_names[0];
@@ -81,27 +75,18 @@ NrbfValue ReadContext::PrimitiveOf(const NrbfValue& value) const {
 
 std::optional<NrbfValue> ReadContext::FindMember(std::uint32_t node, std::string_view name) const {
   const NrbfObject& object = document_.objects[node];
-  if (object.kind != NrbfObjectKind::kClass) return std::nullopt;
-  const auto& names = document_.classes[object.meta].member_names;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (SameName(names[i], name)) return document_.Member(object, i);
-  }
-  return std::nullopt;
+  const std::size_t index = MemberIndex(node, name);
+  if (index >= object.count || object.kind != NrbfObjectKind::kClass) return std::nullopt;
+  return document_.Member(object, index);
 }
 
-std::optional<NrbfValue> ReadContext::FindMember(std::uint32_t node, std::string_view name,
-                                                 std::size_t& hint) const {
+std::size_t ReadContext::MemberIndex(std::uint32_t node, std::string_view name) const {
   const NrbfObject& object = document_.objects[node];
-  if (object.kind != NrbfObjectKind::kClass) return std::nullopt;
+  if (object.kind != NrbfObjectKind::kClass) return 0;
   const auto& names = document_.classes[object.meta].member_names;
-  std::size_t found = hint;
-  if (found >= names.size() || !SameName(names[found], name) || !HasUniqueNames(object.meta)) {
-    found = 0;
-    while (found < names.size() && !SameName(names[found], name)) ++found;
-    if (found == names.size()) return std::nullopt;
-  }
-  hint = found + 1;
-  return document_.Member(object, found);
+  std::size_t index = 0;
+  while (index < names.size() && !SameName(names[index], name)) ++index;
+  return index;
 }
 
 bool ReadContext::HasUniqueNames(std::uint32_t meta) const {
@@ -331,9 +316,9 @@ std::uint32_t ReadContext::ArrayLength(std::uint32_t node, std::string_view expe
     Fail("cannot read " + Describe(document_, codec_detail::ReferenceTo(node)) + " as " +
          std::string(expected));
   }
-  const NrbfArrayMeta& meta = document_.arrays[object.meta];
-  if (meta.rank != 1) Fail("a multi-dimensional array cannot be read as " + std::string(expected));
-  return meta.length;
+  if (document_.arrays[object.meta].rank != 1)
+    Fail("a multi-dimensional array cannot be read as " + std::string(expected));
+  return object.count;
 }
 
 void ReadContext::Charge(std::uint64_t items, std::uint64_t bytes) {
@@ -350,15 +335,16 @@ ReadContext::NodeScope::NodeScope(ReadContext& context, std::uint32_t node) : co
   if (context.depth_ >= context.limits_.max_depth) {
     context.Fail("records nested deeper than " + std::to_string(context.limits_.max_depth));
   }
-  if (context.states_[node] == NodeState::kBuilding) {
+  if (context.states_[node] == kBuilding) {
     context.Fail("reference cycle through object " + std::to_string(context.Object(node).id) + " (" +
                  std::string(context.ClassName(node)) + ")");
   }
-  context.states_[node] = NodeState::kBuilding;
+  context.states_[node] = kBuilding;
   ++context.depth_;
 }
 
 ReadContext::NodeScope::~NodeScope() {
-  context_.states_[node_] = NodeState::kBuilt;
+  // A shared record's state already names it.
+  if (context_.states_[node_] == kBuilding) context_.states_[node_] = kBuilt;
   --context_.depth_;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "persistence/serialization/AnyObject.h"
@@ -52,13 +52,22 @@ class ReadContext {
   [[nodiscard]] std::uint32_t NodeOf(const NrbfValue& value, std::string_view expected) const;
   /// The primitive a value holds: itself, or the single member of a boxed primitive
   /// ("m_value") or enum ("value__") record it refers to.
-  [[nodiscard]] NrbfValue PrimitiveOf(const NrbfValue& value) const;
+  [[nodiscard]] NrbfValue PrimitiveOf(const NrbfValue& value) const {
+    return value.kind == NrbfValueKind::kReference ? UnboxedPrimitiveOf(value) : value;
+  }
   /// The stored member of class node `node` by name; none when it has no such member.
   [[nodiscard]] std::optional<NrbfValue> FindMember(std::uint32_t node, std::string_view name) const;
-  /// As FindMember, trying member `hint` first and leaving it just past the member found:
-  /// readers mostly ask for the members in their stored order.
-  [[nodiscard]] std::optional<NrbfValue> FindMember(std::uint32_t node, std::string_view name,
-                                                    std::size_t& hint) const;
+  /// Index of the first stored member of class node `node` named `name`; its member count when
+  /// it has none (and 0 for a node that is no class).
+  [[nodiscard]] std::size_t MemberIndex(std::uint32_t node, std::string_view name) const;
+  /// No two members of class metadata `meta` share a name (so the first match is any match).
+  [[nodiscard]] bool HasUniqueNames(std::uint32_t meta) const;
+  /// Member names mostly differ in length or first letter, which settles them without a call.
+  [[nodiscard]] static bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() <= 1) return a.empty() || a[0] == b[0];
+    return a[0] == b[0] && std::memcmp(a.data() + 1, b.data() + 1, a.size() - 1) == 0;
+  }
   [[nodiscard]] std::string_view ClassName(std::uint32_t node) const;
   /// The class node's type name taken apart (cached per metadata); fails for a malformed name.
   [[nodiscard]] const TypeName& ParsedName(std::uint32_t node);
@@ -105,14 +114,14 @@ class ReadContext {
   };
 
  private:
-  enum class NodeState : std::uint8_t { kUntouched, kBuilding, kBuilt };
+  /// A node's state; from kShared up, built as the reference record shared_[state - kShared].
+  enum NodeState : std::uint32_t { kUntouched, kBuilding, kBuilt, kShared };
 
   void BuildRecord(std::uint32_t node, const Binding& binding, void* record, std::size_t size);
   void CheckProduct(const Binding& binding, const TypeInfo& wanted, std::uint32_t node) const;
   [[nodiscard]] AnyObject BoxPrimitive(const NrbfValue& value) const;
   [[nodiscard]] std::string ArrayKey(std::uint32_t node) const;
-  /// No two members of class metadata `meta` share a name (so the first match is any match).
-  [[nodiscard]] bool HasUniqueNames(std::uint32_t meta) const;
+  [[nodiscard]] NrbfValue UnboxedPrimitiveOf(const NrbfValue& reference) const;
 
   const NrbfDocument& document_;
   const SurrogateSet& selector_;
@@ -120,10 +129,12 @@ class ReadContext {
   TypeBinder binder_;
   std::vector<Binding> bindings_;
   std::vector<std::unique_ptr<TypeName>> parsed_names_;
-  std::vector<NodeState> states_;
+  std::vector<std::uint32_t> states_;
   /// Per class metadata: 0 not yet known, 1 unique member names, 2 a name repeats.
   mutable std::vector<std::uint8_t> unique_names_;
-  std::unordered_map<std::uint32_t, AnyObject> shared_;
+  /// Reference records built so far, found through their nodes' states: no map, so no
+  /// allocation per record.
+  std::vector<AnyObject> shared_;
   std::uint64_t item_budget_ = 0;
   std::uint64_t byte_budget_ = 0;
   int depth_ = 0;
@@ -132,17 +143,19 @@ class ReadContext {
 template <class F>
 void ReadContext::ForEachElement(std::uint32_t node, std::uint32_t count, F&& visit) const {
   const NrbfObject& object = document_.objects[node];
+  count = std::min(count, object.count);
   if (object.kind == NrbfObjectKind::kPrimitiveArray) {
     const NrbfPrimitiveType type = document_.arrays[object.meta].element.primitive;
     const std::size_t size = PrimitiveSize(type);
     for (std::uint32_t i = 0; i < count; ++i) visit(i, document_.Raw(object.first + i * size, type));
     return;
   }
+  // The slots hold exactly the array's elements, null runs packed.
   const NrbfValue null_value{};
+  const NrbfSlot* slot = document_.slots.data() + object.first;
   std::uint32_t index = 0;
-  for (const NrbfSlot slot : document_.Slots(object)) {
-    if (index >= count) break;
-    const NrbfValue value = document_.Element(object, slot);
+  while (index < count) {
+    const NrbfValue value = document_.Element(object, *slot++);
     if (value.kind == NrbfValueKind::kNullRun) {
       for (std::uint32_t i = 0; i < value.count && index < count; ++i) visit(index++, null_value);
     } else {

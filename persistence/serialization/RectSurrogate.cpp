@@ -8,6 +8,9 @@ void RectSurrogate::GetObjectData(const engine::Rect& value, MemberStore& store)
 }
 
 void RectSurrogate::SetObjectData(engine::Rect& value, MemberReader& members) const {
-  value = engine::Rect(members.Get<float>("x"), members.Get<float>("y"), members.Get<float>("width"),
-                       members.Get<float>("height"));
+  const auto x = members.Get<float>("x");  // in stored order, as for Vector3
+  const auto y = members.Get<float>("y");
+  const auto width = members.Get<float>("width");
+  const auto height = members.Get<float>("height");
+  value = engine::Rect(x, y, width, height);
 }

@@ -6,5 +6,7 @@ void Vector2Surrogate::GetObjectData(const engine::Vector2& value, MemberStore& 
 }
 
 void Vector2Surrogate::SetObjectData(engine::Vector2& value, MemberReader& members) const {
-  value = engine::Vector2(members.Get<float>("x"), members.Get<float>("y"));
+  const auto x = members.Get<float>("x");  // in stored order, as for Vector3
+  const auto y = members.Get<float>("y");
+  value = engine::Vector2(x, y);
 }

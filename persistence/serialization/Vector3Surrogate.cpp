@@ -7,5 +7,10 @@ void Vector3Surrogate::GetObjectData(const engine::Vector3& value, MemberStore& 
 }
 
 void Vector3Surrogate::SetObjectData(engine::Vector3& value, MemberReader& members) const {
-  value = engine::Vector3(members.Get<float>("x"), members.Get<float>("y"), members.Get<float>("z"));
+  // Read in stored order, not in the compiler's order of arguments: each lookup then hits the
+  // member the last one left next.
+  const auto x = members.Get<float>("x");
+  const auto y = members.Get<float>("y");
+  const auto z = members.Get<float>("z");
+  value = engine::Vector3(x, y, z);
 }

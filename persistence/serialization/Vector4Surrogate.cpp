@@ -8,6 +8,9 @@ void Vector4Surrogate::GetObjectData(const engine::Vector4& value, MemberStore& 
 }
 
 void Vector4Surrogate::SetObjectData(engine::Vector4& value, MemberReader& members) const {
-  value = engine::Vector4(members.Get<float>("x"), members.Get<float>("y"), members.Get<float>("z"),
-                          members.Get<float>("w"));
+  const auto x = members.Get<float>("x");  // in stored order, as for Vector3
+  const auto y = members.Get<float>("y");
+  const auto z = members.Get<float>("z");
+  const auto w = members.Get<float>("w");
+  value = engine::Vector4(x, y, z, w);
 }

@@ -1,6 +1,7 @@
 #include "platform/base/Base64.h"
 
 #include <array>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -20,6 +21,36 @@ constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
 }
 
 constexpr auto kDecode = MakeDecodeTable();
+
+// The fast path looks each character of a quad up already shifted into place; anything
+// outside the alphabet sets bit 24, so one test of the OR of the four rejects the quad.
+constexpr std::uint32_t kNotSextet = 1u << 24;
+
+constexpr std::array<std::uint32_t, 256> MakeShiftedTable(int shift) {
+  std::array<std::uint32_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    const std::uint8_t code = kDecode[static_cast<std::size_t>(c)];
+    table[static_cast<std::size_t>(c)] = code < 64 ? std::uint32_t{code} << shift : kNotSextet;
+  }
+  return table;
+}
+
+constexpr auto kShift18 = MakeShiftedTable(18);
+constexpr auto kShift12 = MakeShiftedTable(12);
+constexpr auto kShift6 = MakeShiftedTable(6);
+constexpr auto kShift0 = MakeShiftedTable(0);
+
+/// The 24 bits of a quad of alphabet characters, or a value with kNotSextet set.
+inline std::uint32_t QuadBits(const unsigned char* in) {
+  return kShift18[in[0]] | kShift12[in[1]] | kShift6[in[2]] | kShift0[in[3]];
+}
+
+/// Writes the quad's three bytes as one four-byte store; the fourth byte is scratch that the
+/// next quad (or the final resize) overwrites, so `write` needs one byte of slack.
+inline void StoreQuad(std::uint8_t* write, std::uint32_t bits) {
+  const std::uint32_t big_endian = __builtin_bswap32(bits << 8);
+  std::memcpy(write, &big_endian, sizeof(big_endian));
+}
 
 }  // namespace
 
@@ -62,20 +93,26 @@ std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
   while (in != end) {
     // Whole quads of alphabet characters take the fast path; white space, padding and
     // errors go one character at a time.
-    if (sextets == 0 && padding == 0 && end - in >= 4) {
-      const std::uint32_t a = kDecode[in[0]];
-      const std::uint32_t b = kDecode[in[1]];
-      const std::uint32_t c = kDecode[in[2]];
-      const std::uint32_t d = kDecode[in[3]];
-      if (((a | b | c | d) & 0xC0) == 0) {
-        const std::uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
-        write[0] = static_cast<std::uint8_t>(v >> 16);
-        write[1] = static_cast<std::uint8_t>(v >> 8);
-        write[2] = static_cast<std::uint8_t>(v);
-        write += 3;
-        in += 4;
-        continue;
+    if (sextets == 0 && padding == 0) {
+      while (end - in >= 8) {
+        const std::uint32_t first = QuadBits(in);
+        const std::uint32_t second = QuadBits(in + 4);
+        if (((first | second) & kNotSextet) != 0) break;
+        StoreQuad(write, first);
+        StoreQuad(write + 3, second);
+        write += 6;
+        in += 8;
       }
+      if (end - in >= 4) {
+        const std::uint32_t bits = QuadBits(in);
+        if ((bits & kNotSextet) == 0) {
+          StoreQuad(write, bits);
+          write += 3;
+          in += 4;
+          continue;
+        }
+      }
+      if (in == end) break;
     }
     const std::uint8_t code = kDecode[*in++];
     if (code == kSpace) continue;
