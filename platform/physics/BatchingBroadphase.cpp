@@ -10,7 +10,9 @@ namespace engine {
 btBroadphaseProxy* BatchingBroadphase::createProxy(const btVector3& aabb_min, const btVector3& aabb_max,
                                                    int shape_type, void* user, int group, int mask,
                                                    btDispatcher* dispatcher) {
-  if (!batching_ && FindsNoPairs(mask)) {
+  if (!batching_) {
+    if (!FindsNoPairs(mask))
+      return btDbvtBroadphase::createProxy(aabb_min, aabb_max, shape_type, user, group, mask, dispatcher);
     m_deferedcollide = true;  // Bullet's search skipped
     auto* proxy = static_cast<btDbvtProxy*>(
         btDbvtBroadphase::createProxy(aabb_min, aabb_max, shape_type, user, group, mask, dispatcher));
@@ -18,8 +20,6 @@ btBroadphaseProxy* BatchingBroadphase::createProxy(const btVector3& aabb_min, co
     CountMeeting(*proxy);
     return proxy;
   }
-  if (!batching_)
-    return btDbvtBroadphase::createProxy(aabb_min, aabb_max, shape_type, user, group, mask, dispatcher);
   // Made as Bullet makes its own (its allocator, so that it frees them), but filed with the
   // resting proxies at once: they are not moving, and EndBatch gives them their leaves.
   auto* proxy =

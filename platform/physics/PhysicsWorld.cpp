@@ -173,11 +173,16 @@ class PairFinder final : public btDbvt::ICollide {
 constexpr int kNoBatch = std::numeric_limits<int>::max();
 
 // Finds the pairs of a proxy already in the tree, as Bullet does for one that moved.
-void FindPairsOf(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle, int batch_first_id = kNoBatch) {
-  auto& proxy = *static_cast<btDbvtProxy*>(handle);
+// Of the resting tree, only the leaves under resting_root are searched.
+void FindPairsUnder(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, int batch_first_id,
+                    const btDbvtNode* resting_root) {
   PairFinder finder(broadphase, proxy, batch_first_id);
   broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, proxy.leaf->volume, finder);
-  broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, proxy.leaf->volume, finder);
+  broadphase.m_sets[1].collideTV(resting_root, proxy.leaf->volume, finder);
+}
+
+void FindPairsOf(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle, int batch_first_id = kNoBatch) {
+  FindPairsUnder(broadphase, *static_cast<btDbvtProxy*>(handle), batch_first_id, broadphase.m_sets[1].m_root);
 }
 
 }  // namespace
@@ -188,17 +193,12 @@ bool QueryPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphase
   ColliderProxy* first = ColliderOf(static_cast<btCollisionObject*>(a->m_clientObject));
   ColliderProxy* second = ColliderOf(static_cast<btCollisionObject*>(b->m_clientObject));
   if (first == nullptr || second == nullptr) return false;
-  switch (impl_.JudgePair(*first, *second)) {
-    case PairVerdict::Kept:
-      return true;
-    case PairVerdict::Unheard:
-      impl_.Mute(*first);
-      impl_.Mute(*second);
-      return false;
-    case PairVerdict::Refused:
-      break;
+  const PairVerdict verdict = impl_.JudgePair(*first, *second);
+  if (verdict == PairVerdict::Unheard) {
+    impl_.Mute(*first);
+    impl_.Mute(*second);
   }
-  return false;
+  return verdict == PairVerdict::Kept;
 }
 
 QueryDispatcher::QueryDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl)
@@ -884,19 +884,11 @@ void PhysicsWorld::Impl::FindJoinedPairs() {
   if (batch.joined != nullptr) {
     for (ColliderProxy* proxy : joining) proxy->quiet_join = proxy->trigger && !Heard(*proxy);
   }
-  btDbvt& resting = query_broadphase.m_sets[1];
-  btDbvt& moving = query_broadphase.m_sets[0];
   for (ColliderProxy* proxy : joining) {
-    btBroadphaseProxy* handle = proxy->query->getBroadphaseHandle();
-    if (!proxy->quiet_join) {
-      FindPairsOf(query_broadphase, handle, batch.first_id);
-      continue;
-    }
-    auto& own = *static_cast<btDbvtProxy*>(handle);
-    PairFinder finder(query_broadphase, own, batch.first_id);
-    moving.collideTV(moving.m_root, own.leaf->volume, finder);
-    resting.collideTV(batch.before, own.leaf->volume, finder);
-    if (MeetsUnheardJoiner(*proxy, *batch.joined)) Mute(*proxy);
+    auto& own = *static_cast<btDbvtProxy*>(proxy->query->getBroadphaseHandle());
+    const btDbvtNode* resting_root = proxy->quiet_join ? batch.before : query_broadphase.m_sets[1].m_root;
+    FindPairsUnder(query_broadphase, own, batch.first_id, resting_root);
+    if (proxy->quiet_join && MeetsUnheardJoiner(*proxy, *batch.joined)) Mute(*proxy);
   }
   for (ColliderProxy* proxy : joining) proxy->quiet_join = false;
 }
