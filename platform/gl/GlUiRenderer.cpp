@@ -461,8 +461,6 @@ void GlUiRenderer::Flush() {
       ordered_.insert(ordered_.end(), first, first + static_cast<std::ptrdiff_t>(run.count));
     }
   }
-  // The atlas may have gained glyphs since the texture was chosen: bring its pixels up first.
-  (void)atlas_->Texture();
   glUseProgram(program_.Id());
   glBindVertexArray(vertex_array_);
   glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);

@@ -326,6 +326,13 @@ bool PhysicsWorld::Impl::Tracks(const ColliderProxy& a, const ColliderProxy& b) 
 
 // ---- construction ---------------------------------------------------------------------
 
+btDefaultCollisionConstructionInfo PhysicsWorld::Impl::PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner_world) : owner(owner_world) {
   queries.getPairCache()->setOverlapFilterCallback(&pair_filter);
   queries.setForceUpdateAllAabbs(false);

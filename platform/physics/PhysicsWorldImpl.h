@@ -222,7 +222,12 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld& owner;
 
-  btDefaultCollisionConfiguration config;
+  /// Bullet's pools of contact manifolds and collision algorithms, smaller than its default:
+  /// it touches every slot when it builds them (4 MB, in a scene's load frame), a scene of
+  /// ours keeps far fewer pairs in contact, and past the pools Bullet allocates each one.
+  static btDefaultCollisionConstructionInfo PoolSizes();
+
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dynamics_dispatcher{&config};
   BatchingBroadphase dynamics_broadphase;
   btSequentialImpulseConstraintSolver solver;

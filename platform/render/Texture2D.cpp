@@ -37,15 +37,8 @@ Texture2D::Texture2D(int width, int height) {
 }
 
 Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba) {
-  if (!SizeAcceptable(width, height) ||
-      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel) {
-    Log::Error("Texture2D: " + std::to_string(rgba.size()) + " bytes do not make a picture of " +
-               SizeText(width, height) + "; texture left empty");
-    return;
-  }
-  width_ = width;
-  height_ = height;
-  pixels_ = std::move(rgba);
+  if (!SetPixels(width, height, std::move(rgba))) return;
+  revision_ = 0;
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> encoded) {
@@ -97,6 +90,20 @@ bool Texture2D::SetPixels(std::span<const std::uint8_t> rgba) {
     return false;
   }
   std::copy(rgba.begin(), rgba.end(), pixels_.begin());
+  ++revision_;
+  return true;
+}
+
+bool Texture2D::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+  if (!SizeAcceptable(width, height) ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel) {
+    Log::Error("Texture2D: " + std::to_string(rgba.size()) + " bytes do not make a picture of " +
+               SizeText(width, height) + "; texture unchanged");
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
   ++revision_;
   return true;
 }

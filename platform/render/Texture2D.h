@@ -46,6 +46,9 @@ class Texture2D : public Texture {
   /// Replaces all pixels; false (nothing changed) unless the span holds exactly
   /// Width() * Height() * 4 bytes.
   [[nodiscard]] bool SetPixels(std::span<const std::uint8_t> rgba);
+  /// Replaces size and pixels by rgba (bottom row first) without a copy; false (nothing
+  /// changed, logged) unless rgba holds exactly width * height * 4 bytes of a valid size.
+  [[nodiscard]] bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
   /// Grows with every change of size or pixels, so a back end knows when to upload again.
   [[nodiscard]] std::uint64_t Revision() const { return revision_; }

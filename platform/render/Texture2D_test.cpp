@@ -321,6 +321,18 @@ TEST(Texture2DTest, PixelAccessStaysInsideTheTexture) {
   EXPECT_TRUE(texture.SetPixels(std::vector<std::uint8_t>(24, 9)));
   EXPECT_EQ(texture.GetPixelRgba(0, 0), 0x09090909u);
 
+  // A new size comes with exactly its pixels, or nothing changes.
+  const std::uint64_t revision = texture.Revision();
+  EXPECT_FALSE(texture.SetPixels(1, 2, std::vector<std::uint8_t>(9)));
+  EXPECT_FALSE(texture.SetPixels(0, 0, {}));
+  EXPECT_EQ(texture.Width(), 3);
+  EXPECT_EQ(texture.Revision(), revision);
+  EXPECT_TRUE(texture.SetPixels(1, 2, std::vector<std::uint8_t>(8, 7)));
+  EXPECT_EQ(texture.Width(), 1);
+  EXPECT_EQ(texture.Height(), 2);
+  EXPECT_EQ(texture.GetPixelRgba(0, 1), 0x07070707u);
+  EXPECT_GT(texture.Revision(), revision);
+
   const Texture2D oversized(Texture2D::kMaxDimension + 1, 1);
   EXPECT_EQ(oversized.Width(), 0);
   EXPECT_EQ(Texture2D().GetPixelRgba(0, 0), 0u);

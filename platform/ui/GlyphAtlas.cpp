@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
@@ -12,6 +14,11 @@
 #include "platform/ui/Font.h"
 
 namespace engine {
+namespace {
+
+constexpr std::uint32_t kClearWhite = 0xFFFFFF00u;
+
+}  // namespace
 
 struct GlyphAtlas::Face {
   FT_Library library = nullptr;
@@ -27,9 +34,8 @@ GlyphAtlas& GlyphAtlas::Of(World& world) {
 }
 
 GlyphAtlas::GlyphAtlas(const std::filesystem::path& font_path)
-    : texture_(std::make_shared<Texture2D>(kTextureSize, kTextureSize)),
+    : texture_(std::make_shared<Texture2D>()),
       material_(std::make_shared<Material>(std::string(kShaderName))) {
-  dirty_ = true;
   texture_->SetName("Font Texture");
   material_->SetName("Font Material");
   material_->SetMainTexture(texture_);
@@ -53,14 +59,14 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& font_path)
 
 GlyphAtlas::~GlyphAtlas() = default;
 
-std::vector<std::uint8_t>& GlyphAtlas::Pixels() {
+void GlyphAtlas::Fill() {
   // Filled when first drawn into or shown: a world that never draws text (headless) skips it.
-  if (pixels_.empty()) {
-    // White everywhere: the glyphs live in alpha alone, so a tint needs no special shader.
-    pixels_.assign(static_cast<std::size_t>(kTextureSize) * kTextureSize * Texture2D::kBytesPerPixel, 255);
-    for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 0;
-  }
-  return pixels_;
+  if (texture_->Width() != 0) return;
+  // White everywhere: the glyphs live in alpha alone, so a tint needs no special shader.
+  std::vector<std::uint8_t> pixels(
+      static_cast<std::size_t>(kTextureSize) * kTextureSize * Texture2D::kBytesPerPixel, 255);
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0;
+  (void)texture_->SetPixels(kTextureSize, kTextureSize, std::move(pixels));
 }
 
 bool GlyphAtlas::HasFace() const {
@@ -96,15 +102,11 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterise(char32_t code_point) {
     return glyph;
   }
   // FreeType rows run top down; the texture stores the bottom row first.
-  std::vector<std::uint8_t>& pixels = Pixels();
+  Fill();
   for (int row = 0; row < height; ++row) {
     const std::uint8_t* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
     const int y = pen_y_ + (height - 1 - row);
-    for (int x = 0; x < width; ++x) {
-      const std::size_t at =
-          (static_cast<std::size_t>(y) * kTextureSize + static_cast<std::size_t>(pen_x_ + x)) * 4;
-      pixels[at + 3] = source[x];
-    }
+    for (int x = 0; x < width; ++x) texture_->SetPixelRgba(pen_x_ + x, y, kClearWhite | source[x]);
   }
   const float size = static_cast<float>(kTextureSize);
   glyph.uv = Rect(static_cast<float>(pen_x_) / size, static_cast<float>(pen_y_) / size,
@@ -115,15 +117,11 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterise(char32_t code_point) {
   glyph.height_em = static_cast<float>(height) / em;
   pen_x_ += width + kPadding;
   row_height_ = std::max(row_height_, height);
-  dirty_ = true;
   return glyph;
 }
 
 const std::shared_ptr<Texture2D>& GlyphAtlas::Texture() {
-  if (dirty_) {
-    (void)texture_->SetPixels(Pixels());
-    dirty_ = false;
-  }
+  Fill();
   return texture_;
 }
 

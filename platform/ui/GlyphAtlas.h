@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/math/Rect.h"
 #include "platform/render/Material.h"
@@ -68,12 +66,11 @@ class GlyphAtlas {
  private:
   struct Face;
   Glyph Rasterise(char32_t code_point);
-  /// The atlas's pixels, made on first use.
-  std::vector<std::uint8_t>& Pixels();
+  /// Gives the texture its clear pixels on first use.
+  void Fill();
 
   std::unique_ptr<Face> face_;
   std::unordered_map<char32_t, Glyph> glyphs_;
-  std::vector<std::uint8_t> pixels_;
   std::shared_ptr<Texture2D> texture_;
   std::shared_ptr<Material> material_;
   float ascent_em_ = 0.9f;
@@ -81,7 +78,6 @@ class GlyphAtlas {
   int pen_x_ = kPadding;
   int pen_y_ = kPadding;
   int row_height_ = 0;
-  bool dirty_ = false;
   bool full_logged_ = false;
 };
 
