@@ -1,3 +1,4 @@
+// bench-links: app_framework
 // The first start as the learner waits for it: the application launched headless with no data
 // of its own yet, timed from the launch to its log line saying the home panel shows (target:
 // under 3 s). The built-in package is unpacked on the way, and the loading bar keeps its frame
@@ -12,13 +13,13 @@
 
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/framework/FrameworkTestScene.h"
 #include "tests/support/TestTree.h"
 
 namespace {
@@ -27,27 +28,8 @@ namespace {
 constexpr std::string_view kHomeShown = "home panel: the user button reads";
 constexpr const char* kSeconds = "20";
 
-/// A fresh folder for the application's data, removed with it.
-class DataHome {
- public:
-  DataHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "df-first-start-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  DataHome(const DataHome&) = delete;
-  DataHome& operator=(const DataHome&) = delete;
-  ~DataHome() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 /// Seconds from launching program until its log shows kHomeShown; nothing when it never does.
-std::optional<double> TimeToHome(const std::filesystem::path& program, const DataHome& home) {
+std::optional<double> TimeToHome(const std::filesystem::path& program, const apptest::TempFolder& home) {
   std::array<int, 2> log{};
   if (pipe2(log.data(), O_CLOEXEC) != 0) return std::nullopt;
   std::vector<std::string> environment{"XDG_DATA_HOME=" + home.Path().string()};
@@ -99,7 +81,7 @@ void BM_FirstStartToHome(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const DataHome home;
+    const apptest::TempFolder home;
     if (home.Path().empty()) {
       state.SkipWithError("no temporary folder for the application's data");
       return;

@@ -37,8 +37,7 @@ Texture2D::Texture2D(int width, int height) {
 }
 
 Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba) {
-  if (!SetPixels(width, height, std::move(rgba))) return;
-  revision_ = 0;
+  (void)SetPixels(width, height, std::move(rgba));
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> encoded) {
