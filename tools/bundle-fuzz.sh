@@ -10,7 +10,7 @@ build="${2:-$here/build-fuzz}"
 mkdir -p "$build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DDF_FUZZ=ON -DDF_SANITIZE=OFF -DDF_BENCH=OFF > "$build/configure.log"
-cmake --build "$build" --target bundle_fuzz bundle-builder -j4
+cmake --build "$build" --target bundle_fuzz bundle-builder -j "$(nproc)"
 corpus="$build/bundle-corpus"
 mkdir -p "$corpus"
 "$build/tools/bundle-builder/bundle-builder" "$here/tests/fixtures/bundles/basic" "$build/basic.bundle"

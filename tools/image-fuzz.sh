@@ -9,7 +9,7 @@ build="${2:-$here/build-fuzz}"
 mkdir -p "$build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DDF_FUZZ=ON -DDF_SANITIZE=OFF -DDF_BENCH=OFF > "$build/configure.log"
-cmake --build "$build" --target image_fuzz image_seeds -j4
+cmake --build "$build" --target image_fuzz image_seeds -j "$(nproc)"
 corpus="$build/image-corpus"
 mkdir -p "$corpus"
 "$build/fuzz/image_seeds" "$corpus"

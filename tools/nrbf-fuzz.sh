@@ -9,7 +9,7 @@ build="${2:-$here/build-fuzz}"
 mkdir -p "$build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DDF_FUZZ=ON -DDF_SANITIZE=OFF > "$build/configure.log"
-cmake --build "$build" --target nrbf_fuzz -j6
+cmake --build "$build" --target nrbf_fuzz -j "$(nproc)"
 corpus="$build/nrbf-corpus"
 mkdir -p "$corpus"
 for fixture in "$here"/tests/fixtures/nrbf/*.txt; do

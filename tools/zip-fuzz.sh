@@ -9,7 +9,7 @@ build="${2:-$here/build-fuzz}"
 mkdir -p "$build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DDF_FUZZ=ON -DDF_SANITIZE=OFF -DDF_BENCH=OFF > "$build/configure.log"
-cmake --build "$build" --target zip_directory_fuzz -j4
+cmake --build "$build" --target zip_directory_fuzz -j "$(nproc)"
 corpus="$build/zip-corpus"
 mkdir -p "$corpus"
 cp "$here"/tests/fixtures/zip/*.zip "$corpus/"

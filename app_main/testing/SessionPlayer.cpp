@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRegistry.h"
 #include "roads/RoadsModule.h"
 #include "scene/StartupTestScene.h"
 #include "scene/TeachingScenes.h"
@@ -230,11 +231,17 @@ bool SessionPlayer::Play(const InputScript& script, std::string& error) {
 }
 
 std::vector<std::string> SessionPlayer::VisibleTexts() {
+  // Each wait asks this every frame: the world's list of enabled graphics holds every text a
+  // walk of the active hierarchy would find, without the walk.
   std::vector<std::string> texts;
-  GetWorld().ForEachSceneObject(false, [&texts](engine::SceneObject& object) {
-    if (object.GetTransform().Parent() == nullptr) CollectTexts(object.GetTransform(), texts);
-    return true;
-  });
+  const auto* registry = GetWorld().FindService<engine::UiRegistry>();
+  if (registry == nullptr) return texts;
+  for (engine::Graphic* graphic : registry->Graphics()) {
+    if (const auto* text = dynamic_cast<const engine::Text*>(graphic);
+        text != nullptr && !text->GetText().empty()) {
+      texts.push_back(text->GetText());
+    }
+  }
   return texts;
 }
 

@@ -57,7 +57,7 @@ class SessionPlayer : public screenstest::ScreensScene {
   /// Plays script from the current frame; false with error set when a wait timed out.
   bool Play(const InputScript& script, std::string& error);
 
-  /// Every active text on screen, in scene order (empty texts left out).
+  /// Every active text on screen (empty texts left out), in the order they were enabled.
   [[nodiscard]] std::vector<std::string> VisibleTexts();
   /// Whether a visible text contains part.
   [[nodiscard]] bool Shows(std::string_view part);
