@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Synthesises our school's voice prompts with espeak-ng's Mandarin voice.
 
 Writes <voice-out>/<id>.wav for every speech id (those the content builder collected from
@@ -31,12 +31,12 @@ import prompts  # noqa: E402
 
 VOICE = "cmn"
 SPEED = "150"
-#espeak - ng writes 22050 Hz; speech keeps its clarity at 16 kHz and the package shrinks by
-#more than a quarter.
+# espeak-ng writes 22050 Hz; speech keeps its clarity at 16 kHz and the package shrinks by
+# more than a quarter.
 RATE = 16000
-#Longer texts are not prompts; refusing them keeps a stray paste from running for ages.
+# Longer texts are not prompts; refusing them keeps a stray paste from running for ages.
 MAX_TEXT_CHARS = 400
-#Half the resampling filter's length, in input samples.
+# Half the resampling filter's length, in input samples.
 HALF_TAPS = 32
 
 
@@ -47,7 +47,7 @@ def _filter_bank(rate_in, rate_out):
     """
     step = math.gcd(rate_in, rate_out)
     phases = rate_out // step
-#Just below the new Nyquist frequency, so that little folds back into the speech band.
+    # Just below the new Nyquist frequency, so that little folds back into the speech band.
     cutoff = 0.45 * min(rate_in, rate_out) / rate_in  # cycles per input sample
     bank = []
     for phase in range(phases):
@@ -74,7 +74,7 @@ def resample(samples, rate_in, rate_out):
     for n in range(count):
         first, remainder = divmod(n * rate_in, rate_out)
         taps = bank[remainder * len(bank) // rate_out]
-#taps[0] weighs input sample first - HALF_TAPS + 1, which sits at index first + 1.
+        # taps[0] weighs input sample first - HALF_TAPS + 1, which sits at index first + 1.
         window = padded[first + 1:first + 1 + 2 * HALF_TAPS]
         value = round(sum(map(operator.mul, taps, window)))
         out[n] = max(-32768, min(32767, value))
@@ -119,7 +119,7 @@ def synthesise(espeak, text, cache):
     fd, partial = tempfile.mkstemp(dir=cache, suffix=".part")
     os.close(fd)
     try:
-#The text goes in on standard input : it never reaches a command line as options.
+        # The text goes in on standard input: it never reaches a command line as options.
         subprocess.run([espeak, "-v", VOICE, "-s", SPEED, "-w", raw, "--stdin"],
                        input=spoken.encode("utf-8"), check=True, timeout=60)
         if os.path.getsize(raw) <= 44:
@@ -138,7 +138,7 @@ def synthesise_all(espeak, texts, cache):
     missing = sorted({text for text in texts if not os.path.exists(cache_path(text, cache))})
     if not missing:
         return 0
-    workers = max(1, min(4, os.cpu_count() or 1, len(missing)))
+    workers = max(1, min(os.cpu_count() or 1, len(missing)))
     with concurrent.futures.ProcessPoolExecutor(max_workers=workers) as pool:
         jobs = [pool.submit(synthesise, espeak, text, cache) for text in missing]
         return sum(job.result()[1] for job in jobs)
